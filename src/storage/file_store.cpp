@@ -155,7 +155,8 @@ void FileStore::UnpackBlock(std::span<const std::uint8_t> body, std::size_t limi
 FileStore FileStore::Read(std::span<const std::uint8_t> container) {
   FileStore store;
   ByteReader in(container);
-  const bool packed = container.size() >= 4 && std::equal(kMagic.begin(), kMagic.end(), container.begin());
+  const bool packed =
+      container.size() >= 4 && std::equal(kMagic.begin(), kMagic.end(), container.begin());
   if (packed) {
     in.Skip(4);
     const std::size_t count = NonNegative(in.I32());
@@ -202,7 +203,8 @@ std::vector<std::uint8_t> FileStore::Write(const std::vector<StoredFile>& files)
     }
     const auto stored_length = static_cast<std::uint32_t>(out.Size() - length_at - 4);
     auto& data = out.Data();
-    for (int k = 0; k < 4; ++k) data[length_at + k] = static_cast<std::uint8_t>(stored_length >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+      data[length_at + k] = static_cast<std::uint8_t>(stored_length >> (8 * k));
   }
   return out.Take();
 }

@@ -16,8 +16,7 @@ inline constexpr const char* kStreamReadError = "Stream read error";
 inline constexpr const char* kStreamWriteError = "Stream write error";
 inline constexpr const char* kFieldTypeNotSupported = "Field type is not supported";
 inline constexpr const char* kFieldNameMissing = "Field name missing";
-inline constexpr const char* kXmlNotSupported =
-    "The file is an XML document, not a table file";
+inline constexpr const char* kXmlNotSupported = "The file is an XML document, not a table file";
 
 // "Cannot create file "path". reason"
 StorageError CannotCreateFile(const std::string& path, const std::string& reason);

@@ -150,7 +150,10 @@ std::uint16_t TableFile::Decode(Table& table, std::span<const std::uint8_t> byte
       in.Skip(6);         // kind, type code, size
     }
   }
-  const std::int32_t record_count = in.I32();
+  // A record without fields has no bytes, so such a count cannot be checked
+  // against the data; it is ignored rather than trusted.
+  const std::int32_t stored_count = in.I32();
+  const std::int32_t record_count = table.fields_.empty() ? 0 : stored_count;
   const bool wide_lengths = version >= 2;
   // Records are appended one by one as their bytes turn up; the stored count is
   // never used to reserve memory.

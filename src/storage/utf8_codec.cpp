@@ -26,7 +26,7 @@ std::string Utf8Codec::Encode(std::u16string_view text) {
 std::u16string Utf8Codec::Decode(std::string_view bytes) {
   // Subtracting these removes the lead-byte tags and continuation markers that
   // the shifts carried along, for 0 to 5 continuation bytes.
-  static constexpr std::uint32_t kOffsets[6] = {0,          0x3080,     0xE2080,
+  static constexpr std::uint32_t kOffsets[6] = {0,         0x3080,     0xE2080,
                                                 0x3C82080, 0xFA082080, 0x82082080};
   std::u16string out;
   out.reserve(bytes.size());
@@ -34,11 +34,16 @@ std::u16string Utf8Codec::Decode(std::string_view bytes) {
   while (i < bytes.size()) {
     const auto lead = static_cast<std::uint8_t>(bytes[i]);
     std::size_t extra = 0;
-    if (lead >= 0xFC) extra = 5;
-    else if (lead >= 0xF8) extra = 4;
-    else if (lead >= 0xF0) extra = 3;
-    else if (lead >= 0xE0) extra = 2;
-    else if (lead >= 0xC0) extra = 1;
+    if (lead >= 0xFC)
+      extra = 5;
+    else if (lead >= 0xF8)
+      extra = 4;
+    else if (lead >= 0xF0)
+      extra = 3;
+    else if (lead >= 0xE0)
+      extra = 2;
+    else if (lead >= 0xC0)
+      extra = 1;
     if (bytes.size() - i - 1 < extra) {
       // A sequence cut off by the end of the data: never read past it.
       out.push_back(u'\uFFFD');

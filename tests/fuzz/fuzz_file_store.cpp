@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the container reader and to the block unpacker.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <span>
 #include <vector>
 

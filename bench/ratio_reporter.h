@@ -1,0 +1,60 @@
+// Runs the registered benchmarks and prints, after the usual table, each measured
+// figure as a ratio to its baseline from the same run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace versetta::bench {
+
+struct Ratio {
+  std::string measured;
+  std::string baseline;
+  double target;  // the ratio the figure must stay at or below
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs) {
+      if (run.run_type == Run::RT_Iteration)
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string& name) const {
+    const auto it = times_.find(name);
+    return it == times_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+// Returns 0 when every ratio meets its target, 1 otherwise.
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  int status = 0;
+  std::printf("\n%-44s %-36s %8s %8s\n", "figure", "baseline", "ratio", "target");
+  for (const auto& ratio : ratios) {
+    const double measured = reporter.Time(ratio.measured);
+    const double baseline = reporter.Time(ratio.baseline);
+    if (measured <= 0 || baseline <= 0) continue;  // filtered out on the command line
+    const double value = measured / baseline;
+    const bool ok = value <= ratio.target;
+    if (!ok) status = 1;
+    std::printf("%-44s %-36s %7.2fx %7.2fx %s\n", ratio.measured.c_str(), ratio.baseline.c_str(),
+                value, ratio.target, ok ? "ok" : "OVER");
+  }
+  benchmark::Shutdown();
+  return status;
+}
+
+}  // namespace versetta::bench
