@@ -103,6 +103,10 @@ class PracticeViewTest : public QObject {
   void CoverBarIsTheWordsWidth_data();
   void CoverBarIsTheWordsWidth();
   void DigitsAreBlue();
+  void BackgroundPictureScrollsWithText_data();
+  void BackgroundPictureScrollsWithText();
+  void PointerReportsRowAndTextX_data();
+  void PointerReportsRowAndTextX();
   void WheelScrollsWholeLines_data();
   void WheelScrollsWholeLines();
   void ArrowKeysNeverScroll_data();
@@ -255,6 +259,72 @@ void PracticeViewTest::DigitsAreBlue() {
   QVERIFY(CountColour(image, covered_digit, blue) > 0);
   QCOMPARE(CountColour(image, covered_digit, qRgb(255, 255, 255)), 0);
   QCOMPARE(CountColour(image, span(11, 1), blue), 0);
+}
+
+void PracticeViewTest::BackgroundPictureScrollsWithText_data() {
+  QTest::addColumn<int>("first_line");
+  QTest::addColumn<QList<int>>("red_rows");
+
+  // A 10 px tile with its top pixel row red, under rows of 15 px.
+  QTest::newRow("top") << 0 << QList<int>{0, 10, 20};
+  QTest::newRow("one line down: the tiles moved up 15 px") << 1 << QList<int>{5, 15, 25};
+  QTest::newRow("two lines down") << 2 << QList<int>{0, 10, 20};
+}
+
+void PracticeViewTest::BackgroundPictureScrollsWithText() {
+  QFETCH(int, first_line);
+  QFETCH(QList<int>, red_rows);
+  TextArea text_area;
+  PracticeView& view = *text_area.view;
+  QImage tile(10, 10, QImage::Format_RGB32);
+  tile.fill(Qt::white);
+  for (int x = 0; x < 10; ++x) tile.setPixel(x, 0, qRgb(255, 0, 0));
+  view.SetBackgroundPicture(QPixmap::fromImage(tile));
+  view.SetLines(NumberedLines(200));
+  view.SetFirstVisibleLine(first_line);
+
+  const QImage image = view.grab().toImage();
+  const int x = view.width() - 3;  // the right margin: no text there
+  for (int y = 0; y < 30; ++y) {
+    const bool red = (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u;
+    QVERIFY2(red == red_rows.contains(y), qPrintable(QString::number(y)));
+  }
+}
+
+void PracticeViewTest::PointerReportsRowAndTextX_data() {
+  QTest::addColumn<int>("first_line");
+  QTest::addColumn<QPoint>("pos");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("text_x");
+
+  QTest::newRow("first row, in the margin") << 0 << QPoint(4, 3) << 0 << -6;
+  QTest::newRow("last pixel of the first row") << 0 << QPoint(30, 14) << 0 << 20;
+  QTest::newRow("scrolled: rows from the text's top") << 40 << QPoint(10, 15) << 41 << 0;
+  QTest::newRow("the cut-off row at the bottom") << 40 << QPoint(100, 500) << 73 << 90;
+}
+
+void PracticeViewTest::PointerReportsRowAndTextX() {
+  QFETCH(int, first_line);
+  QFETCH(QPoint, pos);
+  TextArea text_area;
+  QVERIFY(QTest::qWaitForWindowExposed(&text_area.area));
+  PracticeView& view = *text_area.view;
+  view.SetLines(NumberedLines(200));
+  view.SetFirstVisibleLine(first_line);
+  QSignalSpy moved(&view, &PracticeView::PointerMoved);
+  QSignalSpy pressed(&view, &PracticeView::PointerPressed);
+  QSignalSpy released(&view, &PracticeView::PointerReleased);
+
+  QTest::mouseMove(&view, pos);
+  QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, pos);
+
+  for (const QSignalSpy* spy : {&moved, &pressed}) {
+    QVERIFY(!spy->isEmpty());
+    QTEST(spy->last().at(1).toInt(), "row");
+    QTEST(spy->last().at(2).toInt(), "text_x");
+  }
+  QCOMPARE(pressed.last().at(3).value<Qt::MouseButton>(), Qt::RightButton);
+  QCOMPARE(released.count(), 1);
 }
 
 void PracticeViewTest::WheelScrollsWholeLines_data() {
