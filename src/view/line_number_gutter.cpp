@@ -14,7 +14,6 @@ LineNumberGutter::LineNumberGutter(QWidget* parent)
   setFixedWidth(kWidth);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 LineNumberGutter::~LineNumberGutter() = default;

@@ -16,6 +16,8 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 QFont TextMeasure::HintedFont(QFont font) {
   font.setHintingPreference(QFont::PreferFullHinting);
+  // Kerning would pull drawn letters away from the sum of their advances.
+  font.setKerning(false);
   return font;
 }
 

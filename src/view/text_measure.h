@@ -18,7 +18,8 @@ class TextMeasure {
  public:
   explicit TextMeasure(const QFont& font);
 
-  // The font as measured and painted: fully hinted, so every advance is a whole pixel.
+  // The font as measured and painted: fully hinted, so every advance is a whole
+  // pixel, and without kerning, so a run of text is as wide as its advances.
   static QFont HintedFont(QFont font);
 
   // Control characters (the cover mark among them) have no width; a tab is as wide as a space.
