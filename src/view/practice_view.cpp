@@ -32,7 +32,7 @@ QString RawString(std::u16string_view text) {
 PracticeView::PracticeView(QWidget* parent)
     : QWidget(parent),
       text_color_(Qt::black),
-      // The background of text areas: the system's "window" colour of the design.
+      // The system colour behind text areas is the designed background.
       background_color_(QApplication::palette().color(QPalette::Base)) {
   setObjectName(QStringLiteral("PlusMemoU1"));
   setAttribute(Qt::WA_OpaquePaintEvent);

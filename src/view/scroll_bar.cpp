@@ -13,8 +13,8 @@ namespace versetta {
 
 namespace {
 
-const QColor kBarColor(0x80, 0x80, 0x80);    // clGray: thumb, arrows and border
-const QColor kTrackColor(0xC0, 0xC0, 0xC0);  // clSilver
+const QColor kBarColor(0x80, 0x80, 0x80);    // grey: thumb, arrows and border
+const QColor kTrackColor(0xC0, 0xC0, 0xC0);  // silver
 constexpr int kFirstRepeatDelayMs = 400;
 constexpr int kRepeatIntervalMs = 60;
 constexpr int kWheelNotch = 120;
