@@ -1,0 +1,46 @@
+// The line numbers at the left of the practice view: one number per row in
+// sight, counted from the top of the text, in the view's font so the rows line up.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "view/text_measure.h"
+
+namespace versetta {
+
+class PracticeView;
+
+class LineNumberGutter : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 45;
+  static inline const QColor kBackground{0x80, 0x80, 0x80};
+  static inline const QColor kNumberColor{0xC0, 0xC0, 0xC0};
+
+  explicit LineNumberGutter(QWidget* parent = nullptr);
+  ~LineNumberGutter() override;
+
+  // Numbers first_visible_line + 1 up to first_visible_line + rows_in_sight + 1:
+  // the row cut off at the bottom and rows past the end of the text are numbered too.
+  void SetRows(int first_visible_line, int rows_in_sight, int row_height);
+  // Takes the view's font and its rows.
+  void Rebuild(const PracticeView& view);
+
+  int FirstNumber() const { return first_visible_line_ + 1; }
+  int LastNumber() const { return first_visible_line_ + rows_in_sight_ + 1; }
+  int RowHeight() const { return row_height_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  std::unique_ptr<TextMeasure> measure_;
+  int first_visible_line_ = 0;
+  int rows_in_sight_ = 0;
+  int row_height_ = 1;
+};
+
+}  // namespace versetta

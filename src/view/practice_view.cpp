@@ -1,0 +1,329 @@
+#include "view/practice_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "view/reveal_box.h"
+#include "view/text_measure.h"
+
+namespace versetta {
+
+namespace {
+
+constexpr int kWheelNotch = 120;
+
+bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+QString RawString(std::u16string_view text) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
+                              static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+PracticeView::PracticeView(QWidget* parent)
+    : QWidget(parent),
+      text_color_(Qt::black),
+      // The system colour behind text areas is the designed background.
+      background_color_(QApplication::palette().color(QPalette::Base)) {
+  setObjectName(QStringLiteral("PlusMemoU1"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  QFont designed(QStringLiteral("Courier New"), kDesignedPointSize);
+  designed.setStyleHint(QFont::TypeWriter);
+  setFont(designed);
+  measure_ = std::make_unique<TextMeasure>(font());
+}
+
+PracticeView::~PracticeView() = default;
+
+void PracticeView::SetLines(std::vector<std::u16string> lines) {
+  lines_ = std::move(lines);
+  RequestPaint();
+  const int max_first = Layout().MaxFirstRow();
+  if (first_line_ > max_first) SetFirstVisibleLine(max_first);
+}
+
+void PracticeView::SetText(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = text.size();
+    size_t stop = end;
+    if (stop > start && text[stop - 1] == u'\r') --stop;
+    lines.emplace_back(text.substr(start, stop - start));
+    start = end + 1;
+  }
+  SetLines(std::move(lines));
+}
+
+std::u16string PracticeView::Text() const {
+  size_t size = 0;
+  for (const auto& line : lines_) size += line.size() + 2;
+  std::u16string text;
+  text.reserve(size);
+  for (const auto& line : lines_) {
+    text += line;
+    text += u"\r\n";
+  }
+  return text;
+}
+
+void PracticeView::BeginUpdate() { ++update_depth_; }
+
+void PracticeView::EndUpdate() {
+  if (update_depth_ == 0) return;
+  if (--update_depth_ == 0 && paint_pending_) {
+    paint_pending_ = false;
+    update();
+  }
+}
+
+void PracticeView::RequestPaint() {
+  if (update_depth_ > 0) {
+    paint_pending_ = true;
+  } else {
+    update();
+  }
+}
+
+int PracticeView::LineHeight() const { return measure_->LineHeight(); }
+
+PracticeLayout PracticeView::Layout() const {
+  PracticeLayout layout;
+  layout.RowHeight = measure_->LineHeight();
+  layout.FirstRow = first_line_;
+  layout.RowCount = static_cast<int>(lines_.size());
+  layout.ClientWidth = width();
+  layout.ClientHeight = height();
+  return layout;
+}
+
+void PracticeView::SetFirstVisibleLine(int line) {
+  line = std::clamp(line, 0, Layout().MaxFirstRow());
+  if (line == first_line_) return;
+  first_line_ = line;
+  HideReveal();
+  RequestPaint();
+  emit Scrolled(first_line_);
+}
+
+int PracticeView::TextWidth(std::u16string_view text) const { return measure_->Width(text); }
+
+WidthFunction PracticeView::MakeWidthFunction() const {
+  return [this](std::u16string_view text) { return measure_->Width(text); };
+}
+
+QRect PracticeView::TextRect(int row, int text_x, int text_width) const {
+  return {kMargin + text_x, Layout().RowTop(row), text_width, LineHeight()};
+}
+
+void PracticeView::SetFontSize(int points) {
+  QFont changed = font();
+  changed.setPointSize(points);
+  setFont(changed);
+}
+
+void PracticeView::SetBold(bool bold) { SetFontStyle(bold, Italic()); }
+
+void PracticeView::SetItalic(bool italic) { SetFontStyle(Bold(), italic); }
+
+void PracticeView::SetFontStyle(bool bold, bool italic) {
+  QFont changed = font();
+  changed.setBold(bold);
+  changed.setItalic(italic);
+  setFont(changed);
+}
+
+void PracticeView::SetTextColor(const QColor& color) {
+  text_color_ = color;
+  RequestPaint();
+}
+
+void PracticeView::SetBackgroundColor(const QColor& color) {
+  background_color_ = color;
+  RequestPaint();
+}
+
+void PracticeView::SetBackgroundPicture(const QPixmap& picture) {
+  background_picture_ = picture;
+  RequestPaint();
+}
+
+void PracticeView::ClearBackgroundPicture() { SetBackgroundPicture(QPixmap()); }
+
+void PracticeView::SetRevealBox(RevealBox* box) {
+  reveal_box_ = box;
+  if (reveal_box_) reveal_box_->setFont(font());
+}
+
+void PracticeView::ShowReveal(int row, int text_x, const QString& text, bool to_front) {
+  if (!reveal_box_) return;
+  QRect at = TextRect(row, text_x, 0);
+  QWidget* area = reveal_box_->parentWidget();
+  if (area) at.moveTopLeft(mapTo(area, at.topLeft()));
+  reveal_box_->Show(at, text, to_front);
+}
+
+void PracticeView::HideReveal() {
+  if (reveal_box_) reveal_box_->Hide();
+}
+
+void PracticeView::RewrapStarted() { HideReveal(); }
+
+void PracticeView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) {
+    measure_ = std::make_unique<TextMeasure>(font());
+    if (reveal_box_) reveal_box_->setFont(font());
+    RequestPaint();
+  }
+  QWidget::changeEvent(event);
+}
+
+void PracticeView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit Resized(size());
+}
+
+void PracticeView::wheelEvent(QWheelEvent* event) {
+  // Small steps of fine-grained wheels add up until they make a whole notch.
+  wheel_remainder_ += event->angleDelta().y();
+  const int notches = wheel_remainder_ / kWheelNotch;
+  wheel_remainder_ -= notches * kWheelNotch;
+  if (notches != 0) {
+    SetFirstVisibleLine(first_line_ - notches * QApplication::wheelScrollLines());
+  }
+  event->accept();
+}
+
+void PracticeView::keyPressEvent(QKeyEvent* event) {
+  // The arrows belong to the main window (amount and mode); they never move this view.
+  const int page = std::max(1, RowsInSight());
+  switch (event->key()) {
+    case Qt::Key_PageUp:
+      SetFirstVisibleLine(first_line_ - page);
+      break;
+    case Qt::Key_PageDown:
+      SetFirstVisibleLine(first_line_ + page);
+      break;
+    case Qt::Key_Home:
+      SetFirstVisibleLine(0);
+      break;
+    case Qt::Key_End:
+      SetFirstVisibleLine(Layout().MaxFirstRow());
+      break;
+    default:
+      event->ignore();
+      return;
+  }
+  event->accept();
+}
+
+void PracticeView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  emit PointerMoved(pos, Layout().RowAtY(pos.y()), pos.x() - kMargin);
+}
+
+void PracticeView::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  const QPoint pos = event->position().toPoint();
+  emit PointerPressed(pos, Layout().RowAtY(pos.y()), pos.x() - kMargin, event->button());
+}
+
+void PracticeView::mouseReleaseEvent(QMouseEvent* event) {
+  emit PointerReleased(event->position().toPoint(), event->button());
+}
+
+void PracticeView::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  emit PointerLeft();
+}
+
+void PracticeView::paintEvent(QPaintEvent* event) {
+  // Inside an update bracket the text may be half built: keep what is on the
+  // screen and paint once the bracket closes.
+  if (update_depth_ > 0) {
+    paint_pending_ = true;
+    return;
+  }
+  QPainter painter(this);
+  const QRect area = event->rect();
+  const PracticeLayout layout = Layout();
+  painter.fillRect(area, background_color_);
+  if (!background_picture_.isNull()) {
+    // The tiles are fixed to the text, so they scroll with it.
+    const int scrolled = layout.FirstRow * layout.RowHeight;
+    const QPoint offset(area.left() % background_picture_.width(),
+                        (area.top() + scrolled) % background_picture_.height());
+    painter.drawTiledPixmap(area, background_picture_, offset);
+  }
+  painter.setFont(measure_->Font());
+  const auto [first, last] = layout.RowsIn(area.top(), area.bottom() + 1);
+  painted_rows_ = {first, last};
+  for (int row = first; row < last; ++row) {
+    PaintRow(painter, lines_[static_cast<size_t>(row)], layout.RowTop(row));
+  }
+}
+
+void PracticeView::PaintRow(QPainter& painter, std::u16string_view line, int top) const {
+  enum class Run { kPlain, kDigit, kCovered, kCoveredDigit };
+  const int baseline = top + measure_->Ascent();
+  const int right_edge = width();
+  int x = kMargin;
+  bool covered = false;
+  Run kind = Run::kPlain;
+  size_t run_start = 0;
+  int run_x = x;
+
+  const auto flush = [&](size_t end) {
+    if (end <= run_start) return;
+    const bool in_cover = kind == Run::kCovered || kind == Run::kCoveredDigit;
+    if (in_cover) painter.fillRect(run_x, top, x - run_x, measure_->LineHeight(), kCoverBackground);
+    const bool digit = kind == Run::kDigit || kind == Run::kCoveredDigit;
+    painter.setPen(digit ? kDigitColor : in_cover ? kCoverText : text_color_);
+    painter.drawText(QPoint(run_x, baseline), RawString(line.substr(run_start, end - run_start)));
+  };
+
+  for (size_t i = 0; i < line.size() && run_x < right_edge;) {
+    const char16_t unit = line[i];
+    if (unit < u' ') {
+      // Formatting codes have no width and are not drawn; the cover mark
+      // switches the covered look on and off.
+      flush(i);
+      if (unit == kCoverMark) covered = !covered;
+      x += measure_->Advance(unit);
+      run_start = i + 1;
+      run_x = x;
+      ++i;
+      continue;
+    }
+    const bool digit = IsDigit(unit);
+    const Run unit_kind = covered ? (digit ? Run::kCoveredDigit : Run::kCovered)
+                                  : (digit ? Run::kDigit : Run::kPlain);
+    if (unit_kind != kind) {
+      flush(i);
+      kind = unit_kind;
+      run_start = i;
+      run_x = x;
+    }
+    const size_t units =
+        IsHighSurrogate(unit) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]) ? 2 : 1;
+    x += units == 1 ? measure_->Advance(unit) : measure_->Width(line.substr(i, 2));
+    i += units;
+  }
+  if (run_x < right_edge) flush(line.size());
+}
+
+}  // namespace versetta

@@ -1,0 +1,142 @@
+// The practice view: shows the display lines it is given, one row per line,
+// never wrapping them itself, and paints only the rows in sight. A span between
+// two cover marks is a grey bar exactly as wide as its word; every digit is blue.
+// No caret, no selection; it scrolls by whole rows and the arrow keys never
+// scroll it.
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "view/practice_layout.h"
+#include "view/reveal_box.h"
+#include "view/scrollable_view.h"
+
+namespace versetta {
+
+class TextMeasure;
+
+class PracticeView : public QWidget, public ScrollableView {
+  Q_OBJECT
+
+ public:
+  static constexpr char16_t kCoverMark = 3;
+  static constexpr int kMargin = PracticeLayout::kLeftMargin;
+  static constexpr int kDesignedPointSize = 10;
+  static inline const QColor kCoverBackground{0x80, 0x80, 0x80};
+  static inline const QColor kCoverText{0x8B, 0x8B, 0x8B};
+  static inline const QColor kDigitColor{0x00, 0x80, 0xFF};
+
+  explicit PracticeView(QWidget* parent = nullptr);
+  ~PracticeView() override;
+
+  // The lines to show, as they are; the first visible line stays where it was
+  // unless the new text is too short for it.
+  void SetLines(std::vector<std::u16string> lines);
+  // The same from one text whose lines each end in CR LF (a lone LF also ends a line).
+  void SetText(std::u16string_view text);
+  const std::vector<std::u16string>& Lines() const { return lines_; }
+  // Every line followed by CR LF, so SetText(Text()) gives back the same lines.
+  std::u16string Text() const;
+
+  // Changes made between these two paint once, at the closing EndUpdate.
+  void BeginUpdate();
+  void EndUpdate();
+
+  // ScrollableView.
+  int ClientHeight() const override { return height(); }
+  int LineHeight() const override;
+  int DisplayLineCount() const override { return static_cast<int>(lines_.size()); }
+  int FirstVisibleLine() const override { return first_line_; }
+  void SetFirstVisibleLine(int line) override;
+  QWidget* ViewWidget() override { return this; }
+
+  int RowsInSight() const { return Layout().RowsInSight(); }
+  // The width lines must be wrapped to: client width less both margins.
+  int ClientTextWidth() const { return Layout().TextWidth(); }
+  // Pixel width of text in the view's font; cover marks and other control
+  // characters have no width. This is the measure the engine wraps and hit-tests with.
+  int TextWidth(std::u16string_view text) const;
+  // TextWidth bound to this view; it follows later font changes.
+  WidthFunction MakeWidthFunction() const;
+  PracticeLayout Layout() const;
+  // The place of text_width pixels of text starting text_x pixels into a row,
+  // in view coordinates.
+  QRect TextRect(int row, int text_x, int text_width) const;
+
+  // Look. The font is always measured and painted fully hinted.
+  void SetFontSize(int points);
+  int FontSize() const { return font().pointSize(); }
+  void SetBold(bool bold);
+  bool Bold() const { return font().bold(); }
+  void SetItalic(bool italic);
+  bool Italic() const { return font().italic(); }
+  void SetTextColor(const QColor& color);
+  const QColor& TextColor() const { return text_color_; }
+  void SetBackgroundColor(const QColor& color);
+  const QColor& BackgroundColor() const { return background_color_; }
+  // Tiled over the whole view and moved with the text when it scrolls.
+  void SetBackgroundPicture(const QPixmap& picture);
+  void ClearBackgroundPicture();
+  const QPixmap& BackgroundPicture() const { return background_picture_; }
+
+  // The reveal box that belongs to this view: it takes the view's font, and is
+  // hidden on every scroll and when a re-wrap starts.
+  void SetRevealBox(RevealBox* box);
+  RevealBox* AttachedRevealBox() const { return reveal_box_; }
+  // Shows the box over text_x pixels into row, with text.
+  void ShowReveal(int row, int text_x, const QString& text, bool to_front = true);
+  void HideReveal();
+  // Called when the re-wrap step starts.
+  void RewrapStarted();
+
+  // Rows walked by the last paint, as a half-open range.
+  std::pair<int, int> PaintedRows() const { return painted_rows_; }
+
+ signals:
+  // row is the display line under the pointer (it may lie past the end);
+  // text_x is x less the left margin.
+  void PointerMoved(QPoint pos, int row, int text_x);
+  void PointerPressed(QPoint pos, int row, int text_x, Qt::MouseButton button);
+  void PointerReleased(QPoint pos, Qt::MouseButton button);
+  void PointerLeft();
+  void Scrolled(int first_visible_line);
+  void Resized(QSize size);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void RequestPaint();
+  void PaintRow(QPainter& painter, std::u16string_view line, int top) const;
+  void SetFontStyle(bool bold, bool italic);
+
+  std::vector<std::u16string> lines_;
+  int first_line_ = 0;
+  std::unique_ptr<TextMeasure> measure_;
+  QColor text_color_;
+  QColor background_color_;
+  QPixmap background_picture_;
+  QPointer<RevealBox> reveal_box_;
+  int update_depth_ = 0;
+  bool paint_pending_ = false;
+  int wheel_remainder_ = 0;
+  std::pair<int, int> painted_rows_{0, 0};
+};
+
+}  // namespace versetta

@@ -1,0 +1,71 @@
+#include "view/reveal_box.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace versetta {
+
+RevealBox::RevealBox(QWidget* parent)
+    : QWidget(parent), measure_(std::make_unique<TextMeasure>(font())) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+  hide();
+}
+
+RevealBox::~RevealBox() = default;
+
+void RevealBox::Show(const QRect& at, const QString& text, bool to_front) {
+  text_ = text;
+  const int height = std::max(at.height(), measure_->LineHeight());
+  setGeometry(at.left() - kInset, at.top() - kInset,
+              measure_->Width(QStringView(text_)) + 2 * kInset, height + 2 * kInset);
+  show();
+  if (to_front) raise();
+  update();
+}
+
+void RevealBox::Hide() { hide(); }
+
+void RevealBox::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) {
+    measure_ = std::make_unique<TextMeasure>(font());
+    update();
+  }
+  QWidget::changeEvent(event);
+}
+
+void RevealBox::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  painter.setFont(measure_->Font());
+  painter.setPen(Qt::black);
+  // Control characters have no width and are not drawn, as in the view, so the
+  // letters sit over the ones the view painted in the same place.
+  const std::u16string_view text(reinterpret_cast<const char16_t*>(text_.utf16()),
+                                 static_cast<size_t>(text_.size()));
+  int x = kInset;
+  size_t run_start = 0;
+  int run_x = x;
+  const auto flush = [&](size_t end) {
+    if (end > run_start) {
+      painter.drawText(QPoint(run_x, kInset + measure_->Ascent()),
+                       QString::fromRawData(reinterpret_cast<const QChar*>(text.data() + run_start),
+                                            static_cast<qsizetype>(end - run_start)));
+    }
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < u' ') {
+      flush(i);
+      x += measure_->Advance(text[i]);
+      run_start = i + 1;
+      run_x = x;
+      continue;
+    }
+    x += measure_->Advance(text[i]);
+  }
+  flush(text.size());
+}
+
+}  // namespace versetta

@@ -1,0 +1,48 @@
+// Pixel widths of UTF-16 text in one font, from cached advances: the engine
+// measures every token of a long text, so a width must cost a table lookup per
+// character. Widths are whole pixels and add up exactly along a line, so the
+// sum of token widths is where the painted text really lands.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace versetta {
+
+class TextMeasure {
+ public:
+  explicit TextMeasure(const QFont& font);
+
+  // The font as measured and painted: fully hinted, so every advance is a whole
+  // pixel, and without kerning, so a run of text is as wide as its advances.
+  static QFont HintedFont(QFont font);
+
+  // Control characters (the cover mark among them) have no width; a tab is as wide as a space.
+  int Width(std::u16string_view text) const;
+  int Width(QStringView text) const {
+    return Width(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                     static_cast<size_t>(text.size())));
+  }
+  int Advance(char16_t unit) const;
+
+  int LineHeight() const { return line_height_; }
+  int Ascent() const { return ascent_; }
+  const QFont& Font() const { return font_; }
+
+ private:
+  int PairAdvance(char16_t high, char16_t low) const;
+
+  QFont font_;
+  QFontMetrics metrics_;
+  int line_height_ = 1;
+  int ascent_ = 0;
+  // One slot per UTF-16 code unit, filled on first use; -1 means not yet measured.
+  mutable std::vector<std::int16_t> advances_;
+};
+
+}  // namespace versetta
