@@ -9,7 +9,7 @@ namespace versetta {
 namespace {
 const QColor kGrooveColour(45, 45, 45);
 const QColor kFilledColour(206, 103, 0);
-const QColor kTickColour(40, 40, 40);
+const QColor kTickColour(210, 210, 210, 140);
 const QColor kHandleColour(232, 232, 232);
 const QColor kHandleEdge(30, 30, 30);
 constexpr qreal kGrooveHeight = 4;

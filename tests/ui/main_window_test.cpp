@@ -191,6 +191,17 @@ void MainWindowTest::LayoutFollowsSize() {
   QCOMPARE(Find("ALScrollBar1")->geometry().right(), text_area.width() - 1);
   QCOMPARE(Find("Panel3")->geometry().bottom(), text_area.height() - 1);
 
+  // The two frame lines: black outside the left and top edges, grey outside
+  // the right and bottom ones, where the grey line lies over the black.
+  const QImage frame = window_->grab().toImage();
+  const QColor grey(73, 73, 73);
+  QCOMPARE(frame.pixelColor(text_area.left() - 1, h / 2), QColor(Qt::black));
+  QCOMPARE(frame.pixelColor(w / 2, text_area.top() - 1), QColor(Qt::black));
+  QCOMPARE(frame.pixelColor(text_area.right() + 1, h / 2), grey);
+  QCOMPARE(frame.pixelColor(w / 2 + 100, text_area.bottom() + 1), grey);
+  QVERIFY(frame.pixelColor(text_area.right() + 2, h / 2) != grey);
+  QVERIFY(frame.pixelColor(text_area.left() - 2, h / 2) != QColor(Qt::black));
+
   // Rounded corners, the centre and the edges' middles inside the shape.
   const QRegion shape = window_->mask();
   QVERIFY(!shape.contains(QPoint(0, 0)));
