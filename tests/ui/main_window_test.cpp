@@ -3,15 +3,12 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "app/main_window.h"
 
-#include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
 
-#include "app/gradient_panel.h"
 #include "app/mode_label.h"
 #include "app/picture_button.h"
 
@@ -368,11 +365,12 @@ void MainWindowTest::ModeLabelPressMarksAndReports() {
 
   QCOMPARE(window_->CurrentMode(), 1);
   QSignalSpy selected(window_.get(), &TForm1::ModeSelected);
-  // Moving away first, so that hover does not hide an unmarked label's look.
-  for (int round = 0; round < 2; ++round) {  // the current label reports again
-    QTest::mousePress(label, round == 0 ? Qt::LeftButton : Qt::RightButton);
-    QTest::mouseRelease(label, round == 0 ? Qt::LeftButton : Qt::RightButton);
+  // Any button selects, and pressing the current label again reports again.
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    QTest::mousePress(label, button);
+    QTest::mouseRelease(label, button);
   }
+  // Off the labels, only the marked one keeps its colour.
   HoverAway();
   QCOMPARE(selected.count(), 2);
   QCOMPARE(selected.at(1).at(0).toInt(), mode);
