@@ -1,5 +1,6 @@
 #include "app/amount_slider.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -68,6 +69,20 @@ void AmountSlider::paintEvent(QPaintEvent* /*event*/) {
   painter.drawRoundedRect(QRectF(handle_x - kHandleWidth / 2, groove_y - kHandleHeight / 2 + 0.5,
                                  kHandleWidth, kHandleHeight),
                           2.5, 2.5);
+}
+
+void AmountSlider::mousePressEvent(QMouseEvent* event) {
+  // The style answers only on its thin groove; here the bar's whole height
+  // does, so a press on the ticks or just beside the groove still counts.
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const QRect groove =
+      style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+  const QPointF on_groove(event->position().x(), groove.center().y());
+  QMouseEvent moved(event->type(), on_groove, event->scenePosition(), event->globalPosition(),
+                    event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+  QSlider::mousePressEvent(&moved);
+  event->setAccepted(moved.isAccepted());
 }
 
 }  // namespace versetta

@@ -5,6 +5,7 @@
 
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
@@ -56,6 +57,7 @@ class MainWindowTest : public QObject {
   void ModeLabelPressMarksAndReports();
   void LabelsOpaqueUnderPointer();
   void SpreadEvenlyToggles();
+  void AmountTrackBarSteps();
   void ButtonsReport_data();
   void ButtonsReport();
   void CloseButtonCloses();
@@ -422,6 +424,27 @@ void MainWindowTest::SpreadEvenlyToggles() {
   QVERIFY(spread->IsOpaque());
   QCOMPARE(toggled.count(), 2);
   QCOMPARE(window_->CurrentMode(), 1);
+}
+
+void MainWindowTest::AmountTrackBarSteps() {
+  QSlider* amount = window_->AmountTrackBar();
+  QCOMPARE(amount, Find<QSlider>("suiTrackBar1"));
+  QCOMPARE(amount->minimum(), 1);
+  QCOMPARE(amount->maximum(), 10);
+  QCOMPARE(amount->value(), 1);
+  QSignalSpy changed(amount, &QSlider::valueChanged);
+  // A click on the bar right of the handle moves it one step, nothing more.
+  const QPoint right_part(amount->width() - 10, amount->height() / 2);
+  QTest::mouseClick(amount, Qt::LeftButton, {}, right_part);
+  QTRY_COMPARE(amount->value(), 2);
+  QCOMPARE(window_->pos(), kStartPlace);
+  // Lowering the range under the position moves it and reports the move.
+  amount->setValue(9);
+  amount->setMaximum(6);
+  QCOMPARE(amount->value(), 6);
+  QCOMPARE(changed.last().at(0).toInt(), 6);
+  amount->setValue(40);
+  QCOMPARE(amount->value(), 6);
 }
 
 void MainWindowTest::ButtonsReport_data() {
