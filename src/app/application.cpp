@@ -1,17 +1,28 @@
 #include "app/application.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QScreen>
+
+#include "app/companion_window.h"
+#include "app/main_window.h"
+#include "dialogs/about_box.h"
+#include "dialogs/info_dialog.h"
 
 namespace versetta {
 
 int RunVersetta(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Versetta");
-  QWidget window;
-  window.setWindowTitle("Versetta");
-  window.resize(800, 600);
-  window.show();
+
+  // Created in this order and alive until the loop ends.
+  TForm1 main_window;
+  TForm2 companion_window;
+  TForm3 info_dialog(&main_window);
+  TForm4 about_box(&main_window);
+
+  const QRect screen = main_window.screen()->geometry();
+  main_window.move(screen.center() - main_window.rect().center());
+  main_window.show();
   return QApplication::exec();
 }
 

@@ -1,0 +1,500 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QRegion>
+#include <QScreen>
+#include <QStatusTipEvent>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "app/amount_slider.h"
+#include "app/gradient_panel.h"
+#include "app/mode_label.h"
+#include "app/picture_button.h"
+#include "app/svg_picture.h"
+
+namespace versetta {
+
+namespace {
+
+const QColor kTitleBarColour(40, 40, 40);
+const QColor kSilver(192, 192, 192);
+const QColor kToolbarTop(128, 128, 128);
+const QColor kToolbarBottom(41, 41, 41);
+const QColor kGreyFrameColour(73, 73, 73);
+constexpr int kTitleBarHeight = 16;
+constexpr int kTitleFontPixels = 11;
+constexpr int kToolbarHeight = 84;
+constexpr int kGutterWidth = 45;
+constexpr int kScrollBarWidth = 25;
+constexpr int kFrameLineWidth = 2;
+constexpr int kSnapSettleMs = 150;
+
+struct LabelDesign {
+  const char* Name;
+  const char* Caption;
+  const char* Hint;
+  QPoint Place;
+};
+
+// Indexed by MaskMode - 1.
+constexpr std::array<LabelDesign, TForm1::kModeCount> kModeLabels{{
+    {"Label7", "Show all", "Show full text  [ A ]", {3, 5}},
+    {"Label1", "First letter", "Show only the first leter of each word  [ F ]", {3, 23}},
+    {"Label2",
+     "First letter & blanks",
+     "Show the first letter of each word and indicate the length of the word with blanks  [ F ]",
+     {3, 41}},
+    {"Label9", "Blanks", "Replace some words with blanks  [ L ]", {3, 60}},
+    {"Label3", "Cover text", "Cover some words [ C ]", {174, 5}},
+    {"Label6", "Beginnings", "Show the beginning of each line  [ B ]", {174, 23}},
+    {"Label4", "Scramble words", "Scramble each word letters  [ S ]", {174, 41}},
+    {"Label5",
+     "Scramble inside",
+     "Scramble each word letters but keep the first and the last letter in place  [ S ]",
+     {174, 60}},
+}};
+
+constexpr LabelDesign kSpreadEvenlyLabel{
+    "Label10",
+    "Spread evenly",
+    "If checked masked words are spread more evenly instead of randomly  [ E ]",
+    {330, 6}};
+
+constexpr QRect kAmountTrackBarPlace{330, 32, 151, 20};
+constexpr const char* kAmountHint = "Amount of the effect  [ Left, Right ]";
+
+struct ButtonDesign {
+  const char* Name;
+  const char* Picture;
+  const char* Hint;
+};
+
+// In the order of FrameLayout::Button.
+constexpr std::array<ButtonDesign, FrameLayout::kButtonCount> kButtons{{
+    {"CloseButton", ":/pictures/close.svg", "Close the application"},
+    {"FontUpButton", ":/pictures/font_up.svg", "Increase font    [ + ]"},
+    {"FontDownButton", ":/pictures/font_down.svg", "Decrease font  [ - ]"},
+    {"Image10", ":/pictures/quick_reveal.svg",
+     "Quickly reveal the text while the mouse is down   [Space]"},
+    {"Image6", ":/pictures/collection.svg", "Show available texts in collection"},
+    {"Image7", ":/pictures/add_text.svg", "Add new text to the collection from the clipboard"},
+    {"Image8", ":/pictures/edit_text.svg", "Edit the current text"},
+    {"Image9", ":/pictures/help.svg", "Info and keyboard shortcuts"},
+    {"Image11", ":/pictures/options.svg", "Display options"},
+}};
+
+// A frame line of the given width drawn just inside `bounds`.
+void DrawFrameLine(QPainter& painter, const QRect& bounds, const QColor& colour) {
+  const int w = kFrameLineWidth;
+  painter.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), w), colour);
+  painter.fillRect(QRect(bounds.left(), bounds.bottom() - w + 1, bounds.width(), w), colour);
+  painter.fillRect(QRect(bounds.left(), bounds.top(), w, bounds.height()), colour);
+  painter.fillRect(QRect(bounds.right() - w + 1, bounds.top(), w, bounds.height()), colour);
+}
+
+QFont TitleBarFont() {
+  QFont font("Courier New");
+  font.setPixelSize(kTitleFontPixels);
+  return font;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+  SetupWindow();
+  SetupPictures();
+  SetupTextArea();
+  SetupButtons();
+  LayoutPass();
+}
+
+void TForm1::SetupWindow() {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setWindowTitle("Versetta");
+  setMinimumSize(FrameLayout::kMinimumSize);
+  resize(FrameLayout::kDesignedSize);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, Qt::black);
+  setPalette(colours);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  snap_timer_ = new QTimer(this);
+  snap_timer_->setSingleShot(true);
+  snap_timer_->setInterval(kSnapSettleMs);
+  connect(snap_timer_, &QTimer::timeout, this, &TForm1::SnapToWorkArea);
+}
+
+void TForm1::SetupPictures() {
+  background_ = new QSvgRenderer(QStringLiteral(":/pictures/background.svg"), this);
+  title_picture_ = new SvgPicture(QStringLiteral(":/pictures/title.svg"), this);
+  title_picture_->setObjectName("TitlePicture");
+}
+
+void TForm1::SetupTextArea() {
+  text_area_ = new QWidget(this);
+  text_area_->setObjectName("Panel1");
+  text_area_->setAutoFillBackground(true);
+  QPalette colours = text_area_->palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  text_area_->setPalette(colours);
+  // Presses inside the text area never reach the frame's move and resize.
+  text_area_->setAttribute(Qt::WA_NoMousePropagation);
+
+  SetupTitleBar();
+  SetupToolbar();
+
+  gutter_ = MakeGutter(text_area_);
+  gutter_->setObjectName("PlusMemoU2");
+  gutter_->setFixedWidth(kGutterWidth);
+  view_ = MakeView(text_area_);
+  view_->setObjectName("PlusMemoU1");
+  scroll_bar_ = MakeScrollBar(text_area_);
+  scroll_bar_->setObjectName("ALScrollBar1");
+  scroll_bar_->setFixedWidth(kScrollBarWidth);
+
+  auto* middle = new QHBoxLayout;
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->setSpacing(0);
+  middle->addWidget(gutter_);
+  middle->addWidget(view_, 1);
+  middle->addWidget(scroll_bar_);
+
+  auto* column = new QVBoxLayout(text_area_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(title_bar_);
+  column->addLayout(middle, 1);
+  column->addWidget(toolbar_);
+}
+
+QWidget* TForm1::MakeGutter(QWidget* parent) { return new QWidget(parent); }
+
+QWidget* TForm1::MakeView(QWidget* parent) { return new QWidget(parent); }
+
+QWidget* TForm1::MakeScrollBar(QWidget* parent) { return new QWidget(parent); }
+
+void TForm1::SetupTitleBar() {
+  title_bar_ = new QWidget(text_area_);
+  title_bar_->setObjectName("TntPanel1");
+  title_bar_->setFixedHeight(kTitleBarHeight);
+  title_bar_->setAutoFillBackground(true);
+  QPalette colours = title_bar_->palette();
+  colours.setColor(QPalette::Window, kTitleBarColour);
+  colours.setColor(QPalette::WindowText, kSilver);
+  title_bar_->setPalette(colours);
+  title_bar_->setFont(TitleBarFont());
+
+  export_picture_ = new PictureButton(QStringLiteral(":/pictures/export_html.svg"), title_bar_);
+  export_picture_->setObjectName("Image14");
+  export_picture_->setFixedSize(16, 16);
+  export_picture_->setStatusTip("Save current view as a html file");
+  connect(export_picture_, &PictureButton::Clicked, this, &TForm1::ExportClicked);
+
+  title_label_ = new QLabel(title_bar_);
+  title_label_->setObjectName("TitleLabel");
+  title_label_->setTextFormat(Qt::PlainText);
+  title_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  word_count_label_ = new QLabel(title_bar_);
+  word_count_label_->setObjectName("Label8");
+  word_count_label_->setTextFormat(Qt::PlainText);
+  word_count_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  word_count_label_->setStatusTip("Number of words in the text / number of masked words");
+
+  auto* row = new QHBoxLayout(title_bar_);
+  row->setContentsMargins(0, 0, 2, 0);
+  row->setSpacing(0);
+  row->addWidget(export_picture_);
+  row->addWidget(title_label_, 1);
+  row->addWidget(word_count_label_);
+}
+
+void TForm1::SetupToolbar() {
+  toolbar_ = new GradientPanel(kToolbarTop, kToolbarBottom, text_area_);
+  toolbar_->setObjectName("Panel3");
+  toolbar_->setFixedHeight(kToolbarHeight);
+
+  for (int i = 0; i < kModeCount; ++i) {
+    const LabelDesign& design = kModeLabels[static_cast<std::size_t>(i)];
+    auto* label = new ModeLabel(design.Caption, toolbar_);
+    label->setObjectName(design.Name);
+    label->setStatusTip(design.Hint);
+    label->move(design.Place);
+    const int mode = i + 1;
+    connect(label, &ModeLabel::Pressed, this, [this, mode] { SelectMode(mode); });
+    mode_labels_[static_cast<std::size_t>(i)] = label;
+  }
+  SetMarked(1);
+
+  spread_evenly_label_ = new ModeLabel(kSpreadEvenlyLabel.Caption, toolbar_);
+  spread_evenly_label_->setObjectName(kSpreadEvenlyLabel.Name);
+  spread_evenly_label_->setStatusTip(kSpreadEvenlyLabel.Hint);
+  spread_evenly_label_->move(kSpreadEvenlyLabel.Place);
+  connect(spread_evenly_label_, &ModeLabel::Pressed, this, &TForm1::ToggleSpreadEvenly);
+
+  amount_slider_ = new AmountSlider(toolbar_);
+  amount_slider_->setObjectName("suiTrackBar1");
+  amount_slider_->setStatusTip(kAmountHint);
+  amount_slider_->setGeometry(kAmountTrackBarPlace);
+}
+
+void TForm1::SetupButtons() {
+  for (int i = 0; i < FrameLayout::kButtonCount; ++i) {
+    const ButtonDesign& design = kButtons[static_cast<std::size_t>(i)];
+    auto* button = new PictureButton(design.Picture, this);
+    button->setObjectName(design.Name);
+    button->setStatusTip(design.Hint);
+    buttons_[static_cast<std::size_t>(i)] = button;
+  }
+  connect(Button(FrameLayout::kClose), &PictureButton::Clicked, this, [this] {
+    emit CloseClicked();
+    close();
+  });
+  connect(Button(FrameLayout::kFontUp), &PictureButton::Pressed, this, &TForm1::FontUpPressed);
+  connect(Button(FrameLayout::kFontDown), &PictureButton::Pressed, this, &TForm1::FontDownPressed);
+  connect(Button(FrameLayout::kQuickReveal), &PictureButton::Pressed, this,
+          &TForm1::QuickRevealPressed);
+  connect(Button(FrameLayout::kQuickReveal), &PictureButton::Released, this,
+          &TForm1::QuickRevealReleased);
+  connect(Button(FrameLayout::kCollection), &PictureButton::Clicked, this,
+          &TForm1::CollectionClicked);
+  connect(Button(FrameLayout::kAddText), &PictureButton::Clicked, this, &TForm1::AddTextClicked);
+  connect(Button(FrameLayout::kEditText), &PictureButton::Clicked, this, &TForm1::EditTextClicked);
+  connect(Button(FrameLayout::kHelp), &PictureButton::Clicked, this, &TForm1::HelpClicked);
+  connect(Button(FrameLayout::kOptions), &PictureButton::Clicked, this, &TForm1::OptionsClicked);
+
+  toolbar_toggle_ = new PictureButton(QStringLiteral(":/pictures/toolbar_toggle.svg"), this);
+  toolbar_toggle_->setObjectName("ToolbarToggle");
+  toolbar_toggle_->setStatusTip("Show/Hide the toolbar  [Enter]");
+  connect(toolbar_toggle_, &PictureButton::Pressed, this, &TForm1::ToggleToolbar);
+
+  grip_ = new SvgPicture(QStringLiteral(":/pictures/grip.svg"), this);
+  grip_->setObjectName("ResizeGrip");
+  grip_->setStatusTip("Drag to resize the window");
+}
+
+ModeLabel* TForm1::ModeLabelOf(int mode) const {
+  if (mode < 1 || mode > kModeCount) return nullptr;
+  return mode_labels_[static_cast<std::size_t>(mode - 1)];
+}
+
+QSlider* TForm1::AmountTrackBar() const { return amount_slider_; }
+
+PictureButton* TForm1::Button(FrameLayout::Button button) const {
+  return buttons_[static_cast<std::size_t>(button)];
+}
+
+void TForm1::SetMarked(int mode) {
+  if (mode < 1 || mode > kModeCount) return;
+  for (int i = 0; i < kModeCount; ++i) {
+    mode_labels_[static_cast<std::size_t>(i)]->SetMarked(i + 1 == mode);
+  }
+  current_mode_ = mode;
+}
+
+void TForm1::SelectMode(int mode) {
+  if (mode < 1 || mode > kModeCount) return;
+  SetMarked(mode);
+  emit ModeSelected(mode);
+}
+
+bool TForm1::IsSpreadEvenly() const { return spread_evenly_label_->IsMarked(); }
+
+void TForm1::SetSpreadEvenly(bool on) { spread_evenly_label_->SetMarked(on); }
+
+void TForm1::ToggleSpreadEvenly() {
+  SetSpreadEvenly(!IsSpreadEvenly());
+  emit SpreadEvenlyToggled(IsSpreadEvenly());
+}
+
+bool TForm1::IsToolbarShown() const { return !toolbar_->isHidden(); }
+
+void TForm1::SetToolbarShown(bool shown) {
+  // Drawing waits until the text area has its new layout, so it never flickers
+  // through the in-between state.
+  setUpdatesEnabled(false);
+  toolbar_->setVisible(shown);
+  text_area_->layout()->activate();
+  setUpdatesEnabled(true);
+}
+
+void TForm1::ToggleToolbar() {
+  SetToolbarShown(!IsToolbarShown());
+  emit ToolbarToggled(IsToolbarShown());
+}
+
+bool TForm1::IsFullScreen() const { return windowState().testFlag(Qt::WindowFullScreen); }
+
+void TForm1::ToggleFullScreen() {
+  drag_ = Drag::kNone;
+  if (IsFullScreen()) {
+    SetWindowShape(FrameLayout::kCornerSize);
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    if (normal_geometry_.isValid()) setGeometry(normal_geometry_);
+  } else {
+    normal_geometry_ = geometry();
+    SetWindowShape(0);
+    setWindowState(windowState() | Qt::WindowFullScreen);
+  }
+  LayoutPass();
+  emit FullScreenToggled(IsFullScreen());
+}
+
+QRect TForm1::NormalGeometry() const {
+  return IsFullScreen() && normal_geometry_.isValid() ? normal_geometry_ : geometry();
+}
+
+void TForm1::LayoutPass() {
+  layout_ = FrameLayout::ForSize(size());
+  title_picture_->setGeometry(layout_.TitlePicture);
+  toolbar_toggle_->setGeometry(layout_.ToolbarToggle);
+  text_area_->setGeometry(layout_.TextArea);
+  for (int i = 0; i < FrameLayout::kButtonCount; ++i) {
+    buttons_[static_cast<std::size_t>(i)]->setGeometry(
+        layout_.Buttons[static_cast<std::size_t>(i)]);
+  }
+  grip_->setGeometry(layout_.Grip);
+  SetWindowShape(IsFullScreen() ? 0 : FrameLayout::kCornerSize);
+  update();
+  emit LaidOut();
+}
+
+void TForm1::SetWindowShape(int corner) {
+  const int w = width();
+  const int h = height();
+  QRegion shape(0, 0, w, h);
+  if (corner > 0) {
+    // Cut each corner square away and put back its quarter of the corner ellipse.
+    const int r = corner / 2;
+    const QRegion squares = QRegion(0, 0, r, r) + QRegion(w - r, 0, r, r) +
+                            QRegion(0, h - r, r, r) + QRegion(w - r, h - r, r, r);
+    const QRegion ellipses = QRegion(0, 0, corner, corner, QRegion::Ellipse) +
+                             QRegion(w - corner, 0, corner, corner, QRegion::Ellipse) +
+                             QRegion(0, h - corner, corner, corner, QRegion::Ellipse) +
+                             QRegion(w - corner, h - corner, corner, corner, QRegion::Ellipse);
+    shape = shape.subtracted(squares).united(ellipses.intersected(squares));
+  }
+  setMask(shape);
+}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    emit HintChanged(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void TForm1::paintEvent(QPaintEvent* /*event*/) {
+  const qreal ratio = devicePixelRatioF();
+  if (background_cache_.deviceIndependentSize().toSize() != size() ||
+      background_cache_.devicePixelRatio() != ratio) {
+    background_cache_ = SvgPicture::Render(*background_, size(), ratio);
+  }
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  painter.drawPixmap(0, 0, background_cache_);
+  DrawFrameLine(painter, layout_.BlackFrame, Qt::black);
+  DrawFrameLine(painter, layout_.GreyFrame, kGreyFrameColour);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutPass();
+  emit FrameResized();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (system_moving_ && !IsFullScreen()) snap_timer_->start();
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  emit SurfacePressed();
+  system_moving_ = false;
+  // A full-screen window stays where it is.
+  if (IsFullScreen()) return;
+  press_global_ = event->globalPosition().toPoint();
+  drag_ = FrameLayout::IsResizeZone(event->position().toPoint(), size()) ? Drag::kPendingResize
+                                                                         : Drag::kPendingMove;
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint global = event->globalPosition().toPoint();
+  switch (drag_) {
+    case Drag::kNone:
+      emit SurfacePointerMoved();
+      break;
+    case Drag::kPendingMove:
+    case Drag::kPendingResize:
+      // The drag starts only once the pointer really moves, so that a
+      // double-click is not swallowed by the window manager's move.
+      if ((global - press_global_).manhattanLength() >= QApplication::startDragDistance()) {
+        StartDrag(global);
+      }
+      break;
+    case Drag::kMove:
+    case Drag::kResize:
+      DragTo(global);
+      break;
+  }
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* /*event*/) { drag_ = Drag::kNone; }
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+  drag_ = Drag::kNone;
+  if (event->button() == Qt::LeftButton) ToggleFullScreen();
+}
+
+void TForm1::StartDrag(QPoint global) {
+  const bool resize = drag_ == Drag::kPendingResize;
+  QWindow* window = windowHandle();
+  const bool by_system =
+      window != nullptr && (resize ? window->startSystemResize(Qt::RightEdge | Qt::BottomEdge)
+                                   : window->startSystemMove());
+  if (by_system) {
+    drag_ = Drag::kNone;
+    system_moving_ = !resize;
+    return;
+  }
+  // The window manager refused: follow the pointer ourselves.
+  drag_ = resize ? Drag::kResize : Drag::kMove;
+  drag_start_geometry_ = geometry();
+  DragTo(global);
+}
+
+void TForm1::DragTo(QPoint global) {
+  const QPoint delta = global - press_global_;
+  if (drag_ == Drag::kMove) {
+    const QRect target(drag_start_geometry_.topLeft() + delta, size());
+    QScreen* target_screen = QGuiApplication::screenAt(target.center());
+    if (target_screen == nullptr) target_screen = screen();
+    move(FrameLayout::SnapToWorkArea(target, target_screen->availableGeometry()));
+  } else if (drag_ == Drag::kResize) {
+    resize(drag_start_geometry_.size() + QSize(delta.x(), delta.y()));
+  }
+}
+
+void TForm1::SnapToWorkArea() {
+  if (IsFullScreen()) return;
+  const QRect frame = frameGeometry();
+  QScreen* frame_screen = QGuiApplication::screenAt(frame.center());
+  if (frame_screen == nullptr) frame_screen = screen();
+  const QPoint snapped = FrameLayout::SnapToWorkArea(frame, frame_screen->availableGeometry());
+  if (snapped != frame.topLeft()) move(snapped);
+}
+
+}  // namespace versetta

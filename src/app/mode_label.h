@@ -1,0 +1,38 @@
+// One of the toolbar's switch labels (the eight practice modes and "Spread
+// evenly"): white text over the toolbar's gradient, with an orange background
+// that shows while the label is opaque. A marked label stays opaque; an
+// unmarked one is opaque only while the pointer is over it.
+#pragma once
+
+#include <QLabel>
+#include <QString>
+
+namespace versetta {
+
+class ModeLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  ModeLabel(const QString& caption, QWidget* parent);
+
+  bool IsMarked() const { return marked_; }
+  bool IsOpaque() const { return autoFillBackground(); }
+  void SetMarked(bool marked);
+
+ signals:
+  // Any mouse button.
+  void Pressed();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void SetOpaque(bool opaque);
+
+  bool marked_ = false;
+};
+
+}  // namespace versetta

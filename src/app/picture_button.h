@@ -1,0 +1,44 @@
+// A flat button drawn from an SVG picture, with a hand cursor. It reports a
+// press and a release of any mouse button, and a click (left button released
+// over it), so one control serves both the press-driven and the click-driven
+// actions of the frame. Dimmed at rest, full strength under the pointer.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QSvgRenderer;
+
+namespace versetta {
+
+class PictureButton : public QWidget {
+  Q_OBJECT
+
+ public:
+  PictureButton(const QString& resource, QWidget* parent);
+
+  bool IsHovered() const { return hovered_; }
+  bool IsDown() const { return down_; }
+
+ signals:
+  void Pressed(Qt::MouseButton button);
+  void Released(Qt::MouseButton button);
+  void Clicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  QSvgRenderer* renderer_;
+  QPixmap cache_;
+  bool hovered_ = false;
+  bool down_ = false;
+};
+
+}  // namespace versetta

@@ -1,0 +1,577 @@
+// The main window's frame against the real TForm1, offscreen, with mouse
+// events dispatched through the window as a user's would be.
+#define QTEST_QPA_MOUSE_HANDLING
+#include "app/main_window.h"
+
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTest>
+#include <memory>
+
+#include "app/mode_label.h"
+#include "app/picture_button.h"
+
+using versetta::ModeLabel;
+using versetta::TForm1;
+
+namespace {
+
+const QPoint kStartPlace(200, 100);
+QtMessageHandler default_handler = nullptr;
+
+// The offscreen platform cannot shape windows and says so on every layout;
+// the shape itself is still checked through mask().
+void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains("does not support setting window masks")) return;
+  default_handler(type, context, text);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    default_handler = qInstallMessageHandler(DropMaskWarnings);
+  }
+  void init();
+  void cleanup() { window_.reset(); }
+
+  void DesignedPlaces_data();
+  void DesignedPlaces();
+  void LayoutFollowsSize_data();
+  void LayoutFollowsSize();
+  void NeverSmallerThanMinimum();
+  void DragOnSurface_data();
+  void DragOnSurface();
+  void MoveSnapsToWorkArea_data();
+  void MoveSnapsToWorkArea();
+  void FullScreenToggleRestoresPlace_data();
+  void FullScreenToggleRestoresPlace();
+  void ToolbarToggleGivesHeightToView();
+  void ModeLabelPressMarksAndReports_data();
+  void ModeLabelPressMarksAndReports();
+  void LabelsOpaqueUnderPointer();
+  void SpreadEvenlyToggles();
+  void AmountTrackBarSteps();
+  void ButtonsReport_data();
+  void ButtonsReport();
+  void CloseButtonCloses();
+  void HintsAreStatusTips_data();
+  void HintsAreStatusTips();
+
+ private:
+  template <class T = QWidget>
+  T* Find(const char* name) {
+    T* widget = window_->findChild<T*>(name);
+    if (widget == nullptr) qFatal("no widget named %s", name);
+    return widget;
+  }
+  void ResizeTo(QSize size);
+  // Press at `press` (window coordinates), move the pointer by `delta` and let go
+  // there, wherever the window has gone meanwhile.
+  void Drag(QPoint press, QPoint delta);
+  // Puts the pointer over `widget`, as the user moving the mouse there would.
+  void Hover(QWidget* widget);
+  void HoverAway();
+
+  std::unique_ptr<TForm1> window_;
+};
+
+void MainWindowTest::init() {
+  window_ = std::make_unique<TForm1>();
+  window_->move(kStartPlace);
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  QCOMPARE(window_->size(), QSize(800, 600));
+}
+
+void MainWindowTest::ResizeTo(QSize size) {
+  window_->resize(size);
+  QTRY_COMPARE(window_->size(), size);
+}
+
+void MainWindowTest::Drag(QPoint press, QPoint delta) {
+  const QPoint release_global = window_->mapToGlobal(press + delta);
+  QTest::mousePress(window_.get(), Qt::LeftButton, {}, press);
+  QTest::mouseMove(window_.get(), press + delta);
+  QTest::qWait(20);
+  QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, window_->mapFromGlobal(release_global));
+  QTest::qWait(20);
+}
+
+void MainWindowTest::Hover(QWidget* widget) {
+  QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
+  QCoreApplication::processEvents();
+}
+
+void MainWindowTest::HoverAway() {
+  QCursor::setPos(window_->mapToGlobal(QPoint(20, 300)));
+  QCoreApplication::processEvents();
+}
+
+void MainWindowTest::DesignedPlaces_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("place");
+  QTest::newRow("text area") << "Panel1" << QRect(46, 43, 706, 509);
+  QTest::newRow("title picture") << "TitlePicture" << QRect(313, 16, 175, 21);
+  QTest::newRow("toolbar toggle") << "ToolbarToggle" << QRect(384, 560, 32, 32);
+  QTest::newRow("grip") << "ResizeGrip" << QRect(765, 566, 16, 16);
+  QTest::newRow("close") << "CloseButton" << QRect(759, 40, 28, 28);
+  QTest::newRow("font up") << "FontUpButton" << QRect(759, 99, 32, 32);
+  QTest::newRow("font down") << "FontDownButton" << QRect(759, 159, 32, 32);
+  QTest::newRow("quick reveal") << "Image10" << QRect(759, 218, 32, 32);
+  QTest::newRow("collection") << "Image6" << QRect(757, 278, 32, 32);
+  QTest::newRow("add") << "Image7" << QRect(757, 338, 32, 32);
+  QTest::newRow("edit") << "Image8" << QRect(759, 397, 32, 32);
+  QTest::newRow("help") << "Image9" << QRect(759, 457, 32, 32);
+  QTest::newRow("options") << "Image11" << QRect(757, 517, 32, 32);
+  // Inside the text area.
+  QTest::newRow("title bar") << "TntPanel1" << QRect(0, 0, 706, 16);
+  QTest::newRow("export picture") << "Image14" << QRect(0, 0, 16, 16);
+  QTest::newRow("toolbar") << "Panel3" << QRect(0, 425, 706, 84);
+  QTest::newRow("gutter") << "PlusMemoU2" << QRect(0, 16, 45, 409);
+  QTest::newRow("view") << "PlusMemoU1" << QRect(45, 16, 636, 409);
+  QTest::newRow("scroll bar") << "ALScrollBar1" << QRect(681, 16, 25, 409);
+  // Inside the toolbar.
+  QTest::newRow("track bar") << "suiTrackBar1" << QRect(330, 32, 151, 20);
+}
+
+void MainWindowTest::DesignedPlaces() {
+  QFETCH(QString, name);
+  QFETCH(QRect, place);
+  QCOMPARE(Find(name.toUtf8().constData())->geometry(), place);
+}
+
+void MainWindowTest::LayoutFollowsSize_data() {
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("designed") << QSize(800, 600);
+  QTest::newRow("larger") << QSize(1031, 777);
+  QTest::newRow("smallest") << QSize(600, 600);
+  QTest::newRow("wide") << QSize(1201, 640);
+}
+
+void MainWindowTest::LayoutFollowsSize() {
+  QFETCH(QSize, size);
+  ResizeTo(size);
+  const int w = size.width();
+  const int h = size.height();
+
+  const QRect text_area = Find("Panel1")->geometry();
+  QCOMPARE(text_area.left(), 46);
+  QCOMPARE(text_area.top(), 43);
+  QCOMPARE(w - (text_area.x() + text_area.width()), 48);
+  QCOMPARE(h - (text_area.y() + text_area.height()), 48);
+
+  const QRect title = Find("TitlePicture")->geometry();
+  QCOMPARE(title.left(), w / 2 - 175 / 2);
+  QCOMPARE(title.top(), 16);
+  const QRect toggle = Find("ToolbarToggle")->geometry();
+  QCOMPARE(toggle.left(), w / 2 - 16);
+  QCOMPARE(h - (toggle.y() + toggle.height()), 8);
+
+  const QRect grip = Find("ResizeGrip")->geometry();
+  QCOMPARE(w - (grip.x() + grip.width()), 19);
+  QCOMPARE(grip.center().y() + 1, h * 574 / 600);
+
+  // Top and right anchored: distance from the right edge as at 800 wide.
+  QCOMPARE(Find("CloseButton")->x(), w - 41);
+  QCOMPARE(Find("CloseButton")->y(), 40);
+  QCOMPARE(Find("Image6")->x(), w - 43);
+  QCOMPARE(Find("Image11")->y(), 517);
+
+  // The view takes whatever the fixed strips leave.
+  const QRect view = Find("PlusMemoU1")->geometry();
+  QCOMPARE(view, QRect(45, 16, text_area.width() - 45 - 25, text_area.height() - 16 - 84));
+  QCOMPARE(Find("ALScrollBar1")->geometry().right(), text_area.width() - 1);
+  QCOMPARE(Find("Panel3")->geometry().bottom(), text_area.height() - 1);
+
+  // The two frame lines: black outside the left and top edges, grey outside
+  // the right and bottom ones, where the grey line lies over the black.
+  const QImage frame = window_->grab().toImage();
+  const QColor grey(73, 73, 73);
+  QCOMPARE(frame.pixelColor(text_area.left() - 1, h / 2), QColor(Qt::black));
+  QCOMPARE(frame.pixelColor(w / 2, text_area.top() - 1), QColor(Qt::black));
+  QCOMPARE(frame.pixelColor(text_area.right() + 1, h / 2), grey);
+  QCOMPARE(frame.pixelColor(w / 2 + 100, text_area.bottom() + 1), grey);
+  QVERIFY(frame.pixelColor(text_area.right() + 2, h / 2) != grey);
+  QVERIFY(frame.pixelColor(text_area.left() - 2, h / 2) != QColor(Qt::black));
+
+  // Rounded corners, the centre and the edges' middles inside the shape.
+  const QRegion shape = window_->mask();
+  QVERIFY(!shape.contains(QPoint(0, 0)));
+  QVERIFY(!shape.contains(QPoint(w - 1, h - 1)));
+  QVERIFY(!shape.contains(QPoint(w - 3, 2)));
+  QVERIFY(shape.contains(QPoint(w / 2, 0)));
+  QVERIFY(shape.contains(QPoint(w - 1, h / 2)));
+  QVERIFY(shape.contains(QPoint(25, 25)));
+}
+
+void MainWindowTest::NeverSmallerThanMinimum() {
+  window_->resize(300, 200);
+  QTest::qWait(20);
+  QCOMPARE(window_->size(), QSize(600, 600));
+  // A drag from the grip far up and to the left stops at the same floor.
+  Drag(Find("ResizeGrip")->geometry().center(), QPoint(-500, -500));
+  QCOMPARE(window_->size(), QSize(600, 600));
+}
+
+void MainWindowTest::DragOnSurface_data() {
+  // Presses on a 900 x 700 window, dragged up and to the left.
+  QTest::addColumn<QPoint>("press");
+  QTest::addColumn<bool>("moves");
+  QTest::addColumn<bool>("resizes");
+  QTest::newRow("top margin, left half") << QPoint(100, 20) << true << false;
+  QTest::newRow("top margin, right half") << QPoint(800, 20) << true << false;
+  QTest::newRow("left margin") << QPoint(20, 300) << true << false;
+  QTest::newRow("title picture") << QPoint(450, 26) << true << false;
+  QTest::newRow("bottom margin, middle") << QPoint(450, 656) << true << false;
+  QTest::newRow("bottom margin, just right of the middle") << QPoint(451, 656) << false << true;
+  QTest::newRow("right margin") << QPoint(885, 325) << false << true;
+  QTest::newRow("grip") << QPoint(873, 669) << false << true;
+  QTest::newRow("toolbar background") << QPoint(46 + 700, 620) << false << false;
+  QTest::newRow("text view") << QPoint(300, 200) << false << false;
+}
+
+void MainWindowTest::DragOnSurface() {
+  QFETCH(QPoint, press);
+  QFETCH(bool, moves);
+  QFETCH(bool, resizes);
+  ResizeTo(QSize(900, 700));
+  const QPoint delta(-40, -30);
+  const QRect before = window_->geometry();
+  Drag(press, delta);
+  const QRect after = window_->geometry();
+  QCOMPARE(after.topLeft(), moves ? before.topLeft() + delta : before.topLeft());
+  QCOMPARE(after.size(), resizes ? before.size() + QSize(delta.x(), delta.y()) : before.size());
+}
+
+void MainWindowTest::MoveSnapsToWorkArea_data() {
+  // The offscreen screen is 1280 x 800; the window 800 x 600.
+  QTest::addColumn<QPoint>("target");
+  QTest::addColumn<QPoint>("expected");
+  QTest::newRow("left 9 away") << QPoint(9, 100) << QPoint(0, 100);
+  QTest::newRow("left 10 away") << QPoint(10, 100) << QPoint(10, 100);
+  QTest::newRow("left 6 beyond") << QPoint(-6, 100) << QPoint(0, 100);
+  QTest::newRow("top 5 away") << QPoint(300, 5) << QPoint(300, 0);
+  QTest::newRow("right 9 away") << QPoint(471, 100) << QPoint(480, 100);
+  QTest::newRow("bottom 9 away") << QPoint(300, 191) << QPoint(300, 200);
+  QTest::newRow("corner") << QPoint(474, 196) << QPoint(480, 200);
+  QTest::newRow("free") << QPoint(300, 150) << QPoint(300, 150);
+}
+
+void MainWindowTest::MoveSnapsToWorkArea() {
+  QFETCH(QPoint, target);
+  QFETCH(QPoint, expected);
+  QCOMPARE(window_->screen()->availableGeometry(), QRect(0, 0, 1280, 800));
+  Drag(QPoint(100, 20), target - kStartPlace);
+  QTRY_COMPARE(window_->pos(), expected);
+}
+
+void MainWindowTest::FullScreenToggleRestoresPlace_data() {
+  QTest::addColumn<bool>("by_double_click");
+  QTest::newRow("double-click on the margin") << true;
+  QTest::newRow("toggle call") << false;
+}
+
+void MainWindowTest::FullScreenToggleRestoresPlace() {
+  QFETCH(bool, by_double_click);
+  const QRect normal(123, 77, 820, 640);
+  window_->setGeometry(normal);
+  QTRY_COMPARE(window_->geometry(), normal);
+  const auto toggle = [&] {
+    if (by_double_click) {
+      QTest::mouseDClick(window_.get(), Qt::LeftButton, {}, QPoint(20, 300));
+    } else {
+      window_->ToggleFullScreen();
+    }
+  };
+
+  toggle();
+  QTRY_VERIFY(window_->IsFullScreen());
+  QTRY_COMPARE(window_->geometry(), window_->screen()->geometry());
+  QVERIFY(window_->mask().contains(QPoint(0, 0)));
+  QVERIFY(window_->mask().contains(QPoint(1279, 799)));
+  QCOMPARE(window_->NormalGeometry(), normal);
+  QCOMPARE(Find("CloseButton")->x(), 1280 - 41);
+
+  toggle();
+  QTRY_VERIFY(!window_->IsFullScreen());
+  QTRY_COMPARE(window_->geometry(), normal);
+  QVERIFY(!window_->mask().contains(QPoint(0, 0)));
+  QCOMPARE(Find("Panel1")->geometry(), QRect(46, 43, 820 - 94, 640 - 91));
+}
+
+void MainWindowTest::ToolbarToggleGivesHeightToView() {
+  QSignalSpy toggled(window_.get(), &TForm1::ToolbarToggled);
+  QWidget* view = Find("PlusMemoU1");
+  QWidget* toggle = Find("ToolbarToggle");
+  const int shown_height = view->height();
+
+  QTest::mousePress(toggle, Qt::LeftButton);
+  QTest::mouseRelease(toggle, Qt::LeftButton);
+  QVERIFY(!window_->IsToolbarShown());
+  QVERIFY(!Find("Panel3")->isVisible());
+  QCOMPARE(view->height(), shown_height + 84);
+  QCOMPARE(Find("ALScrollBar1")->height(), shown_height + 84);
+  QCOMPARE(Find("PlusMemoU2")->height(), shown_height + 84);
+
+  // Any button toggles.
+  QTest::mousePress(toggle, Qt::RightButton);
+  QTest::mouseRelease(toggle, Qt::RightButton);
+  QVERIFY(window_->IsToolbarShown());
+  QCOMPARE(view->height(), shown_height);
+  QCOMPARE(toggled.count(), 2);
+  QCOMPARE(toggled.at(0).at(0).toBool(), false);
+  QCOMPARE(toggled.at(1).at(0).toBool(), true);
+}
+
+void MainWindowTest::ModeLabelPressMarksAndReports_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QPoint>("place");
+  QTest::newRow("1") << 1 << "Label7"
+                     << "Show all" << QPoint(3, 5);
+  QTest::newRow("2") << 2 << "Label1"
+                     << "First letter" << QPoint(3, 23);
+  QTest::newRow("3") << 3 << "Label2"
+                     << "First letter & blanks" << QPoint(3, 41);
+  QTest::newRow("4") << 4 << "Label9"
+                     << "Blanks" << QPoint(3, 60);
+  QTest::newRow("5") << 5 << "Label3"
+                     << "Cover text" << QPoint(174, 5);
+  QTest::newRow("6") << 6 << "Label6"
+                     << "Beginnings" << QPoint(174, 23);
+  QTest::newRow("7") << 7 << "Label4"
+                     << "Scramble words" << QPoint(174, 41);
+  QTest::newRow("8") << 8 << "Label5"
+                     << "Scramble inside" << QPoint(174, 60);
+}
+
+void MainWindowTest::ModeLabelPressMarksAndReports() {
+  QFETCH(int, mode);
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  QFETCH(QPoint, place);
+  auto* label = Find<ModeLabel>(name.toUtf8().constData());
+  QCOMPARE(window_->ModeLabelOf(mode), label);
+  QCOMPARE(label->text(), caption);
+  QCOMPARE(label->pos(), place);
+  // The caption fits the label: nothing clipped.
+  QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
+
+  QCOMPARE(window_->CurrentMode(), 1);
+  QSignalSpy selected(window_.get(), &TForm1::ModeSelected);
+  // Any button selects, and pressing the current label again reports again.
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    QTest::mousePress(label, button);
+    QTest::mouseRelease(label, button);
+  }
+  // Off the labels, only the marked one keeps its colour.
+  HoverAway();
+  QCOMPARE(selected.count(), 2);
+  QCOMPARE(selected.at(1).at(0).toInt(), mode);
+  QCOMPARE(window_->CurrentMode(), mode);
+  for (int m = 1; m <= TForm1::kModeCount; ++m) {
+    QCOMPARE(window_->ModeLabelOf(m)->IsMarked(), m == mode);
+    QTRY_COMPARE(window_->ModeLabelOf(m)->IsOpaque(), m == mode);
+  }
+}
+
+void MainWindowTest::LabelsOpaqueUnderPointer() {
+  ModeLabel* cover = window_->ModeLabelOf(5);
+  ModeLabel* spread = window_->SpreadEvenlyLabel();
+  for (ModeLabel* label : {cover, spread}) {
+    QVERIFY(!label->IsOpaque());
+    Hover(label);
+    QTRY_VERIFY(label->IsOpaque());
+    HoverAway();
+    QTRY_VERIFY(!label->IsOpaque());
+  }
+  // Marked stays opaque when the pointer leaves.
+  window_->SetMarked(5);
+  Hover(cover);
+  HoverAway();
+  QTest::qWait(20);
+  QVERIFY(cover->IsOpaque());
+  QVERIFY(!window_->ModeLabelOf(1)->IsOpaque());
+}
+
+void MainWindowTest::SpreadEvenlyToggles() {
+  ModeLabel* spread = Find<ModeLabel>("Label10");
+  QCOMPARE(spread->text(), QString("Spread evenly"));
+  QCOMPARE(spread->pos(), QPoint(330, 6));
+  QSignalSpy toggled(window_.get(), &TForm1::SpreadEvenlyToggled);
+  QVERIFY(!window_->IsSpreadEvenly());
+  QTest::mousePress(spread, Qt::LeftButton);
+  QTest::mouseRelease(spread, Qt::LeftButton);
+  QVERIFY(window_->IsSpreadEvenly());
+  QTest::mousePress(spread, Qt::LeftButton);
+  QTest::mouseRelease(spread, Qt::LeftButton);
+  HoverAway();
+  QVERIFY(!window_->IsSpreadEvenly());
+  QTRY_VERIFY(!spread->IsOpaque());
+  QCOMPARE(toggled.count(), 2);
+  QCOMPARE(toggled.at(0).at(0).toBool(), true);
+  QCOMPARE(toggled.at(1).at(0).toBool(), false);
+  // Restoring the switch marks the label without a report; the mode is untouched.
+  window_->SetSpreadEvenly(true);
+  QVERIFY(spread->IsOpaque());
+  QCOMPARE(toggled.count(), 2);
+  QCOMPARE(window_->CurrentMode(), 1);
+}
+
+void MainWindowTest::AmountTrackBarSteps() {
+  QSlider* amount = window_->AmountTrackBar();
+  QCOMPARE(amount, Find<QSlider>("suiTrackBar1"));
+  QCOMPARE(amount->minimum(), 1);
+  QCOMPARE(amount->maximum(), 10);
+  QCOMPARE(amount->value(), 1);
+  QSignalSpy changed(amount, &QSlider::valueChanged);
+  // A click on the bar right of the handle moves it one step, nothing more.
+  const QPoint right_part(amount->width() - 10, amount->height() / 2);
+  QTest::mouseClick(amount, Qt::LeftButton, {}, right_part);
+  QTRY_COMPARE(amount->value(), 2);
+  QCOMPARE(window_->pos(), kStartPlace);
+  // Lowering the range under the position moves it and reports the move.
+  amount->setValue(9);
+  amount->setMaximum(6);
+  QCOMPARE(amount->value(), 6);
+  QCOMPARE(changed.last().at(0).toInt(), 6);
+  amount->setValue(40);
+  QCOMPARE(amount->value(), 6);
+}
+
+void MainWindowTest::ButtonsReport_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("signal");
+  QTest::addColumn<int>("button");
+  QTest::addColumn<bool>("on_press");  // reported on the press, else only on the release
+  QTest::newRow("font up") << "FontUpButton" << QByteArray(SIGNAL(FontUpPressed()))
+                           << int(Qt::LeftButton) << true;
+  QTest::newRow("font up, right button")
+      << "FontUpButton" << QByteArray(SIGNAL(FontUpPressed())) << int(Qt::RightButton) << true;
+  QTest::newRow("font down") << "FontDownButton" << QByteArray(SIGNAL(FontDownPressed()))
+                             << int(Qt::MiddleButton) << true;
+  QTest::newRow("quick reveal press")
+      << "Image10" << QByteArray(SIGNAL(QuickRevealPressed())) << int(Qt::LeftButton) << true;
+  QTest::newRow("quick reveal release")
+      << "Image10" << QByteArray(SIGNAL(QuickRevealReleased())) << int(Qt::LeftButton) << false;
+  QTest::newRow("collection") << "Image6" << QByteArray(SIGNAL(CollectionClicked()))
+                              << int(Qt::LeftButton) << false;
+  QTest::newRow("add") << "Image7" << QByteArray(SIGNAL(AddTextClicked())) << int(Qt::LeftButton)
+                       << false;
+  QTest::newRow("edit") << "Image8" << QByteArray(SIGNAL(EditTextClicked())) << int(Qt::LeftButton)
+                        << false;
+  QTest::newRow("help") << "Image9" << QByteArray(SIGNAL(HelpClicked())) << int(Qt::LeftButton)
+                        << false;
+  QTest::newRow("options") << "Image11" << QByteArray(SIGNAL(OptionsClicked()))
+                           << int(Qt::LeftButton) << false;
+  QTest::newRow("export") << "Image14" << QByteArray(SIGNAL(ExportClicked())) << int(Qt::LeftButton)
+                          << false;
+}
+
+void MainWindowTest::ButtonsReport() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, signal);
+  QFETCH(int, button);
+  QFETCH(bool, on_press);
+  auto* picture = Find<versetta::PictureButton>(name.toUtf8().constData());
+  QCOMPARE(picture->cursor().shape(), Qt::PointingHandCursor);
+  QSignalSpy spy(window_.get(), signal.constData());
+  const auto mouse_button = static_cast<Qt::MouseButton>(button);
+  QTest::mousePress(picture, mouse_button);
+  QCOMPARE(spy.count(), on_press ? 1 : 0);
+  QTest::mouseRelease(picture, mouse_button);
+  QCOMPARE(spy.count(), 1);
+  // Nothing else moved: the frame did not take the press as a drag.
+  QCOMPARE(window_->pos(), kStartPlace);
+  QVERIFY(window_->isVisible());
+}
+
+void MainWindowTest::CloseButtonCloses() {
+  QSignalSpy closed(window_.get(), &TForm1::CloseClicked);
+  QWidget* close = Find("CloseButton");
+  // A press alone, or a release away from the picture, is no click.
+  QTest::mousePress(close, Qt::LeftButton);
+  QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, QPoint(20, 300));
+  QVERIFY(window_->isVisible());
+  QTest::mouseClick(close, Qt::LeftButton);
+  QCOMPARE(closed.count(), 1);
+  QVERIFY(!window_->isVisible());
+}
+
+void MainWindowTest::HintsAreStatusTips_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("hint");
+  QTest::newRow("close") << "CloseButton"
+                         << "Close the application";
+  QTest::newRow("font up") << "FontUpButton"
+                           << "Increase font    [ + ]";
+  QTest::newRow("font down") << "FontDownButton"
+                             << "Decrease font  [ - ]";
+  QTest::newRow("quick reveal") << "Image10"
+                                << "Quickly reveal the text while the mouse is down   [Space]";
+  QTest::newRow("collection") << "Image6"
+                              << "Show available texts in collection";
+  QTest::newRow("add") << "Image7"
+                       << "Add new text to the collection from the clipboard";
+  QTest::newRow("edit") << "Image8"
+                        << "Edit the current text";
+  QTest::newRow("help") << "Image9"
+                        << "Info and keyboard shortcuts";
+  QTest::newRow("options") << "Image11"
+                           << "Display options";
+  QTest::newRow("toggle") << "ToolbarToggle"
+                          << "Show/Hide the toolbar  [Enter]";
+  QTest::newRow("grip") << "ResizeGrip"
+                        << "Drag to resize the window";
+  QTest::newRow("export") << "Image14"
+                          << "Save current view as a html file";
+  QTest::newRow("word count") << "Label8"
+                              << "Number of words in the text / number of masked words";
+  QTest::newRow("amount") << "suiTrackBar1"
+                          << "Amount of the effect  [ Left, Right ]";
+  QTest::newRow("show all") << "Label7"
+                            << "Show full text  [ A ]";
+  QTest::newRow("first letter") << "Label1"
+                                << "Show only the first leter of each word  [ F ]";
+  QTest::newRow("first letter & blanks") << "Label2"
+                                         << "Show the first letter of each word and indicate the "
+                                            "length of the word with blanks  [ F ]";
+  QTest::newRow("blanks") << "Label9"
+                          << "Replace some words with blanks  [ L ]";
+  QTest::newRow("cover") << "Label3"
+                         << "Cover some words [ C ]";
+  QTest::newRow("beginnings") << "Label6"
+                              << "Show the beginning of each line  [ B ]";
+  QTest::newRow("scramble words") << "Label4"
+                                  << "Scramble each word letters  [ S ]";
+  QTest::newRow("scramble inside")
+      << "Label5"
+      << "Scramble each word letters but keep the first and the last letter in place  [ S ]";
+  QTest::newRow("spread evenly")
+      << "Label10"
+      << "If checked masked words are spread more evenly instead of randomly  [ E ]";
+}
+
+void MainWindowTest::HintsAreStatusTips() {
+  QFETCH(QString, name);
+  QFETCH(QString, hint);
+  QWidget* control = Find(name.toUtf8().constData());
+  QCOMPARE(control->statusTip(), hint);
+  QVERIFY(control->toolTip().isEmpty());
+  // Resting the pointer on it reports the hint to the window.
+  QSignalSpy hints(window_.get(), &TForm1::HintChanged);
+  Hover(control);
+  QTRY_VERIFY(!hints.isEmpty());
+  QCOMPARE(hints.last().at(0).toString(), hint);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
