@@ -24,10 +24,8 @@ int main(int argc, char** argv) {
       std::string text;
       for (std::uint8_t b : raw) {
         if (b == '\r') continue;
-        if (b == '\n')
-          text += "\r\n";
-        else
-          text += static_cast<char>(b);
+        if (b == '\n') text += "\r\n";
+        else text += static_cast<char>(b);
       }
       while (text.ends_with("\r\n")) text.resize(text.size() - 2);
       Record& record = table.AppendRecord();
