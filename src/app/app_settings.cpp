@@ -91,14 +91,16 @@ SettingsLoadResult AppSettings::LoadOrCreate(const std::filesystem::path& path) 
   for (const auto& spec : kFields) {
     if (loaded.HasField(spec.Name) && !UsableField(loaded, spec)) layout_fits = false;
   }
-  if (layout_fits) {
+  auto keep_layout = [&] {
+    if (!layout_fits) return;
     for (const auto& spec : kFields) {
       if (!loaded.HasField(spec.Name)) loaded.AddField(spec.Name, TypeOf(spec));
     }
-  }
+    table_ = std::move(loaded);
+  };
 
   if (loaded.Records().empty()) {
-    if (layout_fits) table_ = std::move(loaded);
+    keep_layout();
     return {SettingsLoadResult::Status::NoRecord, {}};
   }
 
@@ -132,7 +134,7 @@ SettingsLoadResult AppSettings::LoadOrCreate(const std::filesystem::path& path) 
   PlaceSaved = bounds_read;
   HoldInRange();
   ApplyState = SettingsApplyState::Loaded;
-  if (layout_fits) table_ = std::move(loaded);
+  keep_layout();
   return {SettingsLoadResult::Status::Read, {}};
 }
 
