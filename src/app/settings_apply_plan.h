@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "app/app_settings.h"
@@ -47,7 +48,7 @@ enum class SettingsApplyAction {
 
 struct SettingsApplyStep {
   SettingsApplyAction Action;
-  const char* Field;  // the settings.dat field the value comes from, or "" for none
+  std::string_view Field;  // the settings.dat field the value comes from, or "" for none
   std::int32_t Value;
 
   bool operator==(const SettingsApplyStep&) const = default;
