@@ -152,6 +152,9 @@ std::uint16_t TableFile::Decode(Table& table, std::span<const std::uint8_t> byte
   }
   const std::int32_t record_count = in.I32();
   const bool wide_lengths = version >= 2;
+  // Without fields a record has no bytes, so nothing limits a stated count: a damaged
+  // count would have us make billions of empty records. They hold nothing anyway.
+  if (table.fields_.empty()) return version;
   // Records are appended one by one as their bytes turn up; the stored count is
   // never used to reserve memory.
   for (std::int32_t r = 0; r < record_count; ++r) {
