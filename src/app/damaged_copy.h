@@ -13,8 +13,10 @@ struct DamagedCopy {
   std::string Error;           // why no copy could be kept
 };
 
-// Copies the file at `path`. A file that cannot even be read is moved aside instead,
-// so that a later save cannot replace it.
+// Copies the file at `path`; a copy already kept with the same bytes is used again,
+// so a damaged file that stays as it is does not pile up copies start after start.
+// A file that cannot even be read is moved aside instead, so that a later save
+// cannot replace it.
 DamagedCopy KeepDamagedCopy(const std::filesystem::path& path);
 
 }  // namespace versetta

@@ -162,6 +162,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedTexts,
                                                       1}),
                          [](const auto& row) { return std::string(row.param.Name); });
 
+TEST_F(StartUpFiles, TheSameDamageFoundAgainIsKeptOnlyOnce) {
+  fs::create_directories(Folder());
+  WriteText(Texts(), "\x03");
+  EXPECT_EQ(StartUp(base_.Path()).Report.TextsCopy.Path, Folder() / "texts.dat.damaged");
+  EXPECT_EQ(StartUp(base_.Path()).Report.TextsCopy.Path, Folder() / "texts.dat.damaged");
+  WriteText(Texts(), "\x04");  // other damage, another copy
+  EXPECT_EQ(StartUp(base_.Path()).Report.TextsCopy.Path, Folder() / "texts.dat.damaged.1");
+  EXPECT_FALSE(fs::exists(Folder() / "texts.dat.damaged.2"));
+}
+
 TEST_F(StartUpFiles, TextsThatCannotEvenBeOpenedAreMovedAside) {
   fs::create_directories(Texts());  // a folder in the file's place
   WriteText(Texts() / "inside", "kept");
