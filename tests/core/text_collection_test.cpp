@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,19 @@ namespace versetta {
 namespace {
 
 using Titles = std::vector<std::u16string>;
+
+// Readable test names on failure: ASCII as it is, anything else as '?'.
+std::string Narrow(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+std::string Narrow(const Titles& titles) {
+  std::string out = "[";
+  for (const auto& title : titles) out += (out.size() > 1 ? ", " : "") + Narrow(title);
+  return out + "]";
+}
 
 // The titles in collection order; the cursor is put back where it was.
 Titles TitlesOf(TextCollection& texts) {
@@ -95,6 +109,10 @@ struct InsertCase {
   std::int32_t Cursor;
 };
 
+void PrintTo(const InsertCase& c, std::ostream* os) {
+  *os << Narrow(c.Before) << " + " << Narrow(c.Title);
+}
+
 class OrderedInsert : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(OrderedInsert, LandsInItsSortedPlaceWithTheCursorOnIt) {
@@ -150,6 +168,10 @@ struct UpdateCase {
   std::int32_t CursorAfter;
 };
 
+void PrintTo(const UpdateCase& c, std::ostream* os) {
+  *os << Narrow(c.Before) << " at " << c.Cursor << " -> " << Narrow(c.Title);
+}
+
 class Update : public ::testing::TestWithParam<UpdateCase> {};
 
 TEST_P(Update, ReplacesTheCurrentEntryAndFollowsItToItsPlace) {
@@ -197,6 +219,12 @@ struct DeleteCase {
   Titles After;
   std::int32_t CursorAfter;
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+  *os << "delete";
+  for (auto p : c.Positions) *os << ' ' << p;
+  *os << " with the cursor at " << c.Cursor;
+}
 
 class Delete : public ::testing::TestWithParam<DeleteCase> {};
 
@@ -260,6 +288,10 @@ struct MatchCase {
   std::u16string Title;
   bool Matches;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+  *os << Narrow(c.Filter) << " in " << Narrow(c.Title);
+}
 
 class Filter : public ::testing::TestWithParam<MatchCase> {};
 
