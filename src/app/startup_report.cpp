@@ -9,7 +9,7 @@ std::string StartupReport::UserMessage() const {
                "). Changes to your texts and settings cannot be saved this time.\n";
   }
   if (Texts.State == CollectionOpenResult::Status::Damaged) {
-    message += "Your file of texts could not be read completely (" + Texts.Error +
+    message += "Your collection, texts.dat, could not be read completely (" + Texts.Error +
                "). The texts that could be read are in the list.\n";
     if (!TextsCopy.Path.empty()) {
       message += "The file as it was is kept as \"" + TextsCopy.Path.filename().string() +
