@@ -14,13 +14,13 @@ namespace {
 using IntMember = std::int32_t AppSettings::*;
 using BoolMember = bool AppSettings::*;
 
-struct FieldSpec {
+struct FieldBinding {
   const char* Name;
   std::variant<IntMember, BoolMember> Member;
   bool Bound;  // one of the four window bounds
 };
 
-const std::array<FieldSpec, AppSettings::kFieldCount> kFields = {{
+const std::array<FieldBinding, AppSettings::kFieldCount> kFields = {{
     {"left", &AppSettings::Left, true},
     {"top", &AppSettings::Top, true},
     {"width", &AppSettings::Width, true},
@@ -44,15 +44,16 @@ const std::array<FieldSpec, AppSettings::kFieldCount> kFields = {{
     {"hints", &AppSettings::Hints, false},
 }};
 
-FieldType TypeOf(const FieldSpec& spec) {
-  return std::holds_alternative<IntMember>(spec.Member) ? FieldType::Integer : FieldType::Boolean;
+FieldType TypeOf(const FieldBinding& binding) {
+  return std::holds_alternative<IntMember>(binding.Member) ? FieldType::Integer
+                                                           : FieldType::Boolean;
 }
 
-// The field of the table that holds `spec`, when it is there with the right type.
-std::optional<std::size_t> UsableField(const Table& table, const FieldSpec& spec) {
-  if (!table.HasField(spec.Name)) return std::nullopt;
-  const std::size_t index = table.FieldIndex(spec.Name);
-  if (table.Fields()[index].Type != TypeOf(spec)) return std::nullopt;
+// The field of the table that holds `binding`, when it is there with the right type.
+std::optional<std::size_t> UsableField(const Table& table, const FieldBinding& binding) {
+  if (!table.HasField(binding.Name)) return std::nullopt;
+  const std::size_t index = table.FieldIndex(binding.Name);
+  if (table.Fields()[index].Type != TypeOf(binding)) return std::nullopt;
   return index;
 }
 
@@ -60,7 +61,7 @@ std::optional<std::size_t> UsableField(const Table& table, const FieldSpec& spec
 
 Table AppSettings::DefinedTable() {
   Table table;
-  for (const auto& spec : kFields) table.AddField(spec.Name, TypeOf(spec));
+  for (const auto& binding : kFields) table.AddField(binding.Name, TypeOf(binding));
   return table;
 }
 
@@ -88,13 +89,13 @@ SettingsLoadResult AppSettings::LoadOrCreate(const std::filesystem::path& path) 
   // the file is then rewritten in our layout at the next Save. Missing fields are
   // simply added, which keeps the file's records.
   bool layout_fits = true;
-  for (const auto& spec : kFields) {
-    if (loaded.HasField(spec.Name) && !UsableField(loaded, spec)) layout_fits = false;
+  for (const auto& binding : kFields) {
+    if (loaded.HasField(binding.Name) && !UsableField(loaded, binding)) layout_fits = false;
   }
   auto keep_layout = [&] {
     if (!layout_fits) return;
-    for (const auto& spec : kFields) {
-      if (!loaded.HasField(spec.Name)) loaded.AddField(spec.Name, TypeOf(spec));
+    for (const auto& binding : kFields) {
+      if (!loaded.HasField(binding.Name)) loaded.AddField(binding.Name, TypeOf(binding));
     }
     table_ = std::move(loaded);
   };
@@ -108,19 +109,19 @@ SettingsLoadResult AppSettings::LoadOrCreate(const std::filesystem::path& path) 
   // holds with another type) keeps its designed value.
   const Record& record = loaded.Records().front();
   bool bounds_read = true;
-  for (const auto& spec : kFields) {
-    const auto field = UsableField(loaded, spec);
+  for (const auto& binding : kFields) {
+    const auto field = UsableField(loaded, binding);
     if (!field || *field >= record.size()) {
-      if (spec.Bound) bounds_read = false;
+      if (binding.Bound) bounds_read = false;
       continue;
     }
     const FieldValue& value = record[*field];
-    if (const auto* member = std::get_if<IntMember>(&spec.Member)) {
+    if (const auto* member = std::get_if<IntMember>(&binding.Member)) {
       const auto* number = std::get_if<std::int32_t>(&value);
       this->*(*member) = number ? *number : 0;
     } else {
       const auto* flag = std::get_if<bool>(&value);
-      this->*std::get<BoolMember>(spec.Member) = flag ? *flag : false;
+      this->*std::get<BoolMember>(binding.Member) = flag ? *flag : false;
     }
   }
   if (!bounds_read) {
@@ -154,13 +155,13 @@ void AppSettings::Save(const std::filesystem::path& path, bool window_normal) {
   if (table_.Records().empty()) table_.AppendRecord();
   Record& record = table_.Records().front();
   record.resize(table_.Fields().size());
-  for (const auto& spec : kFields) {
-    if (spec.Bound && !window_normal) continue;
-    const std::size_t field = table_.FieldIndex(spec.Name);
-    if (const auto* member = std::get_if<IntMember>(&spec.Member)) {
+  for (const auto& binding : kFields) {
+    if (binding.Bound && !window_normal) continue;
+    const std::size_t field = table_.FieldIndex(binding.Name);
+    if (const auto* member = std::get_if<IntMember>(&binding.Member)) {
       record[field] = this->*(*member);
     } else {
-      record[field] = this->*std::get<BoolMember>(spec.Member);
+      record[field] = this->*std::get<BoolMember>(binding.Member);
     }
   }
   TableFile::Save(table_, path);
