@@ -12,6 +12,8 @@
 #include "storage/table_file.h"
 #include "storage/utf8_codec.h"
 #include "tools/json_writer.h"
+#include "tools/titles_command.h"
+#include "tools/usage_error.h"
 
 namespace versetta {
 namespace {
@@ -24,10 +26,9 @@ constexpr const char* kUsage =
     "  unpack CONTAINER DIR      every stored file into DIR\n"
     "  list CONTAINER            each stored file's name and unpacked size\n"
     "  dump TABLEFILE            the table as JSON\n"
-    "  copy INPUT OUTPUT         load INPUT and save it to OUTPUT\n";
-
-// Thrown for wrong usage: the usage text is printed and the exit status is 2.
-struct UsageError {};
+    "  copy INPUT OUTPUT         load INPUT and save it to OUTPUT\n"
+    "  titles TEXTSFILE [--sort az|za] [--filter TEXT]\n"
+    "                            the titles of a texts.dat, one per line\n";
 
 int Pack(const Args& args) {
   if (args.size() < 2) throw UsageError{};
@@ -111,7 +112,9 @@ int Copy(const Args& args) {
 
 int Run(int argc, char** argv) {
   const std::map<std::string, std::function<int(const Args&)>> commands = {
-      {"pack", Pack}, {"unpack", Unpack}, {"list", List}, {"dump", Dump}, {"copy", Copy},
+      {"pack", Pack}, {"unpack", Unpack},
+      {"list", List}, {"dump", Dump},
+      {"copy", Copy}, {"titles", [](const Args& args) { return TitlesCommand(args, std::cout); }},
   };
   try {
     if (argc < 2) throw UsageError{};

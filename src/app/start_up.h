@@ -1,0 +1,32 @@
+// The file side of starting Versetta: find or make the data folder, write the
+// default collection when texts.dat is missing (and then drop settings.dat, so the
+// settings start afresh with it), load or create the settings and open the
+// collection. It never fails: whatever it meets, it ends with both tables usable and
+// says in the report what went wrong. A damaged texts.dat is copied aside before
+// anything can overwrite it.
+//
+//   StartupFiles files = StartUp(base, MakeTitleCollation());
+//   if (auto text = files.Report.UserMessage(); !text.empty()) ShowInfo(text);
+#pragma once
+
+#include <filesystem>
+
+#include "app/app_settings.h"
+#include "app/data_folder.h"
+#include "app/startup_report.h"
+#include "collection/text_collection.h"
+#include "collection/title_order.h"
+
+namespace versetta {
+
+struct StartupFiles {
+  DataFolder Folder;
+  TextCollection Collection;
+  AppSettings Settings;
+  StartupReport Report;
+};
+
+// `base` is the user's data location (QStandardPaths::GenericDataLocation).
+StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare = CompareTitlesPlain);
+
+}  // namespace versetta

@@ -1,0 +1,196 @@
+#include "collection/text_collection.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "storage/storage_error.h"
+#include "storage/utf8_codec.h"
+
+namespace versetta {
+namespace {
+
+constexpr const char* kTitleField = "title";
+constexpr const char* kTextField = "text";
+
+// Why a loaded table cannot serve as the collection, or empty when it can.
+std::string LayoutProblem(const Table& table) {
+  for (const char* name : {kTitleField, kTextField}) {
+    if (!table.HasField(name)) return FieldNotFound(name).what();
+    if (table.Fields()[table.FieldIndex(name)].Type != FieldType::Memo) {
+      return kFieldTypeNotSupported;
+    }
+  }
+  return {};
+}
+
+std::string FoldAscii(std::string bytes) {
+  for (char& c : bytes) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TextCollection::TextCollection(TitleCompare compare) : compare_(std::move(compare)) { Reset(); }
+
+void TextCollection::Reset() {
+  table_.Clear();
+  table_.AddField(kTitleField, FieldType::Memo);
+  table_.AddField(kTextField, FieldType::Memo);
+  title_field_ = 0;
+  text_field_ = 1;
+  cursor_ = 0;
+  ordering_.reset();
+}
+
+CollectionOpenResult TextCollection::OpenCollection(const std::filesystem::path& path) {
+  Reset();
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return {CollectionOpenResult::Status::Missing, {}};
+
+  CollectionOpenResult result{CollectionOpenResult::Status::Read, {}};
+  Table loaded;
+  try {
+    TableFile::Load(loaded, path);
+  } catch (const StorageError& failure) {
+    result = {CollectionOpenResult::Status::Damaged, failure.what()};
+    // The record being read when the damage showed is incomplete; only whole
+    // entries are kept.
+    if (!loaded.Records().empty()) loaded.Records().pop_back();
+  }
+
+  if (auto problem = LayoutProblem(loaded); !problem.empty()) {
+    if (result.State != CollectionOpenResult::Status::Damaged) {
+      result = {CollectionOpenResult::Status::Damaged, std::move(problem)};
+    }
+    return result;  // Nothing usable: the collection stays empty.
+  }
+  table_ = std::move(loaded);
+  title_field_ = table_.FieldIndex(kTitleField);
+  text_field_ = table_.FieldIndex(kTextField);
+  cursor_ = EntryCount() > 0 ? 1 : 0;
+  return result;
+}
+
+void TextCollection::SaveCollection(const std::filesystem::path& path) const {
+  TableFile::Save(table_, path);
+}
+
+std::int32_t TextCollection::EntryCount() const {
+  return static_cast<std::int32_t>(table_.Records().size());
+}
+
+void TextCollection::MoveTo(std::int32_t position) {
+  if (position < 1) return;
+  cursor_ = std::min(position, EntryCount());
+}
+
+namespace {
+
+std::u16string MemoText(const Record& record, std::size_t field) {
+  if (field >= record.size()) return {};
+  const auto* bytes = std::get_if<std::string>(&record[field]);
+  return bytes ? Utf8Codec::Decode(*bytes) : std::u16string();
+}
+
+}  // namespace
+
+std::u16string TextCollection::TitleOf(std::size_t index) const {
+  return MemoText(table_.Records()[index], title_field_);
+}
+
+TextEntry TextCollection::EntryAt() const {
+  if (cursor_ < 1) return {};
+  const Record& record = table_.Records()[static_cast<std::size_t>(cursor_ - 1)];
+  return {MemoText(record, title_field_), MemoText(record, text_field_)};
+}
+
+bool TextCollection::Before(const std::u16string& a, const std::u16string& b) const {
+  return *ordering_ == SortDirection::Ascending ? compare_(a, b) < 0 : compare_(b, a) < 0;
+}
+
+std::size_t TextCollection::Settle(std::size_t index) {
+  auto& records = table_.Records();
+  const std::u16string title = TitleOf(index);
+  while (index > 0 && Before(title, TitleOf(index - 1))) {
+    std::swap(records[index], records[index - 1]);
+    --index;
+  }
+  while (index + 1 < records.size() && Before(TitleOf(index + 1), title)) {
+    std::swap(records[index], records[index + 1]);
+    ++index;
+  }
+  return index;
+}
+
+void TextCollection::InsertEntry(std::u16string_view title, std::u16string_view body) {
+  Record record(table_.Fields().size());
+  record[title_field_] = Utf8Codec::Encode(title);
+  record[text_field_] = Utf8Codec::Encode(body);
+  auto& records = table_.Records();
+  records.insert(records.begin(), std::move(record));
+  const std::size_t index = ordering_ ? Settle(0) : 0;
+  cursor_ = static_cast<std::int32_t>(index) + 1;
+}
+
+void TextCollection::UpdateCurrent(std::u16string_view title, std::u16string_view body) {
+  if (cursor_ < 1) {
+    InsertEntry(title, body);
+    return;
+  }
+  auto index = static_cast<std::size_t>(cursor_ - 1);
+  Record& record = table_.Records()[index];
+  record.resize(table_.Fields().size());
+  record[title_field_] = Utf8Codec::Encode(title);
+  record[text_field_] = Utf8Codec::Encode(body);
+  if (ordering_) index = Settle(index);
+  cursor_ = static_cast<std::int32_t>(index) + 1;
+}
+
+void TextCollection::DeleteAt(std::vector<std::int32_t> positions) {
+  std::sort(positions.begin(), positions.end(), std::greater<>());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  auto& records = table_.Records();
+  for (const std::int32_t position : positions) {
+    if (position < 1 || position > EntryCount()) continue;
+    records.erase(records.begin() + (position - 1));
+    // An entry before the cursor went: the cursor's entry moved up by one. When the
+    // cursor's own entry went, the one after it now holds its position.
+    if (position < cursor_) --cursor_;
+  }
+  cursor_ = std::min(cursor_, EntryCount());
+}
+
+void TextCollection::SortByTitle(SortDirection direction) {
+  ordering_ = direction;
+  auto& records = table_.Records();
+  std::vector<std::u16string> titles;
+  titles.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) titles.push_back(TitleOf(i));
+
+  std::vector<std::size_t> order(records.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return Before(titles[a], titles[b]); });
+
+  std::vector<Record> sorted;
+  sorted.reserve(records.size());
+  std::int32_t cursor = cursor_;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (static_cast<std::int32_t>(order[i]) + 1 == cursor_)
+      cursor = static_cast<std::int32_t>(i) + 1;
+    sorted.push_back(std::move(records[order[i]]));
+  }
+  records = std::move(sorted);
+  cursor_ = cursor;  // The cursor stays on its entry.
+}
+
+bool TextCollection::TitleMatches(std::u16string_view filter, std::u16string_view title) {
+  if (filter.empty()) return false;
+  const std::string folded_filter = FoldAscii(Utf8Codec::Encode(filter));
+  return FoldAscii(Utf8Codec::Encode(title)).find(folded_filter) != std::string::npos;
+}
+
+}  // namespace versetta

@@ -1,0 +1,93 @@
+#include "tools/titles_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "collection/text_collection.h"
+#include "storage/storage_error.h"
+#include "storage/utf8_codec.h"
+#include "tools/usage_error.h"
+#ifdef VERSETTA_TITLE_COLLATION
+#include "collection/title_collation.h"
+#endif
+
+namespace versetta {
+namespace {
+
+TitleCompare ToolTitleCompare() {
+#ifdef VERSETTA_TITLE_COLLATION
+  return MakeTitleCollation();
+#else
+  return CompareTitlesPlain;  // Built without Qt: the locale-free order.
+#endif
+}
+
+// Standard UTF-8 for the terminal: surrogate pairs become one four-byte sequence, and
+// a lone surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x10000) {
+      out += Utf8Codec::Encode(std::u16string(1, static_cast<char16_t>(c)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int TitlesCommand(const std::vector<std::string>& args, std::ostream& out) {
+  std::optional<std::string> file;
+  std::optional<SortDirection> sort;
+  std::optional<std::u16string> filter;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--sort" && i + 1 < args.size()) {
+      const std::string& direction = args[++i];
+      if (direction == "az")
+        sort = SortDirection::Ascending;
+      else if (direction == "za")
+        sort = SortDirection::Descending;
+      else
+        throw UsageError{};
+    } else if (args[i] == "--filter" && i + 1 < args.size()) {
+      filter = Utf8Codec::Decode(args[++i]);
+    } else if (!file && !args[i].starts_with("--")) {
+      file = args[i];
+    } else {
+      throw UsageError{};
+    }
+  }
+  if (!file) throw UsageError{};
+
+  TextCollection texts(ToolTitleCompare());
+  const auto opened = texts.OpenCollection(*file);
+  if (opened.State == CollectionOpenResult::Status::Missing) {
+    throw CannotOpenFile(*file, std::strerror(ENOENT));
+  }
+  if (opened.State == CollectionOpenResult::Status::Damaged) throw StorageError(opened.Error);
+  if (sort) texts.SortByTitle(*sort);
+
+  for (std::int32_t position = 1; position <= texts.EntryCount(); ++position) {
+    texts.MoveTo(position);
+    const std::u16string title = texts.EntryAt().Title;
+    if (filter && !TextCollection::TitleMatches(*filter, title)) continue;
+    out << ToUtf8(title) << '\n';
+  }
+  return 0;
+}
+
+}  // namespace versetta
