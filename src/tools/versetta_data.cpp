@@ -12,6 +12,7 @@
 #include "storage/table_file.h"
 #include "storage/utf8_codec.h"
 #include "tools/json_writer.h"
+#include "tools/sheet_command.h"
 
 namespace versetta {
 namespace {
@@ -24,7 +25,10 @@ constexpr const char* kUsage =
     "  unpack CONTAINER DIR      every stored file into DIR\n"
     "  list CONTAINER            each stored file's name and unpacked size\n"
     "  dump TABLEFILE            the table as JSON\n"
-    "  copy INPUT OUTPUT         load INPUT and save it to OUTPUT\n";
+    "  copy INPUT OUTPUT         load INPUT and save it to OUTPUT\n"
+    "  sheet [--mode M] [--amount N] [--spread] [--seed S] [--columns C]\n"
+    "        [--html] [--count] TEXTFILE\n"
+    "                            a practice sheet of TEXTFILE as the view shows it\n";
 
 // Thrown for wrong usage: the usage text is printed and the exit status is 2.
 struct UsageError {};
@@ -112,6 +116,7 @@ int Copy(const Args& args) {
 int Run(int argc, char** argv) {
   const std::map<std::string, std::function<int(const Args&)>> commands = {
       {"pack", Pack}, {"unpack", Unpack}, {"list", List}, {"dump", Dump}, {"copy", Copy},
+      {"sheet", SheetCommand},
   };
   try {
     if (argc < 2) throw UsageError{};
