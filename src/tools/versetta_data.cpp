@@ -12,6 +12,7 @@
 #include "storage/table_file.h"
 #include "storage/utf8_codec.h"
 #include "tools/json_writer.h"
+#include "tools/sheet_command.h"
 #include "tools/titles_command.h"
 #include "tools/usage_error.h"
 
@@ -28,7 +29,10 @@ constexpr const char* kUsage =
     "  dump TABLEFILE            the table as JSON\n"
     "  copy INPUT OUTPUT         load INPUT and save it to OUTPUT\n"
     "  titles TEXTSFILE [--sort az|za] [--filter TEXT]\n"
-    "                            the titles of a texts.dat, one per line\n";
+    "                            the titles of a texts.dat, one per line\n"
+    "  sheet [--mode M] [--amount N] [--spread] [--seed S] [--columns C]\n"
+    "        [--html] [--count] TEXTFILE\n"
+    "                            a practice sheet of TEXTFILE as the view shows it\n";
 
 int Pack(const Args& args) {
   if (args.size() < 2) throw UsageError{};
@@ -114,7 +118,8 @@ int Run(int argc, char** argv) {
   const std::map<std::string, std::function<int(const Args&)>> commands = {
       {"pack", Pack}, {"unpack", Unpack},
       {"list", List}, {"dump", Dump},
-      {"copy", Copy}, {"titles", [](const Args& args) { return TitlesCommand(args, std::cout); }},
+      {"copy", Copy}, {"sheet", SheetCommand},
+      {"titles", [](const Args& args) { return TitlesCommand(args, std::cout); }},
   };
   try {
     if (argc < 2) throw UsageError{};

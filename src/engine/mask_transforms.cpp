@@ -1,0 +1,120 @@
+#include "engine/mask_transforms.h"
+
+#include <utility>
+
+#include "engine/text_model.h"
+#include "storage/utf8_codec.h"
+
+namespace versetta {
+namespace {
+
+bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The word of a token as UTF-16, in a buffer reused from call to call (the render
+// transforms every token; this keeps it free of allocations).
+std::u16string_view WordOf(std::string_view token, WordSpan span) {
+  thread_local std::u16string word;
+  word.clear();
+  AppendUtf16(word, token.substr(span.begin, span.end - span.begin));
+  return word;
+}
+
+// The token with its word replaced by `word`.
+std::string ReplaceWord(std::string_view token, WordSpan span, std::u16string_view word) {
+  std::string out;
+  out.reserve(token.size() + word.size());
+  out.append(token.substr(0, span.begin));
+  out.append(Utf8Codec::Encode(word));
+  out.append(token.substr(span.end));
+  return out;
+}
+
+}  // namespace
+
+std::string FirstLetterTransform(std::string_view token, bool flagged, bool blanks,
+                                 bool hideFirst) {
+  if (!blanks) flagged = true;
+  if (!flagged) return std::string(token);
+  const WordSpan span = FindWord(token);
+  const std::u16string_view word = WordOf(token, span);
+  // The first character: one unit, or two for a surrogate pair.
+  const std::size_t firstUnits = word.size() >= 2 && IsHigh(word[0]) && IsLow(word[1]) ? 2
+                                 : word.empty()                                        ? 0
+                                                                                       : 1;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < word.size(); ++i, ++characters) {
+    if (IsHigh(word[i]) && i + 1 < word.size() && IsLow(word[i + 1])) ++i;
+  }
+  std::string out;
+  out.reserve(token.size());
+  out.append(token.substr(0, span.begin));
+  if (!blanks) {
+    out.append(Utf8Codec::Encode(word.substr(0, firstUnits)));
+  } else if (hideFirst || characters == 0) {
+    out.append(characters, static_cast<char>(kBlank));
+  } else {
+    out.append(Utf8Codec::Encode(word.substr(0, firstUnits)));
+    out.append(characters - 1, static_cast<char>(kBlank));
+  }
+  out.append(token.substr(span.end));
+  return out;
+}
+
+std::string CoverTransform(std::string_view token, bool flagged) {
+  if (!flagged) return std::string(token);
+  const WordSpan span = FindWord(token);
+  std::string out;
+  out.reserve(token.size() + 2);
+  out.append(token.substr(0, span.begin));
+  out.push_back(kCoverMark);
+  out.append(token.substr(span.begin, span.end - span.begin));
+  out.push_back(kCoverMark);
+  out.append(token.substr(span.end));
+  return out;
+}
+
+std::string ScrambleTransform(std::string_view token, bool flagged, bool whole,
+                              RandomSource& random) {
+  if (!flagged) return std::string(token);
+  const WordSpan span = FindWord(token);
+  for (std::size_t i = span.begin; i < span.end; ++i) {
+    if (token[i] >= '0' && token[i] <= '9') return std::string(token);
+  }
+  const std::u16string_view word = WordOf(token, span);
+  thread_local std::vector<std::size_t> starts;
+  starts.clear();
+  CharacterStarts(word, starts);
+  const std::size_t n = starts.size();
+  if (!whole && n < 4) return std::string(token);
+  // The characters as views into `word`; the part to mix is [first, first + m).
+  thread_local std::vector<std::u16string_view> characters;
+  characters.clear();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t end = k + 1 < n ? starts[k + 1] : word.size();
+    characters.push_back(word.substr(starts[k], end - starts[k]));
+  }
+  const std::size_t first = whole ? 0 : 1;
+  const std::size_t m = whole ? n : n - 2;
+  for (int swap = 0; swap < 15; ++swap) {
+    const std::size_t i = static_cast<std::size_t>(random.Below(m));
+    const std::size_t j = static_cast<std::size_t>(random.Below(m));
+    std::swap(characters[first + i], characters[first + j]);
+  }
+  thread_local std::u16string result;
+  result.clear();
+  for (const auto character : characters) result.append(character);
+  return ReplaceWord(token, span, result);
+}
+
+std::size_t BeginningsTransform(std::vector<std::string>& tokens, int amount) {
+  const std::size_t limit = amount == 30 ? 1000 : static_cast<std::size_t>(amount < 0 ? 0 : amount);
+  std::size_t masked = 0;
+  for (std::size_t i = tokens.size(); i-- > limit;) {
+    tokens[i] = FirstLetterTransform(tokens[i], true, true, true);
+    ++masked;
+  }
+  return masked;
+}
+
+}  // namespace versetta

@@ -1,0 +1,48 @@
+// The four masking transforms. Each takes a token (UTF-8) and
+// changes only its word; the separators around it stay.
+//
+//   FirstLetterTransform(t, f, blanks, hideFirst)  "kingdom " -> "k------ " / "k "
+//   CoverTransform(t, f)                           "sea,"     -> "\x03sea\x03,"
+//   ScrambleTransform(t, f, whole, random)         15 random swaps of the letters
+//   BeginningsTransform(tokens, p)                 blanks every token from index p on
+//
+// A character is a Unicode character of the word's UTF-16 form: a surrogate pair
+// (an emoji, say) counts as one, so a first letter is never half a character, one
+// blank stands for the whole character and scrambling moves pairs whole.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/random_source.h"
+
+namespace versetta {
+
+// CoverMark: frames a covered word in the view's text.
+inline constexpr char kCoverMark = '\x03';
+inline constexpr char16_t kCoverMark16 = u'\x03';
+
+// The blank that stands for one masked character.
+inline constexpr char16_t kBlank = u'-';
+
+// Without blanks every token is cut to its first character, whatever f. With blanks
+// a flagged token's characters after the first (and the first too with hideFirst)
+// become blanks; an unflagged one is returned unchanged.
+std::string FirstLetterTransform(std::string_view token, bool flagged, bool blanks, bool hideFirst);
+
+// A flagged token's word framed by cover marks.
+std::string CoverTransform(std::string_view token, bool flagged);
+
+// A flagged token's word mixed by 15 swaps of two random positions (30 draws);
+// with `whole` false only the characters between the first and the last are
+// mixed, and words under 4 characters stay. Words with an ASCII digit never change.
+std::string ScrambleTransform(std::string_view token, bool flagged, bool whole,
+                              RandomSource& random);
+
+// Blanks the word of every token at index `amount` or beyond (amount 30 means no
+// limit: 1000) and returns how many it blanked.
+std::size_t BeginningsTransform(std::vector<std::string>& tokens, int amount);
+
+}  // namespace versetta

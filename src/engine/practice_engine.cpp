@@ -1,0 +1,239 @@
+#include "engine/practice_engine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/mask_transforms.h"
+#include "storage/utf8_codec.h"
+
+namespace versetta {
+namespace {
+
+std::u16string Caption(std::size_t total, std::size_t masked) {
+  const std::string text = std::to_string(total) + "/" + std::to_string(masked) + " ";
+  return std::u16string(text.begin(), text.end());
+}
+
+// The first-letter transform's switches for a mode; the modes
+// that do not show first-letter tokens still fill the list, with blanks off.
+struct FirstLetterSwitches {
+  bool blanks = false;
+  bool hideFirst = false;
+};
+FirstLetterSwitches SwitchesFor(MaskMode mode) {
+  switch (mode) {
+    case MaskMode::FirstLetterBlanks:
+      return {true, false};
+    case MaskMode::Blanks:
+      return {true, true};
+    case MaskMode::Beginnings:
+      return {false, true};
+    default:
+      return {false, false};
+  }
+}
+
+}  // namespace
+
+int CodeUnitWidth(std::u16string_view text) {
+  return static_cast<int>(
+      text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), kCoverMark16)));
+}
+
+PracticeEngine::PracticeEngine(RandomSource& random) : random_(&random), measure_(CodeUnitWidth) {}
+
+void PracticeEngine::SetText(std::u16string text) { sourceText_ = std::move(text); }
+
+void PracticeEngine::Rewrap(WidthFunction measure, int availableWidth) {
+  if (measure) measure_ = std::move(measure);
+  // Each line is encoded as soon as it is found, while it is in the cache, into
+  // the strings of the last re-wrap where there are some (a resize reuses them).
+  std::size_t count = 0;
+  WrapTextInto(sourceText_, measure_, availableWidth, [this, &count](std::u16string_view line) {
+    if (count == sourceLines_.size()) sourceLines_.emplace_back();
+    std::string& target = sourceLines_[count++];
+    target.clear();
+    AppendUtf8(target, line);
+  });
+  sourceLines_.resize(count);
+}
+
+RenderResult PracticeEngine::Render(bool reselect) {
+  RenderResult result;
+  const Amount before = amount_;
+  const MaskMode mode = mode_;
+  renderedMode_ = mode;
+
+  // Steps 5 to 8: the word list, the flags kept by index, the early range fit, the
+  // selection.
+  words_ = BuildWordList(sourceLines_);
+  flags_.resize(words_.size(), false);
+  if (mode != MaskMode::Beginnings) amount_.SetMaximum(10);
+  if (reselect) {
+    Select(flags_, words_.size(), mode, amount_.Position(), spreadEvenly_, *random_);
+  }
+
+  // Steps 9 and 10: one record per view line, every list filled in every mode.
+  lineTable_.assign(sourceLines_.size(), LineRecord{});
+  {
+    std::size_t line = 0;
+    std::vector<std::size_t> counts(lineTable_.size(), 0);
+    for (const auto& entry : words_) {
+      if (entry.IsLineBreak()) {
+        ++line;
+      } else if (line < counts.size()) {
+        ++counts[line];
+      }
+    }
+    for (std::size_t row = 0; row < lineTable_.size(); ++row) {
+      LineRecord& record = lineTable_[row];
+      record.widths.reserve(counts[row]);
+      record.plain.reserve(counts[row]);
+      record.firstLetter.reserve(counts[row]);
+      record.scrambled.reserve(counts[row]);
+      record.beginnings.reserve(counts[row]);
+    }
+  }
+  const FirstLetterSwitches switches = SwitchesFor(mode);
+  const bool firstLetterMode = IsFirstLetterMode(mode);
+  const bool wholeWords = mode == MaskMode::ScrambleWords;
+  std::u16string scratch;
+  const auto measure = [this, &scratch](std::string_view token) {
+    scratch.clear();
+    AppendUtf16(scratch, token);
+    return measure_(scratch);
+  };
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    const WordEntry& entry = words_[i];
+    if (entry.IsLineBreak()) {
+      ++line;
+      continue;
+    }
+    if (line >= lineTable_.size()) break;
+    LineRecord& record = lineTable_[line];
+    const bool flagged = flags_[i];
+    std::string token = entry.token;
+    if (firstLetterMode) {
+      std::string shown = FirstLetterTransform(token, flagged, switches.blanks, switches.hideFirst);
+      record.widths.push_back(measure(shown));
+      record.firstLetter.push_back(std::move(shown));
+    } else {
+      record.widths.push_back(measure(token));
+      if (mode == MaskMode::CoverText) token = CoverTransform(token, flagged);
+      record.firstLetter.push_back(
+          FirstLetterTransform(token, flagged, switches.blanks, switches.hideFirst));
+    }
+    record.scrambled.push_back(ScrambleTransform(token, flagged, wholeWords, *random_));
+    record.beginnings.push_back(token);
+    record.plain.push_back(std::move(token));
+  }
+
+  // Step 11: fit the amount range to the mode.
+  if (mode != MaskMode::Beginnings) {
+    amount_.SetMaximum(10);
+    amount_.SetMinimum(1);
+  } else {
+    std::size_t longest = 1;
+    for (const auto& record : lineTable_) longest = std::max(longest, record.TokenCount());
+    amount_.SetMinimum(1);
+    amount_.SetMaximum(static_cast<int>(std::min<std::size_t>(longest, 0x7FFFFFFF)));
+  }
+
+  // Step 12: the text to show.
+  std::size_t beginningsMasked = 0;
+  result.lines.reserve(lineTable_.size());
+  for (auto& record : lineTable_) {
+    const std::vector<std::string>* tokens = &record.plain;
+    if (firstLetterMode) {
+      tokens = &record.firstLetter;
+    } else if (mode == MaskMode::ScrambleWords || mode == MaskMode::ScrambleInside) {
+      tokens = &record.scrambled;
+    } else if (mode == MaskMode::Beginnings) {
+      beginningsMasked += BeginningsTransform(record.beginnings, amount_.Position());
+      tokens = &record.beginnings;
+    }
+    scratch.clear();
+    for (const auto& token : *tokens) AppendUtf16(scratch, token);
+    result.lines.push_back(scratch);
+  }
+
+  // Step 19: the word count.
+  result.total = words_.size();
+  switch (mode) {
+    case MaskMode::ShowAll:
+      result.masked = 0;
+      break;
+    case MaskMode::FirstLetter:
+      result.masked = result.total;
+      break;
+    case MaskMode::Beginnings:
+      result.masked = beginningsMasked;
+      break;
+    default:
+      result.masked = FlaggedCount();
+      break;
+  }
+  wordCountLabel_ = Caption(result.total, result.masked);
+  result.wordCountLabel = wordCountLabel_;
+  result.amountChanged = amount_.Position() != before.Position();
+  result.amountRangeChanged =
+      amount_.Minimum() != before.Minimum() || amount_.Maximum() != before.Maximum();
+  return result;
+}
+
+WordHit PracticeEngine::WordAt(std::size_t row, int x, bool wholeLine) const {
+  WordHit hit;
+  if (wholeLine) x = 0;
+  if (row >= lineTable_.size()) return hit;
+  const LineRecord& record = lineTable_[row];
+  long long total = 0;
+  for (const int width : record.widths) total += width;
+  if (x < 0 || x >= total) return hit;
+  std::size_t j = 0;
+  long long left = 0;
+  long long sum = record.widths.empty() ? 0 : record.widths[0];
+  while (sum < x && j + 1 < record.widths.size()) {
+    left = sum;
+    ++j;
+    sum += record.widths[j];
+  }
+  hit.found = true;
+  if (wholeLine) {
+    hit.text = row < sourceLines_.size() ? Utf8Codec::Decode(sourceLines_[row]) : std::u16string();
+    hit.left = 0;
+    hit.width = static_cast<int>(total);
+    return hit;
+  }
+  std::string text;
+  for (const char c : record.plain[j]) {
+    if (c != '\x01' && c != '\x02' && c != kCoverMark && c != '\x15') text.push_back(c);
+  }
+  if (j > 0 && !IsFirstLetterMode(renderedMode_)) {
+    const WordSpan span = FindWord(text);
+    text = text.substr(span.begin, span.end - span.begin);
+  }
+  hit.text = Utf8Codec::Decode(text);
+  hit.left = static_cast<int>(left);
+  hit.width = record.widths[j];
+  return hit;
+}
+
+std::u16string PracticeEngine::QuickRevealLabel() const { return Caption(words_.size(), 0); }
+
+std::vector<std::u16string> PracticeEngine::UnmaskedLines() const {
+  std::vector<std::u16string> lines;
+  lines.reserve(sourceLines_.size());
+  for (const auto& line : sourceLines_) lines.push_back(Utf8Codec::Decode(line));
+  return lines;
+}
+
+std::size_t PracticeEngine::TokenCount(std::size_t row) const {
+  return row < lineTable_.size() ? lineTable_[row].TokenCount() : 0;
+}
+
+std::size_t PracticeEngine::FlaggedCount() const {
+  return static_cast<std::size_t>(std::count(flags_.begin(), flags_.end(), true));
+}
+
+}  // namespace versetta

@@ -1,0 +1,128 @@
+// PracticeEngine: the practice engine and the reveal's word lookup, without
+// widgets. It owns SourceText, SourceLines, WordList, MaskFlags,
+// LineTable, the MaskMode, the Amount and SpreadEvenly.
+//
+// How the window drives it:
+//
+//   PracticeEngine engine;                     // draws from ProgramRandom()
+//   engine.SetText(body);                      // hand over a text (UTF-16)
+//   engine.Rewrap(measure, clientWidth - 20);  // breaks the lines; keeps `measure`
+//   RenderResult shown = engine.Render(true);  // the view's lines, the caption
+//   if (shown.amountChanged || shown.amountRangeChanged)
+//     move the track bar to engine.GetAmount() without rendering again
+//
+//   mode label     engine.SetMode(m);            then Render(true)
+//   Spread evenly  engine.SetSpreadEvenly(on);   then Render(true)
+//   track bar      if (engine.SetAmount(p))      then Render(true) (only on a change)
+//   resize, font   Rewrap(...)                   then Render(false)
+//   options        Render(false)
+//
+//   WordHit hit = engine.WordAt(row, x, wholeLine);   // the reveal's hit test
+//
+// `measure` gives a UTF-16 text's width in pixels in the view's current font; the
+// engine keeps it and measures every token with it in each render, so it should
+// measure with whatever font the view has at the time. Until Rewrap hands one
+// over, CodeUnitWidth is used. Setters never render: the caller does, so a render
+// never starts inside a render. The lines a render returns are the rows of the
+// view one to one (the view must not wrap them again); covered words are framed by
+// CoverMark (char 3), which the view draws with no width.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/mask_mode.h"
+#include "engine/random_source.h"
+#include "engine/selection.h"
+#include "engine/text_model.h"
+
+namespace versetta {
+
+// One column per UTF-16 code unit and none for a cover mark: a fixed-width measure
+// for tests, the sheet command and the benchmark.
+int CodeUnitWidth(std::u16string_view text);
+
+struct RenderResult {
+  std::vector<std::u16string> lines;  // the view's rows, cover marks included
+  std::u16string wordCountLabel;      // WordCountLabel, e.g. u"57/12 "
+  std::size_t total = 0;              // WordList entries, line breaks included
+  std::size_t masked = 0;             // the number after the slash
+  bool amountChanged = false;         // the render's range fit moved the position
+  bool amountRangeChanged = false;    // the render changed the minimum or maximum
+};
+
+// The token under a point (WordAt).
+struct WordHit {
+  bool found = false;
+  std::u16string text;  // unmasked: the word (the first token and first-letter modes
+                        // keep their separators), or the whole source line
+  int left = 0;         // x of the token's left edge in the row, 0 for a whole line
+  int width = 0;        // the token's width, or the whole row's for a whole line
+};
+
+class PracticeEngine {
+ public:
+  explicit PracticeEngine(RandomSource& random = ProgramRandom());
+
+  // Hand over a text: stored as SourceText; the caller then runs Rewrap and
+  // Render(true). Lines end in CR LF (LF and a lone CR are taken as well).
+  void SetText(std::u16string text);
+
+  // Rebuilds SourceLines: the view's CR LF + SourceText, broken at
+  // `availableWidth` pixels (kNoWrap: never) as WrapText says. An empty `measure`
+  // keeps the one handed over last.
+  void Rewrap(WidthFunction measure, int availableWidth);
+
+  void SetMode(MaskMode mode) { mode_ = mode; }
+  void SetSpreadEvenly(bool on) { spreadEvenly_ = on; }
+  // The track bar's change: held in the range; true when the position moved.
+  bool SetAmount(int position) { return amount_.SetPosition(position); }
+  // Restoring the saved "trackmax"; true when the position moved.
+  bool SetAmountMaximum(int maximum) { return amount_.SetMaximum(maximum); }
+
+  // Render(Reselect) (RenderSuspended is the caller's): rebuilds the
+  // WordList, resizes MaskFlags, fits the amount range, draws a selection when
+  // asked, fills the LineTable and returns what the view shows.
+  RenderResult Render(bool reselect);
+
+  // WordAt from the last render's widths. `row` is the LineTable index
+  // (first visible line + y / line height); `x` is in the text's coordinates (the
+  // view's x less its left margin of 10). Not found: left of the text, right of the
+  // row's last token, on a row without tokens or past the last row.
+  WordHit WordAt(std::size_t row, int x, bool wholeLine) const;
+
+  // The caption of the last render, and the one shown during a quick reveal.
+  const std::u16string& WordCountLabel() const { return wordCountLabel_; }
+  std::u16string QuickRevealLabel() const;
+  // SourceLines as UTF-16: the unmasked text the quick reveal shows.
+  std::vector<std::u16string> UnmaskedLines() const;
+
+  MaskMode Mode() const { return mode_; }
+  bool SpreadEvenly() const { return spreadEvenly_; }
+  const Amount& GetAmount() const { return amount_; }
+  const std::u16string& SourceText() const { return sourceText_; }
+  const std::vector<std::string>& SourceLines() const { return sourceLines_; }
+  const WordList& Words() const { return words_; }
+  const MaskFlags& Flags() const { return flags_; }
+  const LineTable& Lines() const { return lineTable_; }
+  // Tokens on view row `row` (0 past the last row): the font keys' top word.
+  std::size_t TokenCount(std::size_t row) const;
+  std::size_t FlaggedCount() const;
+
+ private:
+  RandomSource* random_;
+  WidthFunction measure_;
+  std::u16string sourceText_;
+  std::vector<std::string> sourceLines_;
+  WordList words_;
+  MaskFlags flags_;
+  LineTable lineTable_;
+  MaskMode mode_ = MaskMode::ShowAll;
+  MaskMode renderedMode_ = MaskMode::ShowAll;
+  bool spreadEvenly_ = false;
+  Amount amount_;
+  std::u16string wordCountLabel_;
+};
+
+}  // namespace versetta

@@ -1,0 +1,165 @@
+#include "export/html_export.h"
+
+#include <optional>
+
+#include "export/standard_utf8.h"
+
+namespace versetta {
+namespace {
+
+constexpr Rgb kCoverText = RgbFromColorCode(9145227);   // #8B8B8B
+constexpr Rgb kCoverBack = RgbFromColorCode(8421504);   // #808080
+constexpr Rgb kDigitText = RgbFromColorCode(16744448);  // #0080FF
+constexpr char16_t kCoverMark = u'\x03';
+constexpr int kTabWidth = 8;
+
+void Append(std::u16string& out, std::string_view ascii) { out.append(ascii.begin(), ascii.end()); }
+
+// The colours of one colour tag: text, and background when it has one.
+struct Colours {
+  Rgb text;
+  std::optional<Rgb> back;
+  friend bool operator==(const Colours&, const Colours&) = default;
+};
+
+class BodyWriter {
+ public:
+  explicit BodyWriter(std::u16string& out) : out_(out) {}
+
+  void Line(std::u16string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const char16_t c = line[i];
+      if (c == kCoverMark) {
+        // The cover starts or ends here: the colours change at the mark, for the
+        // character after it (none at the end of the line).
+        inCover_ = !inCover_;
+        std::size_t next = i + 1;
+        while (next < line.size() && line[next] == kCoverMark) ++next;
+        Want(WantedFor(next < line.size() ? line[next] : u'\0'));
+        continue;
+      }
+      Want(WantedFor(c));
+      if (c == u' ') {
+        std::size_t next = i + 1;
+        while (next < line.size() && line[next] == kCoverMark) ++next;
+        Append(out_, next < line.size() && line[next] == u' ' ? "&nbsp;" : " ");
+      } else if (c == u'\t') {
+        for (int k = 0; k < kTabWidth; ++k) Append(out_, "&nbsp;");
+      } else if (c == u'&') {
+        Append(out_, "&amp;");
+      } else if (c == u'<') {
+        Append(out_, "&lt;");
+      } else if (c == u'>') {
+        Append(out_, "&gt;");
+      } else {
+        out_.push_back(c);
+      }
+    }
+    Append(out_, "<BR>\r\n");
+  }
+
+  // The closing-tags line (without its line end).
+  void CloseAll() {
+    if (open_) Append(out_, "</FONT>");
+    open_.reset();
+  }
+
+ private:
+  std::optional<Colours> WantedFor(char16_t c) const {
+    const bool digit = c >= u'0' && c <= u'9';
+    if (digit) return Colours{kDigitText, inCover_ ? std::optional<Rgb>(kCoverBack) : std::nullopt};
+    if (inCover_) return Colours{kCoverText, kCoverBack};
+    return std::nullopt;
+  }
+
+  void Want(const std::optional<Colours>& wanted) {
+    if (wanted == open_) return;
+    if (open_) Append(out_, "</FONT>");
+    open_.reset();
+    if (wanted) {
+      Append(out_, "<FONT STYLE=\"color: " + HtmlColor(wanted->text));
+      if (wanted->back) Append(out_, "; background-color: " + HtmlColor(*wanted->back));
+      Append(out_, "\">");
+      open_ = wanted;
+    }
+  }
+
+  std::u16string& out_;
+  bool inCover_ = false;
+  std::optional<Colours> open_;
+};
+
+}  // namespace
+
+std::string HtmlColor(Rgb colour) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "#";
+  for (const std::uint8_t part : {colour.red, colour.green, colour.blue}) {
+    out.push_back(kHex[part >> 4]);
+    out.push_back(kHex[part & 0xF]);
+  }
+  return out;
+}
+
+std::u16string HtmlDocument(const std::vector<std::u16string>& lines, const HtmlViewStyle& style) {
+  std::u16string out;
+  Append(out, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n");
+  Append(out, "<HTML>\r\n<HEAD>\r\n<TITLE>PlusToHtml view</TITLe>\r\n</HEAD>\r\n");
+  Append(out, "<BODY BGCOLOR=" + HtmlColor(style.background) +
+                  " TEXT=" + HtmlColor(style.fontColor) + ">\r\n");
+  // The base font: the attribute part of "<FONT  FACE=... STYLE=...>".
+  std::u16string fontTag = u"<FONT ";
+  if (!style.fontFace.empty()) {
+    Append(fontTag, " FACE=\"");
+    fontTag += style.fontFace;
+    fontTag += u'"';
+  }
+  Append(fontTag, " STYLE=\"color: " + HtmlColor(style.fontColor));
+  if (style.pointSize > 0) {
+    Append(fontTag, "; font-size: " + std::to_string(style.pointSize) + "pt");
+  } else if (style.pointSize < 0) {
+    Append(fontTag, "; font-size: " + std::to_string(-style.pointSize) + "px");
+  }
+  Append(fontTag, "\">");
+  Append(out, "<BASEFONT ");
+  out.append(fontTag, 5);
+  Append(out, "\r\n<DIV ALIGN=LEFT>\r\n");
+  BodyWriter body(out);
+  if (lines.empty()) {
+    body.Line(u"");
+  } else {
+    for (const auto& line : lines) body.Line(line);
+  }
+  body.CloseAll();
+  Append(out, "\r\n</DIV>\r\n</BODY>\r\n</HTML>\r\n");
+  return out;
+}
+
+std::string HtmlFileBytes(std::u16string_view document) {
+  std::string text = EncodeStandardUtf8(document);
+  const std::string_view kEnd = "</HTML>";
+  const std::size_t end = text.find(kEnd);
+  if (end != std::string::npos) text.erase(end);
+  text += kEnd;
+  std::string out;
+  out.reserve(text.size() + 64);
+  std::size_t lineNumber = 0;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t stop = start;
+    while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
+    if (++lineNumber == 4) out += "<meta charset=\"utf-8\"/>\r\n";
+    out.append(text, start, stop - start);
+    out += "\r\n";
+    if (stop == text.size()) break;
+    if (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n') ++stop;
+    start = stop + 1;
+  }
+  return out;
+}
+
+std::string ExportHtml(const std::vector<std::u16string>& lines, const HtmlViewStyle& style) {
+  return HtmlFileBytes(HtmlDocument(lines, style));
+}
+
+}  // namespace versetta

@@ -1,0 +1,56 @@
+// The HTML export, without the save dialog.
+//
+//   HtmlViewStyle style{background, u"Courier New", 10, fontColour};
+//   std::string bytes = ExportHtml(viewLines, style);   // write these to the file
+//
+// `viewLines` are the view's lines exactly as shown, with cover marks (char 3)
+// framing covered words (the lines PracticeEngine::Render returns). The result is
+// the file: UTF-8 without byte-order mark (standard four-byte sequences outside the
+// Basic Multilingual Plane), CR LF after every line, one body line per view line,
+// view lines + 13 lines in all. Colours are RGB: a system colour must be resolved
+// by the caller (RgbFromColorCode reads a 0x00BBGGRR code).
+//
+//   HtmlDocument(lines, style)   the generator's UTF-16 document (step 2)
+//   HtmlFileBytes(document)      steps 3 to 5: UTF-8, the cut at the first
+//                                "</HTML>", the charset line, CR LF line ends
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace versetta {
+
+struct Rgb {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// A colour code with red in the lowest byte (0x00BBGGRR); the top byte is ignored.
+constexpr Rgb RgbFromColorCode(std::uint32_t code) {
+  return {static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>((code >> 8) & 0xFF),
+          static_cast<std::uint8_t>((code >> 16) & 0xFF)};
+}
+
+// "#RRGGBB", upper-case hexadecimal.
+std::string HtmlColor(Rgb colour);
+
+struct HtmlViewStyle {
+  Rgb background{255, 255, 255};
+  std::u16string fontFace = u"Courier New";  // empty: no FACE part
+  int pointSize = 10;                        // > 0: "10pt"; 0: no size part; < 0: pixels ("13px")
+  Rgb fontColor{0, 0, 0};
+};
+
+// The generator's document, lines joined by CR LF. No lines counts as one empty
+// line (an empty view).
+std::u16string HtmlDocument(const std::vector<std::u16string>& lines, const HtmlViewStyle& style);
+
+std::string HtmlFileBytes(std::u16string_view document);
+
+std::string ExportHtml(const std::vector<std::u16string>& lines, const HtmlViewStyle& style);
+
+}  // namespace versetta

@@ -1,0 +1,312 @@
+// The render pipeline on the engine, the amount's range rules as a render
+// applies them, and WordAt.
+#include "engine/practice_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/mask_transforms.h"
+#include "storage/utf8_codec.h"
+
+namespace versetta {
+namespace {
+
+// The first stanza of "Annabel Lee" with its leading spaces; tokens per line
+// 8, 6, 9, 6, 9, 8: 46 tokens and, with the view's empty first line, 6 line
+// breaks: 52 entries.
+const std::u16string kStanza =
+    u" It was many and many a year ago,\r\n"
+    u" In a kingdom by the sea,\r\n"
+    u" That a maiden there lived whom you may know\r\n"
+    u" By the name of Annabel Lee;\r\n"
+    u" And this maiden she lived with no other thought\r\n"
+    u" Than to love and be loved by me.\r\n";
+constexpr std::size_t kEntries = 52;
+const std::vector<std::size_t> kTokensPerLine = {0, 8, 6, 9, 6, 9, 8};
+
+std::u16string U16(std::string_view text) { return Utf8Codec::Decode(text); }
+
+struct Fixture {
+  explicit Fixture(std::u16string text, std::uint32_t seed = 1) : random(seed), engine(random) {
+    engine.SetText(std::move(text));
+    engine.Rewrap(CodeUnitWidth, kNoWrap);
+    first = engine.Render(true);
+  }
+  RenderResult Select(MaskMode mode) {
+    engine.SetMode(mode);
+    return engine.Render(true);
+  }
+  RandomSource random;
+  PracticeEngine engine;
+  RenderResult first;
+};
+
+std::size_t CountFlags(const PracticeEngine& engine) { return engine.FlaggedCount(); }
+
+TEST(PracticeEngine, ShowAllShowsTheSourceLinesWithWordlessLinesEmptied) {
+  Fixture f(u"  Title\r\n* * *\r\nword, word\r\n   \r\n");
+  EXPECT_EQ(f.first.lines, (std::vector<std::u16string>{u"", u"  Title", u"", u"word, word", u""}));
+  EXPECT_EQ(f.engine.SourceLines(),
+            (std::vector<std::string>{"", "  Title", "* * *", "word, word", "   "}));
+  // Entries: line breaks 4, tokens 3.
+  EXPECT_EQ(f.first.wordCountLabel, u"7/0 ");
+  EXPECT_EQ(f.engine.Words().front().IsLineBreak(), true);
+}
+
+TEST(PracticeEngine, TheModeTable) {
+  for (int number = 1; number <= kModeCount; ++number) {
+    const MaskMode mode = *ModeFromNumber(number);
+    Fixture f(kStanza, 100 + static_cast<std::uint32_t>(number));
+    f.engine.SetAmount(3);
+    const RenderResult shown = f.Select(mode);
+    EXPECT_EQ(shown.total, kEntries);
+    // The number after the slash.
+    std::size_t expected = 0;
+    switch (mode) {
+      case MaskMode::ShowAll:
+        expected = 0;
+        break;
+      case MaskMode::FirstLetter:
+        expected = kEntries;
+        break;
+      case MaskMode::Beginnings:
+        expected = 5 + 3 + 6 + 3 + 6 + 5;
+        break;
+      default:
+        expected = 16;
+        break;  // 52 x 0.3 = 15.6
+    }
+    EXPECT_EQ(shown.masked, expected) << number;
+    EXPECT_EQ(shown.wordCountLabel,
+              U16(std::to_string(kEntries) + "/" + std::to_string(expected) + " "));
+    if (mode != MaskMode::Beginnings) {
+      EXPECT_EQ(CountFlags(f.engine), 16u) << number;  // drawn in every mode but Beginnings
+    } else {
+      EXPECT_EQ(CountFlags(f.engine), 0u);
+    }
+
+    // The shown lines are the mode's list of the LineTable, record by record.
+    const LineTable& table = f.engine.Lines();
+    ASSERT_EQ(table.size(), shown.lines.size());
+    for (std::size_t row = 0; row < table.size(); ++row) {
+      const LineRecord& record = table[row];
+      ASSERT_EQ(record.TokenCount(), kTokensPerLine[row]);
+      ASSERT_EQ(record.widths.size(), record.TokenCount());
+      ASSERT_EQ(record.firstLetter.size(), record.TokenCount());
+      ASSERT_EQ(record.scrambled.size(), record.TokenCount());
+      ASSERT_EQ(record.beginnings.size(), record.TokenCount());
+      const std::vector<std::string>* list = &record.plain;
+      if (IsFirstLetterMode(mode)) list = &record.firstLetter;
+      if (mode == MaskMode::ScrambleWords || mode == MaskMode::ScrambleInside)
+        list = &record.scrambled;
+      if (mode == MaskMode::Beginnings) list = &record.beginnings;
+      std::string line;
+      for (const auto& token : *list) line += token;
+      EXPECT_EQ(shown.lines[row], U16(line));
+      // Widths: the shown first-letter token in those modes, else the plain token
+      // without cover marks.
+      for (std::size_t k = 0; k < record.TokenCount(); ++k) {
+        const std::string& measured =
+            IsFirstLetterMode(mode) ? record.firstLetter[k] : record.plain[k];
+        EXPECT_EQ(record.widths[k], CodeUnitWidth(U16(measured)));
+      }
+    }
+  }
+}
+
+TEST(PracticeEngine, ModesShowWhatTheyShould) {
+  Fixture f(u" It was many and many a year ago,\r\n");
+  f.engine.SetAmount(10);  // every entry flagged
+  EXPECT_EQ(f.engine.Render(true).lines[1], u" It was many and many a year ago,");
+  EXPECT_EQ(f.Select(MaskMode::FirstLetter).lines[1], u" I w m a m a y a,");
+  EXPECT_EQ(f.Select(MaskMode::FirstLetterBlanks).lines[1], u" I- w-- m--- a-- m--- a y--- a--,");
+  EXPECT_EQ(f.Select(MaskMode::Blanks).lines[1], u" -- --- ---- --- ---- - ---- ---,");
+  EXPECT_EQ(f.Select(MaskMode::CoverText).lines[1],
+            u" \x03It\x03 \x03was\x03 \x03many\x03 \x03"
+            u"and\x03 \x03many\x03 \x03"
+            u"a\x03 \x03year\x03 \x03"
+            u"ago\x03,");
+  const RenderResult beginnings = f.Select(MaskMode::Beginnings);
+  // The range is now 1..8 and the amount moved from 10 to 8: every token shows.
+  EXPECT_EQ(f.engine.GetAmount().Maximum(), 8);
+  EXPECT_EQ(f.engine.GetAmount().Position(), 8);
+  EXPECT_TRUE(beginnings.amountChanged);
+  EXPECT_TRUE(beginnings.amountRangeChanged);
+  EXPECT_EQ(beginnings.lines[1], u" It was many and many a year ago,");
+  EXPECT_EQ(beginnings.wordCountLabel, u"9/0 ");
+  ASSERT_TRUE(f.engine.SetAmount(3));
+  EXPECT_EQ(f.engine.Render(true).lines[1], u" It was many --- ---- - ---- ---,");
+  const RenderResult inside = f.Select(MaskMode::ScrambleInside);
+  EXPECT_EQ(inside.lines[1].substr(0, 8), u" It was ");  // under 4 letters: unchanged
+  EXPECT_EQ(inside.wordCountLabel, u"9/3 ");             // 9 x 0.3 = 2.7
+}
+
+TEST(PracticeEngine, BeginningsRangeAndTheWayBack) {
+  // Longest line 14 tokens.
+  Fixture f(u"a b c d e f g h i j k l m n\r\nshort line\r\n");
+  f.Select(MaskMode::Beginnings);
+  EXPECT_EQ(f.engine.GetAmount().Maximum(), 14);
+  ASSERT_TRUE(f.engine.SetAmount(14));
+  EXPECT_EQ(f.engine.Render(true).wordCountLabel, u"18/0 ");
+  // Switching from Beginnings at 14 to FirstLetterBlanks moves the amount to 10
+  // and draws a selection for 10: every entry.
+  const RenderResult shown = f.Select(MaskMode::FirstLetterBlanks);
+  EXPECT_EQ(f.engine.GetAmount().Position(), 10);
+  EXPECT_EQ(f.engine.GetAmount().Maximum(), 10);
+  EXPECT_TRUE(shown.amountChanged);
+  EXPECT_EQ(shown.wordCountLabel, u"18/18 ");
+}
+
+TEST(PracticeEngine, BeginningsRangeIsAtLeastOne) {
+  Fixture f(u"* * *\r\n");
+  const RenderResult shown = f.Select(MaskMode::Beginnings);
+  EXPECT_EQ(f.engine.GetAmount().Minimum(), 1);
+  EXPECT_EQ(f.engine.GetAmount().Maximum(), 1);
+  EXPECT_EQ(shown.wordCountLabel, u"1/0 ");
+}
+
+TEST(PracticeEngine, AmountKeysAtTheEndsChangeNothing) {
+  Fixture f(kStanza);
+  EXPECT_FALSE(f.engine.SetAmount(0));
+  EXPECT_TRUE(f.engine.SetAmount(10));
+  EXPECT_FALSE(f.engine.SetAmount(11));
+}
+
+TEST(PracticeEngine, ARenderWithoutReselectionKeepsTheFlags) {
+  Fixture f(kStanza, 7);
+  f.engine.SetAmount(4);
+  const RenderResult covered = f.Select(MaskMode::CoverText);
+  const MaskFlags flags = f.engine.Flags();
+  // A resize that moves no line break.
+  f.engine.Rewrap(CodeUnitWidth, 200);
+  const RenderResult again = f.engine.Render(false);
+  EXPECT_EQ(f.engine.Flags(), flags);
+  EXPECT_EQ(again.lines, covered.lines);
+  EXPECT_EQ(again.wordCountLabel, covered.wordCountLabel);
+  // A narrower view adds line breaks: the flags stay with their indexes.
+  f.engine.Rewrap(CodeUnitWidth, 20);
+  const RenderResult narrow = f.engine.Render(false);
+  EXPECT_GT(narrow.total, covered.total);
+  const MaskFlags& now = f.engine.Flags();
+  ASSERT_EQ(now.size(), narrow.total);
+  for (std::size_t i = 0; i < flags.size(); ++i) EXPECT_EQ(now[i], flags[i]) << i;
+  for (std::size_t i = flags.size(); i < now.size(); ++i) EXPECT_FALSE(now[i]) << i;
+  for (const auto& line : narrow.lines) EXPECT_LE(CodeUnitWidth(line), 20 + 1);
+}
+
+TEST(PracticeEngine, TheSameModeAgainDrawsANewSelection) {
+  Fixture f(kStanza, 3);
+  f.engine.SetAmount(5);
+  f.Select(MaskMode::CoverText);
+  const MaskFlags before = f.engine.Flags();
+  int different = 0;
+  for (int round = 0; round < 5; ++round) {
+    f.Select(MaskMode::CoverText);
+    different += f.engine.Flags() != before ? 1 : 0;
+    EXPECT_EQ(f.engine.FlaggedCount(), 26u);
+  }
+  EXPECT_GT(different, 0);
+}
+
+TEST(PracticeEngine, SpreadEvenlyCountsLineBreaks) {
+  Fixture f(kStanza, 5);
+  f.engine.SetSpreadEvenly(true);
+  f.engine.SetAmount(5);
+  const RenderResult shown = f.Select(MaskMode::CoverText);
+  const MaskFlags& flags = f.engine.Flags();
+  const std::size_t first = flags[1] ? 1 : 2;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    EXPECT_EQ(flags[i], i >= first && (i - first) % 2 == 0) << i;
+  }
+  EXPECT_EQ(shown.wordCountLabel, first == 1 ? u"52/26 " : u"52/25 ");
+}
+
+TEST(PracticeEngine, NoTextAndEmptyText) {
+  RandomSource random(1);
+  PracticeEngine engine(random);
+  const RenderResult nothing = engine.Render(true);
+  EXPECT_TRUE(nothing.lines.empty());
+  EXPECT_EQ(nothing.wordCountLabel, u"0/0 ");
+  engine.SetText(u"");
+  engine.Rewrap(nullptr, kNoWrap);
+  engine.SetMode(MaskMode::CoverText);
+  const RenderResult empty = engine.Render(true);
+  EXPECT_EQ(empty.lines, std::vector<std::u16string>{u""});
+  EXPECT_EQ(empty.wordCountLabel, u"0/0 ");
+}
+
+TEST(PracticeEngine, AReturnLineIsAWord) {
+  Fixture f(u"#return#\r\nend\r\n");
+  f.engine.SetAmount(10);
+  const RenderResult shown = f.Select(MaskMode::Blanks);
+  EXPECT_EQ(shown.lines, (std::vector<std::u16string>{u"", u"#------#", u"---"}));
+  EXPECT_EQ(shown.wordCountLabel, u"4/4 ");
+}
+
+TEST(PracticeEngine, QuickRevealHelpers) {
+  Fixture f(kStanza);
+  f.engine.SetAmount(5);
+  f.Select(MaskMode::Blanks);
+  EXPECT_EQ(f.engine.QuickRevealLabel(), u"52/0 ");
+  const auto lines = f.engine.UnmaskedLines();
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1], u" It was many and many a year ago,");
+  EXPECT_EQ(f.engine.TokenCount(3), 9u);
+  EXPECT_EQ(f.engine.TokenCount(99), 0u);
+}
+
+struct HitCase {
+  MaskMode mode;
+  std::size_t row;
+  int x;
+  bool wholeLine;
+  bool found;
+  std::u16string text;
+  int left;
+  int width;
+};
+
+TEST(WordAt, FromTheWidthsOfTheLineTable) {
+  // Row 1: " It "=4, "was "=4, "many "=5, "and "=4, "many "=5, "a "=2, "year "=5,
+  // "ago,"=4: 33 columns. In FirstLetter: " I "=3, then 2 each: 17.
+  const std::u16string line = u" It was many and many a year ago,";
+  const std::vector<HitCase> cases = {
+      {MaskMode::CoverText, 0, 0, false, false, u"", 0, 0},     // a row without tokens
+      {MaskMode::CoverText, 1, -1, false, false, u"", 0, 0},    // the left margin
+      {MaskMode::CoverText, 1, 0, false, true, u" It ", 0, 4},  // the first token keeps
+      {MaskMode::CoverText, 1, 4, false, true, u" It ", 0, 4},  // its separators
+      {MaskMode::CoverText, 1, 5, false, true, u"was", 4, 4},
+      {MaskMode::CoverText, 1, 9, false, true, u"many", 8, 5},
+      {MaskMode::CoverText, 1, 32, false, true, u"ago", 29, 4},
+      {MaskMode::CoverText, 1, 33, false, false, u"", 0, 0},  // right of the last token
+      {MaskMode::CoverText, 2, 0, false, true, u" In ", 0, 4},
+      {MaskMode::CoverText, 7, 0, false, false, u"", 0, 0},    // past the last row
+      {MaskMode::CoverText, 1, 100, true, true, line, 0, 33},  // whole line, anywhere
+      {MaskMode::CoverText, 1, -5, true, true, line, 0, 33},
+      {MaskMode::CoverText, 0, 0, true, false, u"", 0, 0},
+      {MaskMode::ScrambleWords, 1, 5, false, true, u"was", 4, 4},
+      {MaskMode::Beginnings, 1, 13, false, true, u"many", 8, 5},
+      {MaskMode::Beginnings, 1, 14, false, true, u"and", 13, 4},
+      {MaskMode::FirstLetter, 1, 4, false, true, u"was ", 3, 2},  // separators kept
+      {MaskMode::FirstLetter, 1, 16, false, true, u"ago,", 15, 2},
+      {MaskMode::FirstLetter, 1, 17, false, false, u"", 0, 0},
+      {MaskMode::Blanks, 1, 5, false, true, u"was ", 4, 4},
+  };
+  for (const auto& c : cases) {
+    Fixture f(kStanza);
+    f.engine.SetAmount(10);
+    f.Select(c.mode);
+    const WordHit hit = f.engine.WordAt(c.row, c.x, c.wholeLine);
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " row " << c.row
+                                    << " x " << c.x << " whole " << c.wholeLine);
+    EXPECT_EQ(hit.found, c.found);
+    EXPECT_EQ(hit.text, c.text);
+    EXPECT_EQ(hit.left, c.left);
+    EXPECT_EQ(hit.width, c.width);
+  }
+}
+
+}  // namespace
+}  // namespace versetta

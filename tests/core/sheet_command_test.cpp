@@ -1,0 +1,179 @@
+// versetta-data sheet, run as a program: the engine tried from outside.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct SheetRun {
+  int status = -1;
+  std::string out;
+};
+
+SheetRun Sheet(const std::string& arguments) {
+  SheetRun run;
+  const std::string command =
+      std::string(VERSETTA_DATA_TOOL) + " sheet " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class SheetCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("versetta_sheet_" + std::to_string(::getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string File(const std::string& name, const std::string& bytes) {
+    const auto path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+
+  std::filesystem::path folder_;
+};
+
+// The first stanza with its leading spaces: 52 entries.
+const std::string kStanza =
+    " It was many and many a year ago,\n"
+    " In a kingdom by the sea,\n"
+    " That a maiden there lived whom you may know\n"
+    " By the name of Annabel Lee;\n"
+    " And this maiden she lived with no other thought\n"
+    " Than to love and be loved by me.\n";
+
+TEST_F(SheetCommand, ShowAllPrintsTheViewsLines) {
+  const auto text = File("stanza.txt", kStanza);
+  const SheetRun run = Sheet(text);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "\n" + kStanza);
+}
+
+TEST_F(SheetCommand, CountsInEveryMode) {
+  const auto text = File("stanza.txt", kStanza);
+  const std::pair<const char*, const char*> cases[] = {
+      {"1", "52/0 \n"},  {"2", "52/52 \n"}, {"3", "52/16 \n"},
+      {"4", "52/16 \n"}, {"5", "52/16 \n"}, {"6", "52/28 \n"},
+      {"7", "52/16 \n"}, {"8", "52/16 \n"}, {"\"Cover text\"", "52/16 \n"},
+  };
+  for (const auto& [mode, caption] : cases) {
+    const SheetRun run =
+        Sheet("--count --seed 4 --amount 3 --mode " + std::string(mode) + " " + text);
+    EXPECT_EQ(run.status, 0) << mode;
+    EXPECT_EQ(run.out, caption) << mode;
+  }
+}
+
+TEST_F(SheetCommand, EveryModeAsTheViewShowsIt) {
+  const auto text = File("line.txt", " It was many and many a year ago,\n");
+  EXPECT_EQ(Sheet("--mode 2 " + text).out, "\n I w m a m a y a,\n");
+  EXPECT_EQ(Sheet("--mode 4 --amount 10 " + text).out, "\n -- --- ---- --- ---- - ---- ---,\n");
+  EXPECT_EQ(Sheet("--mode 5 --amount 10 " + text).out,
+            "\n \x03It\x03 \x03was\x03 \x03many\x03 \x03"
+            "and\x03 \x03many\x03 \x03"
+            "a\x03 \x03year\x03 \x03"
+            "ago\x03,\n");
+  EXPECT_EQ(Sheet("--mode Beginnings --amount 3 " + text).out,
+            "\n It was many --- ---- - ---- ---,\n");
+  // The amount is held in the Beginnings range 1..8: every token shows.
+  EXPECT_EQ(Sheet("--mode 6 --amount 50 --count " + text).out, "9/0 \n");
+  const std::string scrambled = Sheet("--mode 8 --amount 10 --seed 9 " + text).out;
+  EXPECT_EQ(scrambled.substr(0, 9), "\n It was ");
+  EXPECT_EQ(scrambled.size(), 35u);
+}
+
+TEST_F(SheetCommand, SeedSpreadAndLineEnds) {
+  const auto lf = File("lf.txt", kStanza);
+  std::string crlf_text;
+  for (char c : kStanza) {
+    if (c == '\n') crlf_text += '\r';
+    crlf_text += c;
+  }
+  const auto crlf = File("crlf.txt", crlf_text);
+  const std::string options = "--mode 5 --amount 4 --seed 77 ";
+  const std::string first = Sheet(options + lf).out;
+  EXPECT_EQ(Sheet(options + lf).out, first);
+  EXPECT_EQ(Sheet(options + crlf).out, first);
+  EXPECT_NE(Sheet("--mode 5 --amount 4 --seed 78 " + lf).out, first);
+  // The even pattern at 5 flags every other entry from 1 or 2: 26 or 25 of 52.
+  const std::string even = Sheet("--spread --mode 5 --amount 5 --count --seed 1 " + lf).out;
+  EXPECT_TRUE(even == "52/26 \n" || even == "52/25 \n") << even;
+}
+
+TEST_F(SheetCommand, ColumnsWrap) {
+  const auto text = File("line.txt", " It was many and many a year ago,\n");
+  EXPECT_EQ(Sheet("--columns 20 " + text).out, "\n It was many and \nmany a year ago,\n");
+  // Cover marks take no column: the covered view wraps like the plain one.
+  const std::string covered = Sheet("--columns 20 --mode 5 --amount 10 --count " + text).out;
+  EXPECT_EQ(covered, "10/10 \n");  // two text lines, 8 tokens, 2 line breaks
+}
+
+TEST_F(SheetCommand, OutputIsStandardUtf8) {
+  const auto text = File("emoji.txt", "smile \xF0\x9F\x98\x80 caf\xC3\xA9\n");
+  const SheetRun run = Sheet(text);
+  EXPECT_EQ(run.out, "\nsmile \xF0\x9F\x98\x80 caf\xC3\xA9\n");
+  const SheetRun html = Sheet("--html " + text);
+  EXPECT_NE(html.out.find("smile \xF0\x9F\x98\x80 caf\xC3\xA9<BR>\r\n"), std::string::npos);
+  EXPECT_EQ(html.out.find("\xED\xA0"), std::string::npos);
+  // First letter of an emoji word is the whole character.
+  EXPECT_EQ(Sheet("--mode 2 " + text).out, "\ns \xF0\x9F\x98\x80 c\n");
+}
+
+TEST_F(SheetCommand, HtmlInTheWhiteScheme) {
+  const auto text = File("sea.txt", "by the sea, 1849\n");
+  const SheetRun run = Sheet("--html --mode 5 --amount 10 " + text);
+  EXPECT_EQ(run.status, 0);
+  const std::string cover = "<FONT STYLE=\"color: #8B8B8B; background-color: #808080\">";
+  const std::string digit = "<FONT STYLE=\"color: #0080FF; background-color: #808080\">";
+  EXPECT_EQ(run.out,
+            "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n"
+            "<HTML>\r\n"
+            "<HEAD>\r\n"
+            "<meta charset=\"utf-8\"/>\r\n"
+            "<TITLE>PlusToHtml view</TITLe>\r\n"
+            "</HEAD>\r\n"
+            "<BODY BGCOLOR=#FFFFFF TEXT=#000000>\r\n"
+            "<BASEFONT   FACE=\"Courier New\" STYLE=\"color: #000000; font-size: 10pt\">\r\n"
+            "<DIV ALIGN=LEFT>\r\n"
+            "<BR>\r\n" +
+                cover + "by</FONT> " + cover + "the</FONT> " + cover + "sea</FONT>, " + digit +
+                "1849</FONT><BR>\r\n"
+                "\r\n"
+                "</DIV>\r\n"
+                "</BODY>\r\n"
+                "</HTML>\r\n");
+}
+
+TEST_F(SheetCommand, AReturnLineIsAWord) {
+  const auto text = File("return.txt", "#return#\nend\n");
+  EXPECT_EQ(Sheet("--mode 4 --amount 10 " + text).out, "\n#------#\n---\n");
+}
+
+TEST_F(SheetCommand, WrongUsageAndMissingFiles) {
+  const auto text = File("a.txt", "a\n");
+  EXPECT_EQ(Sheet("").status, 2);
+  EXPECT_EQ(Sheet("--mode 9 " + text).status, 2);
+  EXPECT_EQ(Sheet("--mode Cover " + text).status, 2);
+  EXPECT_EQ(Sheet("--columns 0 " + text).status, 2);
+  EXPECT_EQ(Sheet("--seed -1 " + text).status, 2);
+  EXPECT_EQ(Sheet("--html --count " + text).status, 2);
+  EXPECT_EQ(Sheet("--bogus " + text).status, 2);
+  EXPECT_EQ(Sheet(text + " " + text).status, 2);
+  EXPECT_EQ(Sheet((folder_ / "missing.txt").string()).status, 1);
+}
+
+}  // namespace

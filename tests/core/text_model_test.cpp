@@ -1,0 +1,215 @@
+// SeparatorSet, cutting lines into tokens, the word list, the re-wrap.
+#include "engine/text_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/practice_engine.h"
+#include "engine/random_source.h"
+#include "storage/utf8_codec.h"
+
+namespace versetta {
+namespace {
+
+std::vector<std::string> Cut(std::string_view line) {
+  std::vector<std::string> tokens;
+  CutLine(line, tokens);
+  return tokens;
+}
+
+std::string WordOf(std::string_view token) {
+  const WordSpan span = FindWord(token);
+  return std::string(token.substr(span.begin, span.end - span.begin));
+}
+
+TEST(SeparatorSet, HoldsExactlyTheSeparatorBytes) {
+  for (int byte = 0; byte < 256; ++byte) {
+    // Word characters: NUL, digits, letters, apostrophe, grave accent, 127 and up.
+    const bool word = byte == 0 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                      (byte >= 'a' && byte <= 'z') || byte == '\'' || byte == '`' || byte >= 127;
+    const bool expected = !word;
+    EXPECT_EQ(IsSeparator(static_cast<unsigned char>(byte)), expected) << byte;
+  }
+  EXPECT_FALSE(IsSeparator('\''));
+  EXPECT_FALSE(IsSeparator('`'));
+  EXPECT_FALSE(IsSeparator(0));
+  EXPECT_FALSE(IsSeparator(127));
+  EXPECT_TRUE(IsSeparator('\t'));
+  EXPECT_TRUE(IsSeparator('\r'));
+  EXPECT_TRUE(IsSeparator('\n'));
+}
+
+struct CutCase {
+  std::string line;
+  std::vector<std::string> tokens;
+  std::vector<std::string> words;
+};
+
+TEST(CutLine, Examples) {
+  const std::vector<CutCase> cases = {
+      {" It was many and many a year ago,",
+       {" It ", "was ", "many ", "and ", "many ", "a ", "year ", "ago,"},
+       {"It", "was", "many", "and", "many", "a", "year", "ago"}},
+      {" But we loved with a love that was more than love-",
+       {" But ", "we ", "loved ", "with ", "a ", "love ", "that ", "was ", "more ", "than ",
+        "love-"},
+       {"But", "we", "loved", "with", "a", "love", "that", "was", "more", "than", "love"}},
+      {" Yes!- that was the reason (as all men know,",
+       {" Yes!- ", "that ", "was ", "the ", "reason (", "as ", "all ", "men ", "know,"},
+       {"Yes", "that", "was", "the", "reason", "as", "all", "men", "know"}},
+      {"don't", {"don't"}, {"don't"}},
+      {"well-known", {"well-", "known"}, {"well", "known"}},
+      {"John 3:16", {"John ", "3:", "16"}, {"John", "3", "16"}},
+      {"the 2nd day", {"the ", "2nd ", "day"}, {"the", "2nd", "day"}},
+      {"\xC3\xA9t\xC3\xA9 \xD0\xBC\xD0\xB8\xD1\x80",
+       {"\xC3\xA9t\xC3\xA9 ", "\xD0\xBC\xD0\xB8\xD1\x80"},
+       {"\xC3\xA9t\xC3\xA9", "\xD0\xBC\xD0\xB8\xD1\x80"}},
+      {"one`two three", {"one`two ", "three"}, {"one`two", "three"}},
+      {"\t\"(Quoted)\" end", {"\t\"(Quoted)\" ", "end"}, {"Quoted", "end"}},
+      {"* * *", {}, {}},
+      {"    ", {}, {}},
+      {"", {}, {}},
+      {"#return#", {"#return#"}, {"return"}},
+  };
+  for (const auto& c : cases) {
+    const auto tokens = Cut(c.line);
+    EXPECT_EQ(tokens, c.tokens) << c.line;
+    std::vector<std::string> words;
+    std::string joined;
+    for (const auto& token : tokens) {
+      words.push_back(WordOf(token));
+      joined += token;
+    }
+    EXPECT_EQ(words, c.words) << c.line;
+    if (!tokens.empty()) {
+      EXPECT_EQ(joined, c.line);
+    }
+  }
+}
+
+TEST(WordList, LineBreaksAfterEveryLineButTheLast) {
+  const std::vector<std::string> lines = {"", "In a kingdom", "* * *", "by the sea,"};
+  const WordList list = BuildWordList(lines);
+  std::vector<std::string> shown;
+  for (const auto& entry : list) {
+    shown.push_back(entry.IsLineBreak() ? std::string(kLineBreakText) : entry.token);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"#return#", "In ", "a ", "kingdom", "#return#",
+                                             "#return#", "by ", "the ", "sea,"}));
+}
+
+TEST(WordList, AWordReadingReturnIsNotALineBreak) {
+  // The mend: entries are told apart by kind, not by their text.
+  const WordList list = BuildWordList({"", "#return#", "x"});
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_TRUE(list[0].IsLineBreak());
+  EXPECT_FALSE(list[1].IsLineBreak());
+  EXPECT_EQ(list[1].token, "#return#");
+  EXPECT_TRUE(list[2].IsLineBreak());
+  EXPECT_FALSE(list[3].IsLineBreak());
+}
+
+TEST(WordList, EmptyLinesGiveOnlyLineBreaks) {
+  const WordList list = BuildWordList({"", "", "  "});
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_TRUE(list[0].IsLineBreak());
+  EXPECT_TRUE(list[1].IsLineBreak());
+  EXPECT_TRUE(BuildWordList({}).empty());
+  EXPECT_TRUE(BuildWordList({""}).empty());
+}
+
+std::vector<std::u16string> Wrap(std::u16string_view text, int width) {
+  return WrapText(text, CodeUnitWidth, width);
+}
+
+TEST(WrapText, LinesAndTheLeadingEmptyLine) {
+  using Lines = std::vector<std::u16string>;
+  EXPECT_EQ(Wrap(u"a\r\nb\r\n", kNoWrap), (Lines{u"", u"a", u"b"}));
+  EXPECT_EQ(Wrap(u"a\r\nb", kNoWrap), (Lines{u"", u"a", u"b"}));
+  EXPECT_EQ(Wrap(u"a\r\n\r\nb\r\n\r\n", kNoWrap), (Lines{u"", u"a", u"", u"b", u""}));
+  EXPECT_EQ(Wrap(u"a\nb\rc", kNoWrap), (Lines{u"", u"a", u"b", u"c"}));
+  EXPECT_EQ(Wrap(u"", kNoWrap), (Lines{u""}));
+  EXPECT_EQ(Wrap(u"\r\n", kNoWrap), (Lines{u"", u""}));
+}
+
+TEST(WrapText, GreedyAtSpaces) {
+  using Lines = std::vector<std::u16string>;
+  struct Case {
+    std::u16string text;
+    int width;
+    Lines lines;
+  };
+  const std::vector<Case> cases = {
+      // Spaces at a break stay at the end of the line and do not count.
+      {u"It was many and many a year ago,", 20, {u"", u"It was many and many ", u"a year ago,"}},
+      {u"It was many and many a year ago,", 19, {u"", u"It was many and ", u"many a year ago,"}},
+      {u"aaa   bbb", 3, {u"", u"aaa   ", u"bbb"}},
+      {u"aaa bbb", 7, {u"", u"aaa bbb"}},
+      {u"aaa bbb", 6, {u"", u"aaa ", u"bbb"}},
+      // A word wider than the line is broken between characters.
+      {u"abcdefghij", 4, {u"", u"abcd", u"efgh", u"ij"}},
+      {u"ab abcdefghij cd", 4, {u"", u"ab ", u"abcd", u"efgh", u"ij ", u"cd"}},
+      // Leading spaces count with the first word; a line of spaces stays whole.
+      {u"  ab cd", 5, {u"", u"  ab ", u"cd"}},
+      {u"        ", 3, {u"", u"        "}},
+      // A width below one character still takes one character per line.
+      {u"abc", 0, {u"", u"a", u"b", u"c"}},
+      // A surrogate pair is one character.
+      {u"a\U0001F600b", 2, {u"", u"a\U0001F600", u"b"}},
+      {u"line one\r\nline two", 5, {u"", u"line ", u"one", u"line ", u"two"}},
+  };
+  const auto measure = [](std::u16string_view text) {
+    // One column per character: a surrogate pair counts once.
+    std::vector<std::size_t> starts;
+    CharacterStarts(text, starts);
+    return static_cast<int>(starts.size());
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrapText(c.text, measure, c.width), c.lines)
+        << Utf8Codec::Encode(c.text) << " @" << c.width;
+  }
+}
+
+TEST(CharacterStarts, PairsAreOneCharacter) {
+  std::vector<std::size_t> starts;
+  CharacterStarts(
+      u"a\U0001F600b\xD800"
+      u"c\xDC00",
+      starts);
+  EXPECT_EQ(starts, (std::vector<std::size_t>{0, 1, 3, 4, 5, 6}));
+}
+
+TEST(EngineUtf8, SameBytesAndUnitsAsTheCodec) {
+  // The render's allocation-free conversions must agree with Utf8Codec exactly,
+  // lone and paired surrogates included.
+  RandomSource random(17);
+  for (int round = 0; round < 2000; ++round) {
+    std::u16string text;
+    const auto length = random.Below(12);
+    for (std::uint64_t k = 0; k < length; ++k) {
+      const std::uint64_t pick = random.Below(5);
+      const std::uint64_t unit = pick == 0   ? random.Below(0x80)
+                                 : pick == 1 ? 0x80 + random.Below(0x780)
+                                 : pick == 2 ? 0xD800 + random.Below(0x800)
+                                             : random.Below(0x10000);
+      text.push_back(static_cast<char16_t>(unit));
+    }
+    std::string bytes;
+    AppendUtf8(bytes, text);
+    ASSERT_EQ(bytes, Utf8Codec::Encode(text));
+    std::u16string back;
+    AppendUtf16(back, bytes);
+    ASSERT_EQ(back, text);
+  }
+  // Bytes the engine never makes are read as the codec reads them.
+  for (const std::string bytes : {"\xF0\x9F\x98\x80", "a\xC3", "\xC3\x41", "\xE2\x82", "\xFF!"}) {
+    std::u16string back;
+    AppendUtf16(back, bytes);
+    EXPECT_EQ(back, Utf8Codec::Decode(bytes));
+  }
+}
+
+}  // namespace
+}  // namespace versetta
