@@ -118,24 +118,24 @@ void Growth(benchmark::State& state) {
   std::vector<double> smalls;
   std::vector<double> larges;
   std::vector<double> ratios;
-  bool smallFirst = true;
+  bool small_first = true;
   for (auto _ : state) {
-    double smallSeconds = 0;
-    double largeSeconds = 0;
+    double small_seconds = 0;
+    double large_seconds = 0;
     for (int pass = 0; pass < 2; ++pass) {
       const double t0 = ThreadSeconds();
-      if ((pass == 0) == smallFirst) {
+      if ((pass == 0) == small_first) {
         for (auto& engine : small) Step(engine);
-        smallSeconds = ThreadSeconds() - t0;
+        small_seconds = ThreadSeconds() - t0;
       } else {
         Step(large.front());
-        largeSeconds = ThreadSeconds() - t0;
+        large_seconds = ThreadSeconds() - t0;
       }
     }
-    smallFirst = !smallFirst;
-    smalls.push_back(smallSeconds * 1e9 / kLarge);
-    larges.push_back(largeSeconds * 1e9 / kLarge);
-    ratios.push_back(largeSeconds / smallSeconds);
+    small_first = !small_first;
+    smalls.push_back(small_seconds * 1e9 / kLarge);
+    larges.push_back(large_seconds * 1e9 / kLarge);
+    ratios.push_back(large_seconds / small_seconds);
   }
   const auto median = [](std::vector<double>& values) {
     std::sort(values.begin(), values.end());

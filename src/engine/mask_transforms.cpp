@@ -33,15 +33,15 @@ std::string ReplaceWord(std::string_view token, WordSpan span, std::u16string_vi
 }  // namespace
 
 std::string FirstLetterTransform(std::string_view token, bool flagged, bool blanks,
-                                 bool hideFirst) {
+                                 bool hide_first) {
   if (!blanks) flagged = true;
   if (!flagged) return std::string(token);
   const WordSpan span = FindWord(token);
   const std::u16string_view word = WordOf(token, span);
   // The first character: one unit, or two for a surrogate pair.
-  const std::size_t firstUnits = word.size() >= 2 && IsHigh(word[0]) && IsLow(word[1]) ? 2
-                                 : word.empty()                                        ? 0
-                                                                                       : 1;
+  const std::size_t first_units = word.size() >= 2 && IsHigh(word[0]) && IsLow(word[1]) ? 2
+                                  : word.empty()                                        ? 0
+                                                                                        : 1;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < word.size(); ++i, ++characters) {
     if (IsHigh(word[i]) && i + 1 < word.size() && IsLow(word[i + 1])) ++i;
@@ -50,11 +50,11 @@ std::string FirstLetterTransform(std::string_view token, bool flagged, bool blan
   out.reserve(token.size());
   out.append(token.substr(0, span.begin));
   if (!blanks) {
-    out.append(Utf8Codec::Encode(word.substr(0, firstUnits)));
-  } else if (hideFirst || characters == 0) {
+    out.append(Utf8Codec::Encode(word.substr(0, first_units)));
+  } else if (hide_first || characters == 0) {
     out.append(characters, static_cast<char>(kBlank));
   } else {
-    out.append(Utf8Codec::Encode(word.substr(0, firstUnits)));
+    out.append(Utf8Codec::Encode(word.substr(0, first_units)));
     out.append(characters - 1, static_cast<char>(kBlank));
   }
   out.append(token.substr(span.end));

@@ -1,7 +1,7 @@
 // The four masking transforms. Each takes a token (UTF-8) and
 // changes only its word; the separators around it stay.
 //
-//   FirstLetterTransform(t, f, blanks, hideFirst)  "kingdom " -> "k------ " / "k "
+//   FirstLetterTransform(t, f, blanks, hide_first)  "kingdom " -> "k------ " / "k "
 //   CoverTransform(t, f)                           "sea,"     -> "\x03sea\x03,"
 //   ScrambleTransform(t, f, whole, random)         15 random swaps of the letters
 //   BeginningsTransform(tokens, p)                 blanks every token from index p on
@@ -28,9 +28,10 @@ inline constexpr char16_t kCoverMark16 = u'\x03';
 inline constexpr char16_t kBlank = u'-';
 
 // Without blanks every token is cut to its first character, whatever f. With blanks
-// a flagged token's characters after the first (and the first too with hideFirst)
+// a flagged token's characters after the first (and the first too with hide_first)
 // become blanks; an unflagged one is returned unchanged.
-std::string FirstLetterTransform(std::string_view token, bool flagged, bool blanks, bool hideFirst);
+std::string FirstLetterTransform(std::string_view token, bool flagged, bool blanks,
+                                 bool hide_first);
 
 // A flagged token's word framed by cover marks.
 std::string CoverTransform(std::string_view token, bool flagged);

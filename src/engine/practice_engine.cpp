@@ -18,7 +18,7 @@ std::u16string Caption(std::size_t total, std::size_t masked) {
 // that do not show first-letter tokens still fill the list, with blanks off.
 struct FirstLetterSwitches {
   bool blanks = false;
-  bool hideFirst = false;
+  bool hide_first = false;
 };
 FirstLetterSwitches SwitchesFor(MaskMode mode) {
   switch (mode) {
@@ -42,42 +42,42 @@ int CodeUnitWidth(std::u16string_view text) {
 
 PracticeEngine::PracticeEngine(RandomSource& random) : random_(&random), measure_(CodeUnitWidth) {}
 
-void PracticeEngine::SetText(std::u16string text) { sourceText_ = std::move(text); }
+void PracticeEngine::SetText(std::u16string text) { source_text_ = std::move(text); }
 
-void PracticeEngine::Rewrap(WidthFunction measure, int availableWidth) {
+void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   if (measure) measure_ = std::move(measure);
   // Each line is encoded as soon as it is found, while it is in the cache, into
   // the strings of the last re-wrap where there are some (a resize reuses them).
   std::size_t count = 0;
-  WrapTextInto(sourceText_, measure_, availableWidth, [this, &count](std::u16string_view line) {
-    if (count == sourceLines_.size()) sourceLines_.emplace_back();
-    std::string& target = sourceLines_[count++];
+  WrapTextInto(source_text_, measure_, available_width, [this, &count](std::u16string_view line) {
+    if (count == source_lines_.size()) source_lines_.emplace_back();
+    std::string& target = source_lines_[count++];
     target.clear();
     AppendUtf8(target, line);
   });
-  sourceLines_.resize(count);
+  source_lines_.resize(count);
 }
 
 RenderResult PracticeEngine::Render(bool reselect) {
   RenderResult result;
   const Amount before = amount_;
   const MaskMode mode = mode_;
-  renderedMode_ = mode;
+  rendered_mode_ = mode;
 
   // Steps 5 to 8: the word list, the flags kept by index, the early range fit, the
   // selection.
-  words_ = BuildWordList(sourceLines_);
+  words_ = BuildWordList(source_lines_);
   flags_.resize(words_.size(), false);
   if (mode != MaskMode::Beginnings) amount_.SetMaximum(10);
   if (reselect) {
-    Select(flags_, words_.size(), mode, amount_.Position(), spreadEvenly_, *random_);
+    Select(flags_, words_.size(), mode, amount_.Position(), spread_evenly_, *random_);
   }
 
   // Steps 9 and 10: one record per view line, every list filled in every mode.
-  lineTable_.assign(sourceLines_.size(), LineRecord{});
+  line_table_.assign(source_lines_.size(), LineRecord{});
   {
     std::size_t line = 0;
-    std::vector<std::size_t> counts(lineTable_.size(), 0);
+    std::vector<std::size_t> counts(line_table_.size(), 0);
     for (const auto& entry : words_) {
       if (entry.IsLineBreak()) {
         ++line;
@@ -85,18 +85,18 @@ RenderResult PracticeEngine::Render(bool reselect) {
         ++counts[line];
       }
     }
-    for (std::size_t row = 0; row < lineTable_.size(); ++row) {
-      LineRecord& record = lineTable_[row];
+    for (std::size_t row = 0; row < line_table_.size(); ++row) {
+      LineRecord& record = line_table_[row];
       record.widths.reserve(counts[row]);
       record.plain.reserve(counts[row]);
-      record.firstLetter.reserve(counts[row]);
+      record.first_letter.reserve(counts[row]);
       record.scrambled.reserve(counts[row]);
       record.beginnings.reserve(counts[row]);
     }
   }
   const FirstLetterSwitches switches = SwitchesFor(mode);
-  const bool firstLetterMode = IsFirstLetterMode(mode);
-  const bool wholeWords = mode == MaskMode::ScrambleWords;
+  const bool first_letter_mode = IsFirstLetterMode(mode);
+  const bool whole_words = mode == MaskMode::ScrambleWords;
   std::u16string scratch;
   const auto measure = [this, &scratch](std::string_view token) {
     scratch.clear();
@@ -110,21 +110,22 @@ RenderResult PracticeEngine::Render(bool reselect) {
       ++line;
       continue;
     }
-    if (line >= lineTable_.size()) break;
-    LineRecord& record = lineTable_[line];
+    if (line >= line_table_.size()) break;
+    LineRecord& record = line_table_[line];
     const bool flagged = flags_[i];
     std::string token = entry.token;
-    if (firstLetterMode) {
-      std::string shown = FirstLetterTransform(token, flagged, switches.blanks, switches.hideFirst);
+    if (first_letter_mode) {
+      std::string shown =
+          FirstLetterTransform(token, flagged, switches.blanks, switches.hide_first);
       record.widths.push_back(measure(shown));
-      record.firstLetter.push_back(std::move(shown));
+      record.first_letter.push_back(std::move(shown));
     } else {
       record.widths.push_back(measure(token));
       if (mode == MaskMode::CoverText) token = CoverTransform(token, flagged);
-      record.firstLetter.push_back(
-          FirstLetterTransform(token, flagged, switches.blanks, switches.hideFirst));
+      record.first_letter.push_back(
+          FirstLetterTransform(token, flagged, switches.blanks, switches.hide_first));
     }
-    record.scrambled.push_back(ScrambleTransform(token, flagged, wholeWords, *random_));
+    record.scrambled.push_back(ScrambleTransform(token, flagged, whole_words, *random_));
     record.beginnings.push_back(token);
     record.plain.push_back(std::move(token));
   }
@@ -135,22 +136,22 @@ RenderResult PracticeEngine::Render(bool reselect) {
     amount_.SetMinimum(1);
   } else {
     std::size_t longest = 1;
-    for (const auto& record : lineTable_) longest = std::max(longest, record.TokenCount());
+    for (const auto& record : line_table_) longest = std::max(longest, record.TokenCount());
     amount_.SetMinimum(1);
     amount_.SetMaximum(static_cast<int>(std::min<std::size_t>(longest, 0x7FFFFFFF)));
   }
 
   // Step 12: the text to show.
-  std::size_t beginningsMasked = 0;
-  result.lines.reserve(lineTable_.size());
-  for (auto& record : lineTable_) {
+  std::size_t beginnings_masked = 0;
+  result.lines.reserve(line_table_.size());
+  for (auto& record : line_table_) {
     const std::vector<std::string>* tokens = &record.plain;
-    if (firstLetterMode) {
-      tokens = &record.firstLetter;
+    if (first_letter_mode) {
+      tokens = &record.first_letter;
     } else if (mode == MaskMode::ScrambleWords || mode == MaskMode::ScrambleInside) {
       tokens = &record.scrambled;
     } else if (mode == MaskMode::Beginnings) {
-      beginningsMasked += BeginningsTransform(record.beginnings, amount_.Position());
+      beginnings_masked += BeginningsTransform(record.beginnings, amount_.Position());
       tokens = &record.beginnings;
     }
     scratch.clear();
@@ -168,25 +169,25 @@ RenderResult PracticeEngine::Render(bool reselect) {
       result.masked = result.total;
       break;
     case MaskMode::Beginnings:
-      result.masked = beginningsMasked;
+      result.masked = beginnings_masked;
       break;
     default:
       result.masked = FlaggedCount();
       break;
   }
-  wordCountLabel_ = Caption(result.total, result.masked);
-  result.wordCountLabel = wordCountLabel_;
-  result.amountChanged = amount_.Position() != before.Position();
-  result.amountRangeChanged =
+  word_count_label_ = Caption(result.total, result.masked);
+  result.word_count_label = word_count_label_;
+  result.amount_changed = amount_.Position() != before.Position();
+  result.amount_range_changed =
       amount_.Minimum() != before.Minimum() || amount_.Maximum() != before.Maximum();
   return result;
 }
 
-WordHit PracticeEngine::WordAt(std::size_t row, int x, bool wholeLine) const {
+WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
   WordHit hit;
-  if (wholeLine) x = 0;
-  if (row >= lineTable_.size()) return hit;
-  const LineRecord& record = lineTable_[row];
+  if (whole_line) x = 0;
+  if (row >= line_table_.size()) return hit;
+  const LineRecord& record = line_table_[row];
   long long total = 0;
   for (const int width : record.widths) total += width;
   if (x < 0 || x >= total) return hit;
@@ -199,8 +200,9 @@ WordHit PracticeEngine::WordAt(std::size_t row, int x, bool wholeLine) const {
     sum += record.widths[j];
   }
   hit.found = true;
-  if (wholeLine) {
-    hit.text = row < sourceLines_.size() ? Utf8Codec::Decode(sourceLines_[row]) : std::u16string();
+  if (whole_line) {
+    hit.text =
+        row < source_lines_.size() ? Utf8Codec::Decode(source_lines_[row]) : std::u16string();
     hit.left = 0;
     hit.width = static_cast<int>(total);
     return hit;
@@ -209,7 +211,7 @@ WordHit PracticeEngine::WordAt(std::size_t row, int x, bool wholeLine) const {
   for (const char c : record.plain[j]) {
     if (c != '\x01' && c != '\x02' && c != kCoverMark && c != '\x15') text.push_back(c);
   }
-  if (j > 0 && !IsFirstLetterMode(renderedMode_)) {
+  if (j > 0 && !IsFirstLetterMode(rendered_mode_)) {
     const WordSpan span = FindWord(text);
     text = text.substr(span.begin, span.end - span.begin);
   }
@@ -223,13 +225,13 @@ std::u16string PracticeEngine::QuickRevealLabel() const { return Caption(words_.
 
 std::vector<std::u16string> PracticeEngine::UnmaskedLines() const {
   std::vector<std::u16string> lines;
-  lines.reserve(sourceLines_.size());
-  for (const auto& line : sourceLines_) lines.push_back(Utf8Codec::Decode(line));
+  lines.reserve(source_lines_.size());
+  for (const auto& line : source_lines_) lines.push_back(Utf8Codec::Decode(line));
   return lines;
 }
 
 std::size_t PracticeEngine::TokenCount(std::size_t row) const {
-  return row < lineTable_.size() ? lineTable_[row].TokenCount() : 0;
+  return row < line_table_.size() ? line_table_[row].TokenCount() : 0;
 }
 
 std::size_t PracticeEngine::FlaggedCount() const {

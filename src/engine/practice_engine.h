@@ -6,9 +6,9 @@
 //
 //   PracticeEngine engine;                     // draws from ProgramRandom()
 //   engine.SetText(body);                      // hand over a text (UTF-16)
-//   engine.Rewrap(measure, clientWidth - 20);  // breaks the lines; keeps `measure`
+//   engine.Rewrap(measure, client_width - 20);  // breaks the lines; keeps `measure`
 //   RenderResult shown = engine.Render(true);  // the view's lines, the caption
-//   if (shown.amountChanged || shown.amountRangeChanged)
+//   if (shown.amount_changed || shown.amount_range_changed)
 //     move the track bar to engine.GetAmount() without rendering again
 //
 //   mode label     engine.SetMode(m);            then Render(true)
@@ -17,7 +17,7 @@
 //   resize, font   Rewrap(...)                   then Render(false)
 //   options        Render(false)
 //
-//   WordHit hit = engine.WordAt(row, x, wholeLine);   // the reveal's hit test
+//   WordHit hit = engine.WordAt(row, x, whole_line);   // the reveal's hit test
 //
 // `measure` gives a UTF-16 text's width in pixels in the view's current font; the
 // engine keeps it and measures every token with it in each render, so it should
@@ -45,11 +45,11 @@ int CodeUnitWidth(std::u16string_view text);
 
 struct RenderResult {
   std::vector<std::u16string> lines;  // the view's rows, cover marks included
-  std::u16string wordCountLabel;      // WordCountLabel, e.g. u"57/12 "
+  std::u16string word_count_label;    // WordCountLabel, e.g. u"57/12 "
   std::size_t total = 0;              // WordList entries, line breaks included
   std::size_t masked = 0;             // the number after the slash
-  bool amountChanged = false;         // the render's range fit moved the position
-  bool amountRangeChanged = false;    // the render changed the minimum or maximum
+  bool amount_changed = false;        // the render's range fit moved the position
+  bool amount_range_changed = false;  // the render changed the minimum or maximum
 };
 
 // The token under a point (WordAt).
@@ -70,12 +70,12 @@ class PracticeEngine {
   void SetText(std::u16string text);
 
   // Rebuilds SourceLines: the view's CR LF + SourceText, broken at
-  // `availableWidth` pixels (kNoWrap: never) as WrapText says. An empty `measure`
+  // `available_width` pixels (kNoWrap: never) as WrapText says. An empty `measure`
   // keeps the one handed over last.
-  void Rewrap(WidthFunction measure, int availableWidth);
+  void Rewrap(WidthFunction measure, int available_width);
 
   void SetMode(MaskMode mode) { mode_ = mode; }
-  void SetSpreadEvenly(bool on) { spreadEvenly_ = on; }
+  void SetSpreadEvenly(bool on) { spread_evenly_ = on; }
   // The track bar's change: held in the range; true when the position moved.
   bool SetAmount(int position) { return amount_.SetPosition(position); }
   // Restoring the saved "trackmax"; true when the position moved.
@@ -90,22 +90,22 @@ class PracticeEngine {
   // (first visible line + y / line height); `x` is in the text's coordinates (the
   // view's x less its left margin of 10). Not found: left of the text, right of the
   // row's last token, on a row without tokens or past the last row.
-  WordHit WordAt(std::size_t row, int x, bool wholeLine) const;
+  WordHit WordAt(std::size_t row, int x, bool whole_line) const;
 
   // The caption of the last render, and the one shown during a quick reveal.
-  const std::u16string& WordCountLabel() const { return wordCountLabel_; }
+  const std::u16string& WordCountLabel() const { return word_count_label_; }
   std::u16string QuickRevealLabel() const;
   // SourceLines as UTF-16: the unmasked text the quick reveal shows.
   std::vector<std::u16string> UnmaskedLines() const;
 
   MaskMode Mode() const { return mode_; }
-  bool SpreadEvenly() const { return spreadEvenly_; }
+  bool SpreadEvenly() const { return spread_evenly_; }
   const Amount& GetAmount() const { return amount_; }
-  const std::u16string& SourceText() const { return sourceText_; }
-  const std::vector<std::string>& SourceLines() const { return sourceLines_; }
+  const std::u16string& SourceText() const { return source_text_; }
+  const std::vector<std::string>& SourceLines() const { return source_lines_; }
   const WordList& Words() const { return words_; }
   const MaskFlags& Flags() const { return flags_; }
-  const LineTable& Lines() const { return lineTable_; }
+  const LineTable& Lines() const { return line_table_; }
   // Tokens on view row `row` (0 past the last row): the font keys' top word.
   std::size_t TokenCount(std::size_t row) const;
   std::size_t FlaggedCount() const;
@@ -113,16 +113,16 @@ class PracticeEngine {
  private:
   RandomSource* random_;
   WidthFunction measure_;
-  std::u16string sourceText_;
-  std::vector<std::string> sourceLines_;
+  std::u16string source_text_;
+  std::vector<std::string> source_lines_;
   WordList words_;
   MaskFlags flags_;
-  LineTable lineTable_;
+  LineTable line_table_;
   MaskMode mode_ = MaskMode::ShowAll;
-  MaskMode renderedMode_ = MaskMode::ShowAll;
-  bool spreadEvenly_ = false;
+  MaskMode rendered_mode_ = MaskMode::ShowAll;
+  bool spread_evenly_ = false;
   Amount amount_;
-  std::u16string wordCountLabel_;
+  std::u16string word_count_label_;
 };
 
 }  // namespace versetta

@@ -136,7 +136,7 @@ std::uint64_t RandomShare(std::uint64_t n, int amount) {
   return RoundHalfEven(ExtendedMultiply(n, ExtendedDivide(p, 10)));
 }
 
-void Select(MaskFlags& flags, std::size_t n, MaskMode mode, int amount, bool spreadEvenly,
+void Select(MaskFlags& flags, std::size_t n, MaskMode mode, int amount, bool spread_evenly,
             RandomSource& random) {
   if (n == 0) {
     flags.clear();
@@ -145,7 +145,7 @@ void Select(MaskFlags& flags, std::size_t n, MaskMode mode, int amount, bool spr
   flags.assign(n, false);
   if (mode == MaskMode::Beginnings) return;
   const int p = std::clamp(amount, 1, 10);
-  if (spreadEvenly) {
+  if (spread_evenly) {
     const int step = EvenStep(p);
     if (p > 5) flags.assign(n, true);
     const std::size_t start = static_cast<std::size_t>(random.Below(2));

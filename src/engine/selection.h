@@ -62,9 +62,9 @@ ExtendedValue ExtendedMultiply(std::uint64_t n, ExtendedValue q);
 std::uint64_t RoundHalfEven(ExtendedValue value);
 
 // Select: resizes `flags` to n, clears them, and unless the mode is
-// Beginnings sets the even pattern (spreadEvenly) or RandomShare(n, amount)
+// Beginnings sets the even pattern (spread_evenly) or RandomShare(n, amount)
 // uniformly chosen entries. `amount` is held to 1..10.
-void Select(MaskFlags& flags, std::size_t n, MaskMode mode, int amount, bool spreadEvenly,
+void Select(MaskFlags& flags, std::size_t n, MaskMode mode, int amount, bool spread_evenly,
             RandomSource& random);
 
 }  // namespace versetta

@@ -12,64 +12,65 @@ bool IsSeparatorAt(std::string_view text, std::size_t i) {
   return IsSeparator(static_cast<unsigned char>(text[i]));
 }
 
-// Breaks one line (no line-break characters) at `availableWidth`.
+// Breaks one line (no line-break characters) at `available_width`.
 using Emit = std::function<void(std::u16string_view)>;
 
-void WrapLine(std::u16string_view line, const WidthFunction& measure, int availableWidth,
+void WrapLine(std::u16string_view line, const WidthFunction& measure, int available_width,
               const Emit& emit) {
   const std::size_t size = line.size();
-  std::size_t firstWord = 0;
-  while (firstWord < size && line[firstWord] == u' ') ++firstWord;
-  if (availableWidth == kNoWrap || firstWord == size) {
+  std::size_t first_word = 0;
+  while (first_word < size && line[first_word] == u' ') ++first_word;
+  if (available_width == kNoWrap || first_word == size) {
     emit(line);
     return;
   }
   thread_local std::vector<std::size_t> starts;
-  std::size_t lineStart = 0;
-  long long lineWidth = 0;      // up to the end of the last word on the line
-  long long pendingSpaces = 0;  // the spaces after that word
-  bool hasContent = false;
+  std::size_t line_start = 0;
+  long long line_width = 0;      // up to the end of the last word on the line
+  long long pending_spaces = 0;  // the spaces after that word
+  bool has_content = false;
   std::size_t pos = 0;
   while (pos < size) {
     // One piece: a word (the first with the line's leading spaces) and its spaces.
-    const std::size_t wordStart = pos;
-    std::size_t wordEnd = pos == 0 ? firstWord : pos;
-    while (wordEnd < size && line[wordEnd] != u' ') ++wordEnd;
-    std::size_t spacesEnd = wordEnd;
-    while (spacesEnd < size && line[spacesEnd] == u' ') ++spacesEnd;
-    const long long wordWidth = measure(line.substr(wordStart, wordEnd - wordStart));
-    if (hasContent && lineWidth + pendingSpaces + wordWidth > availableWidth) {
-      emit(line.substr(lineStart, wordStart - lineStart));
-      lineStart = wordStart;
-      lineWidth = 0;
-      hasContent = false;
+    const std::size_t word_start = pos;
+    std::size_t word_end = pos == 0 ? first_word : pos;
+    while (word_end < size && line[word_end] != u' ') ++word_end;
+    std::size_t spaces_end = word_end;
+    while (spaces_end < size && line[spaces_end] == u' ') ++spaces_end;
+    const long long word_width = measure(line.substr(word_start, word_end - word_start));
+    if (has_content && line_width + pending_spaces + word_width > available_width) {
+      emit(line.substr(line_start, word_start - line_start));
+      line_start = word_start;
+      line_width = 0;
+      has_content = false;
     }
-    if (!hasContent && wordWidth > availableWidth) {
+    if (!has_content && word_width > available_width) {
       // Too wide for any line: break between characters.
-      const std::u16string_view word = line.substr(wordStart, wordEnd - wordStart);
+      const std::u16string_view word = line.substr(word_start, word_end - word_start);
       starts.clear();
       CharacterStarts(word, starts);
       long long width = 0;
       for (std::size_t k = 0; k < starts.size(); ++k) {
         const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : word.size();
-        const long long charWidth = measure(word.substr(starts[k], end - starts[k]));
-        const std::size_t at = wordStart + starts[k];
-        if (at > lineStart && width + charWidth > availableWidth) {
-          emit(line.substr(lineStart, at - lineStart));
-          lineStart = at;
+        const long long char_width = measure(word.substr(starts[k], end - starts[k]));
+        const std::size_t at = word_start + starts[k];
+        if (at > line_start && width + char_width > available_width) {
+          emit(line.substr(line_start, at - line_start));
+          line_start = at;
           width = 0;
         }
-        width += charWidth;
+        width += char_width;
       }
-      lineWidth = width;
+      line_width = width;
     } else {
-      lineWidth += (hasContent ? pendingSpaces : 0) + wordWidth;
+      line_width += (has_content ? pending_spaces : 0) + word_width;
     }
-    hasContent = true;
-    pendingSpaces = spacesEnd > wordEnd ? measure(line.substr(wordEnd, spacesEnd - wordEnd)) : 0;
-    pos = spacesEnd;
+    has_content = true;
+    pending_spaces =
+        spaces_end > word_end ? measure(line.substr(word_end, spaces_end - word_end)) : 0;
+    pos = spaces_end;
   }
-  emit(line.substr(lineStart));
+  emit(line.substr(line_start));
 }
 
 }  // namespace
@@ -108,14 +109,14 @@ WordList BuildWordList(const std::vector<std::string>& lines) {
   return list;
 }
 
-void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int availableWidth,
+void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
                   const Emit& emit) {
   emit(text.substr(0, 0));  // the view's text starts with CR LF
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = start;
     while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
-    WrapLine(text.substr(start, end - start), measure, availableWidth, emit);
+    WrapLine(text.substr(start, end - start), measure, available_width, emit);
     if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
         text[end + 1] == u'\n') {
       ++end;
@@ -125,9 +126,9 @@ void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int av
 }
 
 std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFunction& measure,
-                                     int availableWidth) {
+                                     int available_width) {
   std::vector<std::u16string> lines;
-  WrapTextInto(text, measure, availableWidth,
+  WrapTextInto(text, measure, available_width,
                [&lines](std::u16string_view line) { lines.emplace_back(line); });
   return lines;
 }

@@ -72,11 +72,11 @@ WordList BuildWordList(const std::vector<std::string>& lines);
 
 // One LineTable record: the tokens of one view line, in five parallel lists.
 struct LineRecord {
-  std::vector<int> widths;               // pixels, as the mode shows the token
-  std::vector<std::string> plain;        // cover marks on flagged ones in CoverText
-  std::vector<std::string> firstLetter;  // first-letter transform
-  std::vector<std::string> scrambled;    // scramble transform
-  std::vector<std::string> beginnings;   // plain, masked in place by Beginnings
+  std::vector<int> widths;                // pixels, as the mode shows the token
+  std::vector<std::string> plain;         // cover marks on flagged ones in CoverText
+  std::vector<std::string> first_letter;  // first-letter transform
+  std::vector<std::string> scrambled;     // scramble transform
+  std::vector<std::string> beginnings;    // plain, masked in place by Beginnings
 
   std::size_t TokenCount() const { return plain.size(); }
 };
@@ -85,17 +85,17 @@ using LineTable = std::vector<LineRecord>;
 // The re-wrap step's lines: the view's text is CR LF followed by `text`, so the
 // first line is always empty. CR LF, a lone CR and a lone LF each end a line; a
 // final line break makes no further empty line. Each line wider than
-// `availableWidth` (kNoWrap: never) is broken greedily at spaces: spaces at a break
+// `available_width` (kNoWrap: never) is broken greedily at spaces: spaces at a break
 // stay at the end of the line and do not count against the width; a word wider
 // than the line is broken between characters (a surrogate pair is one character),
 // at least one character per line. Leading spaces count with the first word.
 // Widths are summed from measures of single words, runs of spaces and characters,
 // so the cost is linear in the text's length.
 std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFunction& measure,
-                                     int availableWidth);
+                                     int available_width);
 // The same lines as views into `text` (the first, empty one included), each handed
 // to `emit` as soon as it is found.
-void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int availableWidth,
+void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
                   const std::function<void(std::u16string_view)>& emit);
 
 // Appends the UTF-16 form of engine UTF-8 (as Utf8Codec::Decode gives it) to `out`

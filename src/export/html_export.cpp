@@ -32,7 +32,7 @@ class BodyWriter {
       if (c == kCoverMark) {
         // The cover starts or ends here: the colours change at the mark, for the
         // character after it (none at the end of the line).
-        inCover_ = !inCover_;
+        in_cover_ = !in_cover_;
         std::size_t next = i + 1;
         while (next < line.size() && line[next] == kCoverMark) ++next;
         Want(WantedFor(next < line.size() ? line[next] : u'\0'));
@@ -67,8 +67,9 @@ class BodyWriter {
  private:
   std::optional<Colours> WantedFor(char16_t c) const {
     const bool digit = c >= u'0' && c <= u'9';
-    if (digit) return Colours{kDigitText, inCover_ ? std::optional<Rgb>(kCoverBack) : std::nullopt};
-    if (inCover_) return Colours{kCoverText, kCoverBack};
+    if (digit)
+      return Colours{kDigitText, in_cover_ ? std::optional<Rgb>(kCoverBack) : std::nullopt};
+    if (in_cover_) return Colours{kCoverText, kCoverBack};
     return std::nullopt;
   }
 
@@ -85,7 +86,7 @@ class BodyWriter {
   }
 
   std::u16string& out_;
-  bool inCover_ = false;
+  bool in_cover_ = false;
   std::optional<Colours> open_;
 };
 
@@ -106,23 +107,23 @@ std::u16string HtmlDocument(const std::vector<std::u16string>& lines, const Html
   Append(out, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n");
   Append(out, "<HTML>\r\n<HEAD>\r\n<TITLE>PlusToHtml view</TITLe>\r\n</HEAD>\r\n");
   Append(out, "<BODY BGCOLOR=" + HtmlColor(style.background) +
-                  " TEXT=" + HtmlColor(style.fontColor) + ">\r\n");
+                  " TEXT=" + HtmlColor(style.font_color) + ">\r\n");
   // The base font: the attribute part of "<FONT  FACE=... STYLE=...>".
-  std::u16string fontTag = u"<FONT ";
-  if (!style.fontFace.empty()) {
-    Append(fontTag, " FACE=\"");
-    fontTag += style.fontFace;
-    fontTag += u'"';
+  std::u16string font_tag = u"<FONT ";
+  if (!style.font_face.empty()) {
+    Append(font_tag, " FACE=\"");
+    font_tag += style.font_face;
+    font_tag += u'"';
   }
-  Append(fontTag, " STYLE=\"color: " + HtmlColor(style.fontColor));
-  if (style.pointSize > 0) {
-    Append(fontTag, "; font-size: " + std::to_string(style.pointSize) + "pt");
-  } else if (style.pointSize < 0) {
-    Append(fontTag, "; font-size: " + std::to_string(-style.pointSize) + "px");
+  Append(font_tag, " STYLE=\"color: " + HtmlColor(style.font_color));
+  if (style.point_size > 0) {
+    Append(font_tag, "; font-size: " + std::to_string(style.point_size) + "pt");
+  } else if (style.point_size < 0) {
+    Append(font_tag, "; font-size: " + std::to_string(-style.point_size) + "px");
   }
-  Append(fontTag, "\">");
+  Append(font_tag, "\">");
   Append(out, "<BASEFONT ");
-  out.append(fontTag, 5);
+  out.append(font_tag, 5);
   Append(out, "\r\n<DIV ALIGN=LEFT>\r\n");
   BodyWriter body(out);
   if (lines.empty()) {
@@ -143,12 +144,12 @@ std::string HtmlFileBytes(std::u16string_view document) {
   text += kEnd;
   std::string out;
   out.reserve(text.size() + 64);
-  std::size_t lineNumber = 0;
+  std::size_t line_number = 0;
   std::size_t start = 0;
   for (;;) {
     std::size_t stop = start;
     while (stop < text.size() && text[stop] != '\r' && text[stop] != '\n') ++stop;
-    if (++lineNumber == 4) out += "<meta charset=\"utf-8\"/>\r\n";
+    if (++line_number == 4) out += "<meta charset=\"utf-8\"/>\r\n";
     out.append(text, start, stop - start);
     out += "\r\n";
     if (stop == text.size()) break;

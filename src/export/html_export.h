@@ -1,9 +1,9 @@
 // The HTML export, without the save dialog.
 //
-//   HtmlViewStyle style{background, u"Courier New", 10, fontColour};
-//   std::string bytes = ExportHtml(viewLines, style);   // write these to the file
+//   HtmlViewStyle style{background, u"Courier New", 10, font_colour};
+//   std::string bytes = ExportHtml(view_lines, style);   // write these to the file
 //
-// `viewLines` are the view's lines exactly as shown, with cover marks (char 3)
+// `view_lines` are the view's lines exactly as shown, with cover marks (char 3)
 // framing covered words (the lines PracticeEngine::Render returns). The result is
 // the file: UTF-8 without byte-order mark (standard four-byte sequences outside the
 // Basic Multilingual Plane), CR LF after every line, one body line per view line,
@@ -40,9 +40,9 @@ std::string HtmlColor(Rgb colour);
 
 struct HtmlViewStyle {
   Rgb background{255, 255, 255};
-  std::u16string fontFace = u"Courier New";  // empty: no FACE part
-  int pointSize = 10;                        // > 0: "10pt"; 0: no size part; < 0: pixels ("13px")
-  Rgb fontColor{0, 0, 0};
+  std::u16string font_face = u"Courier New";  // empty: no FACE part
+  int point_size = 10;                        // > 0: "10pt"; 0: no size part; < 0: pixels ("13px")
+  Rgb font_color{0, 0, 0};
 };
 
 // The generator's document, lines joined by CR LF. No lines counts as one empty

@@ -42,39 +42,39 @@ std::optional<Number> ParseNumber(std::string_view text) {
 
 std::optional<SheetOptions> ParseOptions(const std::vector<std::string>& args) {
   SheetOptions options;
-  bool haveFile = false;
+  bool have_file = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool hasValue = i + 1 < args.size();
+    const bool has_value = i + 1 < args.size();
     if (arg == "--spread") {
       options.spread = true;
     } else if (arg == "--html") {
       options.html = true;
     } else if (arg == "--count") {
       options.count = true;
-    } else if (arg == "--mode" && hasValue) {
+    } else if (arg == "--mode" && has_value) {
       const std::string& value = args[++i];
       auto mode = ModeFromCaption(value);
       if (const auto number = ParseNumber<int>(value)) mode = ModeFromNumber(*number);
       if (!mode) return std::nullopt;
       options.mode = *mode;
-    } else if (arg == "--amount" && hasValue) {
+    } else if (arg == "--amount" && has_value) {
       options.amount = ParseNumber<int>(args[++i]);
       if (!options.amount) return std::nullopt;
-    } else if (arg == "--seed" && hasValue) {
+    } else if (arg == "--seed" && has_value) {
       options.seed = ParseNumber<std::uint32_t>(args[++i]);
       if (!options.seed) return std::nullopt;
-    } else if (arg == "--columns" && hasValue) {
+    } else if (arg == "--columns" && has_value) {
       options.columns = ParseNumber<int>(args[++i]);
       if (!options.columns || *options.columns < 1) return std::nullopt;
-    } else if (!arg.empty() && arg[0] != '-' && !haveFile) {
+    } else if (!arg.empty() && arg[0] != '-' && !have_file) {
       options.file = arg;
-      haveFile = true;
+      have_file = true;
     } else {
       return std::nullopt;
     }
   }
-  if (!haveFile || (options.html && options.count)) return std::nullopt;
+  if (!have_file || (options.html && options.count)) return std::nullopt;
   return options;
 }
 
@@ -120,7 +120,7 @@ int SheetCommand(const std::vector<std::string>& args) {
 
   std::string out;
   if (options->count) {
-    out = EncodeStandardUtf8(shown.wordCountLabel) + "\n";
+    out = EncodeStandardUtf8(shown.word_count_label) + "\n";
   } else if (options->html) {
     // The "White" scheme: "Courier New", 10 pt, #000000 on #FFFFFF.
     out = ExportHtml(shown.lines, HtmlViewStyle{});

@@ -116,9 +116,12 @@ int Copy(const Args& args) {
 
 int Run(int argc, char** argv) {
   const std::map<std::string, std::function<int(const Args&)>> commands = {
-      {"pack", Pack}, {"unpack", Unpack},
-      {"list", List}, {"dump", Dump},
-      {"copy", Copy}, {"sheet", SheetCommand},
+      {"pack", Pack},
+      {"unpack", Unpack},
+      {"list", List},
+      {"dump", Dump},
+      {"copy", Copy},
+      {"sheet", SheetCommand},
       {"titles", [](const Args& args) { return TitlesCommand(args, std::cout); }},
   };
   try {

@@ -84,9 +84,9 @@ TEST(HtmlExport, GoldenCoverText) {
 TEST(HtmlExport, GoldenBlackSchemeWithAnOpenTagAtTheEnd) {
   HtmlViewStyle style;
   style.background = RgbFromColorCode(0x000000);
-  style.fontColor = RgbFromColorCode(0x00FFFF);  // yellow: red and green
-  style.fontFace = u"Arial";
-  style.pointSize = 12;
+  style.font_color = RgbFromColorCode(0x00FFFF);  // yellow: red and green
+  style.font_face = u"Arial";
+  style.point_size = 12;
   const std::string expected =
       kHead +
       "<BODY BGCOLOR=#000000 TEXT=#FFFF00>\r\n"
@@ -103,11 +103,11 @@ TEST(HtmlExport, GoldenBlackSchemeWithAnOpenTagAtTheEnd) {
 
 TEST(HtmlExport, BaseFontVariants) {
   HtmlViewStyle style;
-  style.fontFace = u"";
-  style.pointSize = 0;
+  style.font_face = u"";
+  style.point_size = 0;
   EXPECT_NE(ExportHtml({}, style).find("\r\n<BASEFONT   STYLE=\"color: #000000\">\r\n"),
             std::string::npos);
-  style.pointSize = -13;
+  style.point_size = -13;
   EXPECT_NE(ExportHtml({}, style).find("<BASEFONT   STYLE=\"color: #000000; font-size: 13px\">"),
             std::string::npos);
 }

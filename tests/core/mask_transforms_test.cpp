@@ -20,7 +20,7 @@ struct FirstLetterCase {
   std::string token;
   bool flagged;
   bool blanks;
-  bool hideFirst;
+  bool hide_first;
   std::string expected;
 };
 
@@ -46,8 +46,8 @@ TEST(FirstLetterTransform, Examples) {
       {"\xC3\xA9t\xC3\xA9 ", true, false, false, "\xC3\xA9 "},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FirstLetterTransform(c.token, c.flagged, c.blanks, c.hideFirst), c.expected)
-        << c.token << " " << c.flagged << c.blanks << c.hideFirst;
+    EXPECT_EQ(FirstLetterTransform(c.token, c.flagged, c.blanks, c.hide_first), c.expected)
+        << c.token << " " << c.flagged << c.blanks << c.hide_first;
   }
 }
 
@@ -142,9 +142,9 @@ TEST(ScrambleTransform, NeverSplitsASurrogatePair) {
     }
     // Inside mode on five characters keeps the pair in front and the x at the end.
     const std::string inside = ScrambleTransform(U8(word), true, false, random);
-    const std::u16string insideBack = Utf8Codec::Decode(inside);
-    EXPECT_EQ(insideBack.substr(0, 2), u"\U0001F600");
-    EXPECT_EQ(insideBack.back(), u'x');
+    const std::u16string inside_back = Utf8Codec::Decode(inside);
+    EXPECT_EQ(inside_back.substr(0, 2), u"\U0001F600");
+    EXPECT_EQ(inside_back.back(), u'x');
   }
 }
 

@@ -51,7 +51,7 @@ TEST(PracticeEngine, ShowAllShowsTheSourceLinesWithWordlessLinesEmptied) {
   EXPECT_EQ(f.engine.SourceLines(),
             (std::vector<std::string>{"", "  Title", "* * *", "word, word", "   "}));
   // Entries: line breaks 4, tokens 3.
-  EXPECT_EQ(f.first.wordCountLabel, u"7/0 ");
+  EXPECT_EQ(f.first.word_count_label, u"7/0 ");
   EXPECT_EQ(f.engine.Words().front().IsLineBreak(), true);
 }
 
@@ -79,7 +79,7 @@ TEST(PracticeEngine, TheModeTable) {
         break;  // 52 x 0.3 = 15.6
     }
     EXPECT_EQ(shown.masked, expected) << number;
-    EXPECT_EQ(shown.wordCountLabel,
+    EXPECT_EQ(shown.word_count_label,
               U16(std::to_string(kEntries) + "/" + std::to_string(expected) + " "));
     if (mode != MaskMode::Beginnings) {
       EXPECT_EQ(CountFlags(f.engine), 16u) << number;  // drawn in every mode but Beginnings
@@ -94,11 +94,11 @@ TEST(PracticeEngine, TheModeTable) {
       const LineRecord& record = table[row];
       ASSERT_EQ(record.TokenCount(), kTokensPerLine[row]);
       ASSERT_EQ(record.widths.size(), record.TokenCount());
-      ASSERT_EQ(record.firstLetter.size(), record.TokenCount());
+      ASSERT_EQ(record.first_letter.size(), record.TokenCount());
       ASSERT_EQ(record.scrambled.size(), record.TokenCount());
       ASSERT_EQ(record.beginnings.size(), record.TokenCount());
       const std::vector<std::string>* list = &record.plain;
-      if (IsFirstLetterMode(mode)) list = &record.firstLetter;
+      if (IsFirstLetterMode(mode)) list = &record.first_letter;
       if (mode == MaskMode::ScrambleWords || mode == MaskMode::ScrambleInside)
         list = &record.scrambled;
       if (mode == MaskMode::Beginnings) list = &record.beginnings;
@@ -109,7 +109,7 @@ TEST(PracticeEngine, TheModeTable) {
       // without cover marks.
       for (std::size_t k = 0; k < record.TokenCount(); ++k) {
         const std::string& measured =
-            IsFirstLetterMode(mode) ? record.firstLetter[k] : record.plain[k];
+            IsFirstLetterMode(mode) ? record.first_letter[k] : record.plain[k];
         EXPECT_EQ(record.widths[k], CodeUnitWidth(U16(measured)));
       }
     }
@@ -132,15 +132,15 @@ TEST(PracticeEngine, ModesShowWhatTheyShould) {
   // The range is now 1..8 and the amount moved from 10 to 8: every token shows.
   EXPECT_EQ(f.engine.GetAmount().Maximum(), 8);
   EXPECT_EQ(f.engine.GetAmount().Position(), 8);
-  EXPECT_TRUE(beginnings.amountChanged);
-  EXPECT_TRUE(beginnings.amountRangeChanged);
+  EXPECT_TRUE(beginnings.amount_changed);
+  EXPECT_TRUE(beginnings.amount_range_changed);
   EXPECT_EQ(beginnings.lines[1], u" It was many and many a year ago,");
-  EXPECT_EQ(beginnings.wordCountLabel, u"9/0 ");
+  EXPECT_EQ(beginnings.word_count_label, u"9/0 ");
   ASSERT_TRUE(f.engine.SetAmount(3));
   EXPECT_EQ(f.engine.Render(true).lines[1], u" It was many --- ---- - ---- ---,");
   const RenderResult inside = f.Select(MaskMode::ScrambleInside);
   EXPECT_EQ(inside.lines[1].substr(0, 8), u" It was ");  // under 4 letters: unchanged
-  EXPECT_EQ(inside.wordCountLabel, u"9/3 ");             // 9 x 0.3 = 2.7
+  EXPECT_EQ(inside.word_count_label, u"9/3 ");             // 9 x 0.3 = 2.7
 }
 
 TEST(PracticeEngine, BeginningsRangeAndTheWayBack) {
@@ -149,14 +149,14 @@ TEST(PracticeEngine, BeginningsRangeAndTheWayBack) {
   f.Select(MaskMode::Beginnings);
   EXPECT_EQ(f.engine.GetAmount().Maximum(), 14);
   ASSERT_TRUE(f.engine.SetAmount(14));
-  EXPECT_EQ(f.engine.Render(true).wordCountLabel, u"18/0 ");
+  EXPECT_EQ(f.engine.Render(true).word_count_label, u"18/0 ");
   // Switching from Beginnings at 14 to FirstLetterBlanks moves the amount to 10
   // and draws a selection for 10: every entry.
   const RenderResult shown = f.Select(MaskMode::FirstLetterBlanks);
   EXPECT_EQ(f.engine.GetAmount().Position(), 10);
   EXPECT_EQ(f.engine.GetAmount().Maximum(), 10);
-  EXPECT_TRUE(shown.amountChanged);
-  EXPECT_EQ(shown.wordCountLabel, u"18/18 ");
+  EXPECT_TRUE(shown.amount_changed);
+  EXPECT_EQ(shown.word_count_label, u"18/18 ");
 }
 
 TEST(PracticeEngine, BeginningsRangeIsAtLeastOne) {
@@ -164,7 +164,7 @@ TEST(PracticeEngine, BeginningsRangeIsAtLeastOne) {
   const RenderResult shown = f.Select(MaskMode::Beginnings);
   EXPECT_EQ(f.engine.GetAmount().Minimum(), 1);
   EXPECT_EQ(f.engine.GetAmount().Maximum(), 1);
-  EXPECT_EQ(shown.wordCountLabel, u"1/0 ");
+  EXPECT_EQ(shown.word_count_label, u"1/0 ");
 }
 
 TEST(PracticeEngine, AmountKeysAtTheEndsChangeNothing) {
@@ -184,7 +184,7 @@ TEST(PracticeEngine, ARenderWithoutReselectionKeepsTheFlags) {
   const RenderResult again = f.engine.Render(false);
   EXPECT_EQ(f.engine.Flags(), flags);
   EXPECT_EQ(again.lines, covered.lines);
-  EXPECT_EQ(again.wordCountLabel, covered.wordCountLabel);
+  EXPECT_EQ(again.word_count_label, covered.word_count_label);
   // A narrower view adds line breaks: the flags stay with their indexes.
   f.engine.Rewrap(CodeUnitWidth, 20);
   const RenderResult narrow = f.engine.Render(false);
@@ -220,7 +220,7 @@ TEST(PracticeEngine, SpreadEvenlyCountsLineBreaks) {
   for (std::size_t i = 0; i < flags.size(); ++i) {
     EXPECT_EQ(flags[i], i >= first && (i - first) % 2 == 0) << i;
   }
-  EXPECT_EQ(shown.wordCountLabel, first == 1 ? u"52/26 " : u"52/25 ");
+  EXPECT_EQ(shown.word_count_label, first == 1 ? u"52/26 " : u"52/25 ");
 }
 
 TEST(PracticeEngine, NoTextAndEmptyText) {
@@ -228,13 +228,13 @@ TEST(PracticeEngine, NoTextAndEmptyText) {
   PracticeEngine engine(random);
   const RenderResult nothing = engine.Render(true);
   EXPECT_TRUE(nothing.lines.empty());
-  EXPECT_EQ(nothing.wordCountLabel, u"0/0 ");
+  EXPECT_EQ(nothing.word_count_label, u"0/0 ");
   engine.SetText(u"");
   engine.Rewrap(nullptr, kNoWrap);
   engine.SetMode(MaskMode::CoverText);
   const RenderResult empty = engine.Render(true);
   EXPECT_EQ(empty.lines, std::vector<std::u16string>{u""});
-  EXPECT_EQ(empty.wordCountLabel, u"0/0 ");
+  EXPECT_EQ(empty.word_count_label, u"0/0 ");
 }
 
 TEST(PracticeEngine, AReturnLineIsAWord) {
@@ -242,7 +242,7 @@ TEST(PracticeEngine, AReturnLineIsAWord) {
   f.engine.SetAmount(10);
   const RenderResult shown = f.Select(MaskMode::Blanks);
   EXPECT_EQ(shown.lines, (std::vector<std::u16string>{u"", u"#------#", u"---"}));
-  EXPECT_EQ(shown.wordCountLabel, u"4/4 ");
+  EXPECT_EQ(shown.word_count_label, u"4/4 ");
 }
 
 TEST(PracticeEngine, QuickRevealHelpers) {
@@ -261,7 +261,7 @@ struct HitCase {
   MaskMode mode;
   std::size_t row;
   int x;
-  bool wholeLine;
+  bool whole_line;
   bool found;
   std::u16string text;
   int left;
@@ -298,9 +298,9 @@ TEST(WordAt, FromTheWidthsOfTheLineTable) {
     Fixture f(kStanza);
     f.engine.SetAmount(10);
     f.Select(c.mode);
-    const WordHit hit = f.engine.WordAt(c.row, c.x, c.wholeLine);
+    const WordHit hit = f.engine.WordAt(c.row, c.x, c.whole_line);
     SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " row " << c.row
-                                    << " x " << c.x << " whole " << c.wholeLine);
+                                    << " x " << c.x << " whole " << c.whole_line);
     EXPECT_EQ(hit.found, c.found);
     EXPECT_EQ(hit.text, c.text);
     EXPECT_EQ(hit.left, c.left);

@@ -136,9 +136,9 @@ TEST(Select, EvenPatternTable) {
                   : (p <= 5 ? (flags[EvenStep(p) - 1] ? 0 : 1) : (flags[EvenStep(p) - 1] ? 1 : 0));
       const int step = EvenStep(p);
       for (std::size_t k = 0; k < 30; ++k) {
-        bool onStep = false;
-        if (step > 0 && k >= start) onStep = (k - start + 1) % static_cast<std::size_t>(step) == 0;
-        const bool expected = p <= 5 ? onStep : !onStep;
+        bool on_step = false;
+        if (step > 0 && k >= start) on_step = (k - start + 1) % static_cast<std::size_t>(step) == 0;
+        const bool expected = p <= 5 ? on_step : !on_step;
         EXPECT_EQ(flags[k], expected) << "p=" << p << " k=" << k << " start=" << start;
       }
     }

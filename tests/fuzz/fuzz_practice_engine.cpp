@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(state.Minimum() <= state.Position() && state.Position() <= state.Maximum());
     for (const auto& record : engine.Lines()) {
       const std::size_t n = record.TokenCount();
-      Check(record.widths.size() == n && record.firstLetter.size() == n &&
+      Check(record.widths.size() == n && record.first_letter.size() == n &&
             record.scrambled.size() == n && record.beginnings.size() == n);
     }
     for (std::size_t row = 0; row < shown.lines.size() + 1 && row < 64; ++row) {
