@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include "app/companion_window.h"
 #include "app/main_window.h"
+#include "app/practice_session.h"
 #include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 
@@ -16,11 +18,15 @@ int RunVersetta(int argc, char** argv) {
 
   // Created in this order and alive until the loop ends.
   TForm1 main_window;
+  const QString data_location =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  PracticeSession session(main_window, data_location.toStdString());
   TForm2 companion_window;
   TForm3 info_dialog(&main_window);
   TForm4 about_box(&main_window);
 
-  const QRect screen = main_window.screen()->geometry();
+  // Centred unless the saved settings place it; the show step applies them.
+  const QRect screen = main_window.screen()->availableGeometry();
   main_window.move(screen.center() - main_window.rect().center());
   main_window.show();
   return QApplication::exec();

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
@@ -22,6 +23,10 @@
 #include "app/mode_label.h"
 #include "app/picture_button.h"
 #include "app/svg_picture.h"
+#include "view/line_number_gutter.h"
+#include "view/practice_view.h"
+#include "view/reveal_box.h"
+#include "view/scroll_bar.h"
 
 namespace versetta {
 
@@ -154,14 +159,22 @@ void TForm1::SetupTextArea() {
   SetupTitleBar();
   SetupToolbar();
 
-  gutter_ = MakeGutter(text_area_);
+  gutter_ = new LineNumberGutter(text_area_);
   gutter_->setObjectName("PlusMemoU2");
   gutter_->setFixedWidth(kGutterWidth);
-  view_ = MakeView(text_area_);
+  view_ = new PracticeView(text_area_);
   view_->setObjectName("PlusMemoU1");
-  scroll_bar_ = MakeScrollBar(text_area_);
+  scroll_bar_ = new ScrollBar(text_area_);
   scroll_bar_->setObjectName("ALScrollBar1");
   scroll_bar_->setFixedWidth(kScrollBarWidth);
+  // A hidden bar keeps its place, so showing or hiding it never moves a line break.
+  QSizePolicy bar_policy = scroll_bar_->sizePolicy();
+  bar_policy.setRetainSizeWhenHidden(true);
+  scroll_bar_->setSizePolicy(bar_policy);
+  reveal_box_ = new RevealBox(text_area_);
+  reveal_box_->setObjectName("ALPanel1");
+  reveal_box_->hide();
+  view_->SetRevealBox(reveal_box_);
 
   auto* middle = new QHBoxLayout;
   middle->setContentsMargins(0, 0, 0, 0);
@@ -177,12 +190,6 @@ void TForm1::SetupTextArea() {
   column->addLayout(middle, 1);
   column->addWidget(toolbar_);
 }
-
-QWidget* TForm1::MakeGutter(QWidget* parent) { return new QWidget(parent); }
-
-QWidget* TForm1::MakeView(QWidget* parent) { return new QWidget(parent); }
-
-QWidget* TForm1::MakeScrollBar(QWidget* parent) { return new QWidget(parent); }
 
 void TForm1::SetupTitleBar() {
   title_bar_ = new QWidget(text_area_);
@@ -457,6 +464,11 @@ void TForm1::mouseReleaseEvent(QMouseEvent* /*event*/) { drag_ = Drag::kNone; }
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
   drag_ = Drag::kNone;
   if (event->button() == Qt::LeftButton) ToggleFullScreen();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  emit Closing();
+  QWidget::closeEvent(event);
 }
 
 void TForm1::StartDrag(QPoint global) {

@@ -26,6 +26,10 @@ namespace versetta {
 
 class AmountSlider;
 class GradientPanel;
+class LineNumberGutter;
+class PracticeView;
+class RevealBox;
+class ScrollBar;
 class ModeLabel;
 class PictureButton;
 class SvgPicture;
@@ -40,9 +44,10 @@ class TForm1 : public QWidget {
 
   // The text area (Panel1) and the three places inside it.
   QWidget* TextArea() const { return text_area_; }
-  QWidget* View() const { return view_; }
-  QWidget* Gutter() const { return gutter_; }
-  QWidget* MainScrollBar() const { return scroll_bar_; }
+  PracticeView* View() const { return view_; }
+  LineNumberGutter* Gutter() const { return gutter_; }
+  ScrollBar* MainScrollBar() const { return scroll_bar_; }
+  RevealBox* Reveal() const { return reveal_box_; }
 
   // Title bar (TntPanel1): the title text, the word count and the export picture.
   QWidget* TitleBar() const { return title_bar_; }
@@ -111,6 +116,8 @@ class TForm1 : public QWidget {
   void HelpClicked();
   void OptionsClicked();
   void ExportClicked();
+  // The window is closing, by its close picture or by the window manager.
+  void Closing();
 
  protected:
   bool event(QEvent* event) override;
@@ -121,6 +128,7 @@ class TForm1 : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   enum class Drag { kNone, kPendingMove, kPendingResize, kMove, kResize };
@@ -131,11 +139,6 @@ class TForm1 : public QWidget {
   void SetupTitleBar();
   void SetupToolbar();
   void SetupButtons();
-
-  // The three places of the text area. Each returns a widget owned by `parent`.
-  QWidget* MakeGutter(QWidget* parent);
-  QWidget* MakeView(QWidget* parent);
-  QWidget* MakeScrollBar(QWidget* parent);
 
   void SetWindowShape(int corner);
   void StartDrag(QPoint global);
@@ -148,9 +151,10 @@ class TForm1 : public QWidget {
   SvgPicture* title_picture_ = nullptr;
 
   QWidget* text_area_ = nullptr;
-  QWidget* gutter_ = nullptr;
-  QWidget* view_ = nullptr;
-  QWidget* scroll_bar_ = nullptr;
+  LineNumberGutter* gutter_ = nullptr;
+  PracticeView* view_ = nullptr;
+  ScrollBar* scroll_bar_ = nullptr;
+  RevealBox* reveal_box_ = nullptr;
 
   QWidget* title_bar_ = nullptr;
   QLabel* title_label_ = nullptr;

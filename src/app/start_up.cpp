@@ -2,7 +2,6 @@
 
 #include <system_error>
 
-#include "storage/default_container.h"
 #include "storage/file_store.h"
 #include "storage/storage_error.h"
 
@@ -10,9 +9,9 @@ namespace versetta {
 namespace {
 
 // Writes the default collection to `path`; false when it could not be written.
-bool SeedTexts(const std::filesystem::path& path) {
+bool SeedTexts(std::span<const std::uint8_t> container, const std::filesystem::path& path) {
   try {
-    return FileStore::Read(DefaultContainer()).Extract(0, path);
+    return FileStore::Read(container).Extract(0, path);
   } catch (const StorageError&) {
     return false;
   }
@@ -20,7 +19,8 @@ bool SeedTexts(const std::filesystem::path& path) {
 
 }  // namespace
 
-StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare) {
+StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare,
+                     std::span<const std::uint8_t> container) {
   StartupFiles files{DataFolder::Locate(base), TextCollection(std::move(compare)), {}, {}};
   StartupReport& report = files.Report;
 
@@ -32,7 +32,7 @@ StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare) {
   const auto settings_path = files.Folder.SettingsFilePath();
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(texts_path, error))) {
-    report.Seeded = SeedTexts(texts_path);
+    report.Seeded = SeedTexts(container, texts_path);
     report.SeedFailed = !report.Seeded;
     // New texts, new settings: an old "item" or mode has no meaning for them.
     report.SettingsRemoved = std::filesystem::remove(settings_path, error);

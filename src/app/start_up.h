@@ -16,6 +16,7 @@
 #include "app/startup_report.h"
 #include "collection/text_collection.h"
 #include "collection/title_order.h"
+#include "storage/default_container.h"
 
 namespace versetta {
 
@@ -26,7 +27,9 @@ struct StartupFiles {
   StartupReport Report;
 };
 
-// `base` is the user's data location (QStandardPaths::GenericDataLocation).
-StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare = CompareTitlesPlain);
+// `base` is the user's data location (QStandardPaths::GenericDataLocation);
+// `container` the packed default collection the program carries.
+StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare = CompareTitlesPlain,
+                     std::span<const std::uint8_t> container = DefaultContainer());
 
 }  // namespace versetta
