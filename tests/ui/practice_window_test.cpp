@@ -1,0 +1,745 @@
+// The practice window as a person meets it: the real TForm1 with its
+// PracticeSession, in a data folder of its own, driven by real key and mouse
+// events.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "app/gradient_panel.h"
+#include "app/main_window.h"
+#include "app/mode_label.h"
+#include "app/picture_button.h"
+#include "app/practice_session.h"
+#include "engine/random_source.h"
+#include "view/line_number_gutter.h"
+#include "view/practice_view.h"
+#include "view/reveal_box.h"
+#include "view/scroll_bar.h"
+
+using versetta::FrameLayout;
+using versetta::PracticeSession;
+using versetta::PracticeView;
+using versetta::RevealBox;
+using versetta::TForm1;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QPoint kStartPlace(200, 100);
+constexpr std::uint32_t kProbeSeed = 20261216;
+constexpr std::uint64_t kProbeRange = 1ULL << 40;
+constexpr int kWheelNotch = 120;
+
+QtMessageHandler default_handler = nullptr;
+
+// The offscreen platform cannot shape windows and says so on every layout.
+void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains("does not support setting window masks")) return;
+  default_handler(type, context, text);
+}
+
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+QString WithoutMarks(const std::u16string& line) {
+  QString text = ToQString(line);
+  text.remove(QChar(PracticeView::kCoverMark));
+  return text;
+}
+
+// A covered word in a view line: where its opening mark stands and what it hides.
+struct CoveredSpan {
+  qsizetype start = 0;  // index of the opening mark
+  QString word;
+};
+
+std::vector<CoveredSpan> CoveredSpans(const std::u16string& line) {
+  std::vector<CoveredSpan> spans;
+  const QString text = ToQString(line);
+  const QChar mark(PracticeView::kCoverMark);
+  for (qsizetype open = text.indexOf(mark); open >= 0;) {
+    const qsizetype close = text.indexOf(mark, open + 1);
+    if (close < 0) break;
+    spans.push_back({open, text.mid(open + 1, close - open - 1)});
+    open = text.indexOf(mark, close + 1);
+  }
+  return spans;
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void SendWheel(QWidget* widget, int delta_y) {
+  const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
+  QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta_y), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+// What a close writes and the next start gives back.
+struct Remembered {
+  int mode = 0;
+  int amount = 0;
+  int amount_maximum = 0;
+  int font_size = 0;
+  bool spread_evenly = false;
+  bool toolbar = false;
+  bool line_numbers = false;
+  bool show_line = false;
+  bool show_on_click = false;
+  QRect place;
+
+  bool operator==(const Remembered&) const = default;
+};
+
+char* toString(const Remembered& r) {
+  return QTest::toString(QStringLiteral("mode %1 amount %2 of %3 size %4 evenly %5 toolbar %6 "
+                                        "numbers %7 line %8 click %9 place %10,%11 %12x%13")
+                             .arg(r.mode)
+                             .arg(r.amount)
+                             .arg(r.amount_maximum)
+                             .arg(r.font_size)
+                             .arg(r.spread_evenly)
+                             .arg(r.toolbar)
+                             .arg(r.line_numbers)
+                             .arg(r.show_line)
+                             .arg(r.show_on_click)
+                             .arg(r.place.x())
+                             .arg(r.place.y())
+                             .arg(r.place.width())
+                             .arg(r.place.height()));
+}
+
+}  // namespace
+
+class PracticeWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void CoverTextKey_data();
+  void CoverTextKey();
+  void ModeKeys_data();
+  void ModeKeys();
+  void AmountKeysAtTheEnds_data();
+  void AmountKeysAtTheEnds();
+  void FontKeys_data();
+  void FontKeys();
+  void HoverReveal_data();
+  void HoverReveal();
+  void QuickRevealRestoresTheView_data();
+  void QuickRevealRestoresTheView();
+  void GutterFollowsTheWheel_data();
+  void GutterFollowsTheWheel();
+  void SettingsComeBackAfterClose_data();
+  void SettingsComeBackAfterClose();
+  void DamagedTextsToldOnceAndKept();
+
+ private:
+  // Builds the window and its session on the data folder, as the program does,
+  // and shows it.
+  void Start();
+  void CloseWindow();
+  fs::path Folder() const { return fs::path(data_->path().toStdString()) / "Versetta"; }
+
+  PracticeView* View() const { return window_->View(); }
+  RevealBox* Box() const { return window_->Reveal(); }
+  QSlider* Amount() const { return window_->AmountTrackBar(); }
+  const versetta::PracticeEngine& Engine() const { return session_->Engine(); }
+  QString Caption() const { return window_->WordCountLabel()->text(); }
+  int Mode() const { return static_cast<int>(Engine().Mode()); }
+  QList<int> MarkedModes() const;
+  int Entries() const { return static_cast<int>(Engine().Words().size()); }
+  Remembered State() const;
+
+  void Key(int combined);
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Key(QKeyCombination(modifiers, key).toCombined());
+  }
+  QWidget* KeyTarget() const;
+  void PressModeLabel(int mode);
+  void MoveAmountTo(int amount);
+  void Wheel(int notches);
+
+  // The program's random source, seeded so that any draw from it can be told.
+  static void ArmRandomProbe() { versetta::ProgramRandom().Seed(kProbeSeed); }
+  static bool RandomDrawnSinceProbe() {
+    versetta::RandomSource fresh(kProbeSeed);
+    return versetta::ProgramRandom().Below(kProbeRange) != fresh.Below(kProbeRange);
+  }
+
+  // The first covered word in sight that is not the first token of its row.
+  bool FindCoveredWord(int& row, CoveredSpan& span) const;
+  QPoint PointOver(int row, const CoveredSpan& span) const;
+
+  std::unique_ptr<QTemporaryDir> data_;
+  std::unique_ptr<TForm1> window_;
+  PracticeSession* session_ = nullptr;
+};
+
+void PracticeWindowTest::initTestCase() {
+  default_handler = qInstallMessageHandler(DropMaskWarnings);
+  // The tests close and start the window again; the application stays.
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void PracticeWindowTest::init() {
+  data_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(data_->isValid());
+  Start();
+  // A first start seeds the default collection and shows its first text.
+  QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
+  QVERIFY(fs::exists(Folder() / "texts.dat"));
+  QCOMPARE(Mode(), 1);
+  QVERIFY(View()->DisplayLineCount() > View()->RowsInSight());
+}
+
+void PracticeWindowTest::cleanup() {
+  window_.reset();
+  session_ = nullptr;
+  data_.reset();
+}
+
+void PracticeWindowTest::Start() {
+  window_ = std::make_unique<TForm1>();
+  session_ = new PracticeSession(*window_, data_->path().toStdString());
+  window_->move(kStartPlace);
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void PracticeWindowTest::CloseWindow() {
+  QVERIFY(window_->close());
+  window_.reset();
+  session_ = nullptr;
+}
+
+QList<int> PracticeWindowTest::MarkedModes() const {
+  QList<int> marked;
+  for (int mode = 1; mode <= TForm1::kModeCount; ++mode) {
+    if (window_->ModeLabelOf(mode)->IsMarked()) marked << mode;
+  }
+  return marked;
+}
+
+Remembered PracticeWindowTest::State() const {
+  Remembered r;
+  r.mode = Mode();
+  r.amount = Amount()->value();
+  r.amount_maximum = Amount()->maximum();
+  r.font_size = View()->FontSize();
+  r.spread_evenly = window_->IsSpreadEvenly();
+  r.toolbar = window_->IsToolbarShown();
+  r.line_numbers = session_->LineNumbers();
+  r.show_line = session_->ShowLine();
+  r.show_on_click = session_->ShowOnClick();
+  r.place = window_->geometry();
+  return r;
+}
+
+QWidget* PracticeWindowTest::KeyTarget() const {
+  QWidget* focused = QApplication::focusWidget();
+  return focused != nullptr && focused->window() == window_.get() ? focused : window_.get();
+}
+
+void PracticeWindowTest::Key(int combined) {
+  const QKeyCombination key = QKeyCombination::fromCombined(combined);
+  QTest::keyClick(KeyTarget(), key.key(), key.keyboardModifiers());
+}
+
+void PracticeWindowTest::PressModeLabel(int mode) {
+  QTest::mouseClick(window_->ModeLabelOf(mode), Qt::LeftButton, {}, QPoint(1, 1));
+  QCOMPARE(Mode(), mode);
+}
+
+void PracticeWindowTest::MoveAmountTo(int amount) {
+  for (int presses = 0; Amount()->value() != amount && presses < 40; ++presses) {
+    Key(Amount()->value() < amount ? Qt::Key_Right : Qt::Key_Left);
+  }
+  QCOMPARE(Amount()->value(), amount);
+}
+
+void PracticeWindowTest::Wheel(int notches) { SendWheel(View(), -notches * kWheelNotch); }
+
+bool PracticeWindowTest::FindCoveredWord(int& row, CoveredSpan& span) const {
+  const auto& lines = View()->Lines();
+  const int first = View()->FirstVisibleLine();
+  const int last = std::min(first + View()->RowsInSight(), View()->DisplayLineCount());
+  for (row = first; row < last; ++row) {
+    const std::u16string& line = lines[static_cast<size_t>(row)];
+    for (const CoveredSpan& found : CoveredSpans(line)) {
+      // Past the row's first token, the box shows the word alone.
+      if (!ToQString(line).left(found.start).trimmed().isEmpty()) {
+        span = found;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+QPoint PracticeWindowTest::PointOver(int row, const CoveredSpan& span) const {
+  const std::u16string& line = View()->Lines()[static_cast<size_t>(row)];
+  const int left = View()->TextWidth(std::u16string_view(line).substr(0, span.start));
+  const int width = View()->TextWidth(span.word.toStdU16String());
+  const int top = (row - View()->FirstVisibleLine()) * View()->LineHeight();
+  return {PracticeView::kMargin + left + width / 2, top + View()->LineHeight() / 2};
+}
+
+// --- C: cover some words --------------------------------------------------------------
+
+void PracticeWindowTest::CoverTextKey_data() {
+  QTest::addColumn<int>("amount");
+  QTest::newRow("a tenth") << 1;
+  QTest::newRow("half") << 5;
+  QTest::newRow("all") << 10;
+}
+
+void PracticeWindowTest::CoverTextKey() {
+  QFETCH(int, amount);
+  const std::vector<std::u16string> shown_all = View()->Lines();
+  MoveAmountTo(amount);
+
+  Key(Qt::Key_C);
+
+  QCOMPARE(Mode(), 5);
+  QCOMPARE(MarkedModes(), QList<int>{5});
+  QVERIFY(window_->ModeLabelOf(5)->IsOpaque());
+  QVERIFY(!window_->ModeLabelOf(1)->IsOpaque());
+  QCOMPARE(Amount()->value(), amount);
+
+  // Entries are flagged in tenths, halves to the even neighbour.
+  const long double share = static_cast<long double>(amount) / 10.0L;
+  const auto flagged = static_cast<int>(std::llrint(static_cast<long double>(Entries()) * share));
+  QCOMPARE(static_cast<int>(Engine().FlaggedCount()), flagged);
+  QCOMPARE(Caption(), QStringLiteral("%1/%2 ").arg(Entries()).arg(flagged));
+
+  // Every flagged token is one covered word in the view; the text itself is untouched.
+  int flagged_tokens = 0;
+  for (std::size_t i = 0; i < Engine().Words().size(); ++i) {
+    if (Engine().Flags()[i] && !Engine().Words()[i].IsLineBreak()) ++flagged_tokens;
+  }
+  int covered = 0;
+  const auto& lines = View()->Lines();
+  QCOMPARE(lines.size(), shown_all.size());
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    QCOMPARE(WithoutMarks(lines[row]), ToQString(shown_all[row]));
+    for (const CoveredSpan& span : CoveredSpans(lines[row])) {
+      ++covered;
+      QVERIFY2(!span.word.isEmpty() && span.word.trimmed() == span.word &&
+                   !span.word.contains(QLatin1Char(' ')),
+               qPrintable(span.word));
+    }
+  }
+  QCOMPARE(covered, flagged_tokens);
+  if (amount == 10) {
+    int tokens = 0;
+    for (const auto& entry : Engine().Words()) tokens += entry.IsLineBreak() ? 0 : 1;
+    QCOMPARE(covered, tokens);
+  }
+}
+
+// --- Mode keys ------------------------------------------------------------------------
+
+void PracticeWindowTest::ModeKeys_data() {
+  QTest::addColumn<int>("start");
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<QList<int>>("modes");
+  const int a = Qt::Key_A;
+  const int ctrl = Qt::ControlModifier;
+  const int shift = Qt::ShiftModifier;
+  QTest::newRow("S three times") << 1 << QList<int>{Qt::Key_S, Qt::Key_S, Qt::Key_S}
+                                 << QList<int>{7, 8, 7};
+  QTest::newRow("F three times") << 1 << QList<int>{Qt::Key_F, Qt::Key_F, Qt::Key_F}
+                                 << QList<int>{2, 3, 2};
+  QTest::newRow("S from scramble inside") << 8 << QList<int>{Qt::Key_S} << QList<int>{7};
+  QTest::newRow("F from first letter & blanks") << 3 << QList<int>{Qt::Key_F} << QList<int>{2};
+  QTest::newRow("Down wraps") << 8 << QList<int>{Qt::Key_Down} << QList<int>{1};
+  QTest::newRow("Up wraps") << 1 << QList<int>{Qt::Key_Up} << QList<int>{8};
+  QTest::newRow("Down walks")
+      << 1 << QList<int>(7, Qt::Key_Down) << QList<int>{2, 3, 4, 5, 6, 7, 8};
+  QTest::newRow("Up walks") << 8 << QList<int>(7, Qt::Key_Up) << QList<int>{7, 6, 5, 4, 3, 2, 1};
+  QTest::newRow("A") << 5 << QList<int>{a} << QList<int>{1};
+  QTest::newRow("Shift+A") << 5 << QList<int>{shift | a} << QList<int>{1};
+  QTest::newRow("Ctrl+A") << 5 << QList<int>{ctrl | a} << QList<int>{1};
+  QTest::newRow("B, L, C") << 1 << QList<int>{Qt::Key_B, Qt::Key_L, Qt::Key_C}
+                           << QList<int>{6, 4, 5};
+  QTest::newRow("Ctrl+S") << 1 << QList<int>{ctrl | Qt::Key_S} << QList<int>{7};
+}
+
+void PracticeWindowTest::ModeKeys() {
+  QFETCH(int, start);
+  QFETCH(QList<int>, keys);
+  QFETCH(QList<int>, modes);
+  PressModeLabel(start);
+  for (qsizetype i = 0; i < keys.size(); ++i) {
+    ArmRandomProbe();
+    Key(keys[i]);
+    QCOMPARE(Mode(), modes[i]);
+    QCOMPARE(MarkedModes(), QList<int>{modes[i]});
+    // Every selection draws a new choice of words (Beginnings masks by place, not
+    // by choice) and shows its caption.
+    if (modes[i] != 6) QVERIFY(RandomDrawnSinceProbe());
+    QCOMPARE(Caption(), ToQString(Engine().WordCountLabel()));
+  }
+}
+
+// --- Amount keys ----------------------------------------------------------------------
+
+void PracticeWindowTest::AmountKeysAtTheEnds_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<int>("key");
+  QTest::newRow("Right at 10, scramble words") << 7 << int(Qt::Key_Right);
+  QTest::newRow("Left at 1, scramble words") << 7 << int(Qt::Key_Left);
+  QTest::newRow("Right at 10, cover text") << 5 << int(Qt::Key_Right);
+  QTest::newRow("Left at 1, cover text") << 5 << int(Qt::Key_Left);
+  QTest::newRow("Right at the longest line, beginnings") << 6 << int(Qt::Key_Right);
+}
+
+void PracticeWindowTest::AmountKeysAtTheEnds() {
+  QFETCH(int, mode);
+  QFETCH(int, key);
+  PressModeLabel(mode);
+  const bool right = key == Qt::Key_Right;
+  MoveAmountTo(right ? Amount()->maximum() : Amount()->minimum());
+  QCOMPARE(Amount()->value(), right ? (mode == 6 ? Amount()->maximum() : 10) : 1);
+  const std::vector<std::u16string> lines = View()->Lines();
+  const QString caption = Caption();
+  const int amount = Amount()->value();
+
+  ArmRandomProbe();
+  Key(static_cast<Qt::Key>(key));
+
+  QCOMPARE(Amount()->value(), amount);
+  QCOMPARE(Engine().GetAmount().Position(), amount);
+  QCOMPARE(Caption(), caption);
+  QVERIFY(View()->Lines() == lines);
+  QVERIFY2(!RandomDrawnSinceProbe(), "the key re-rendered");
+
+  // The other way is a real change and renders.
+  Key(right ? Qt::Key_Left : Qt::Key_Right);
+  QCOMPARE(Amount()->value(), right ? amount - 1 : amount + 1);
+  QVERIFY(View()->Lines() != lines);
+}
+
+// --- Font keys ------------------------------------------------------------------------
+
+void PracticeWindowTest::FontKeys_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<bool>("keypad");
+  QTest::addColumn<int>("size");
+  QTest::newRow("keypad + from 10") << 10 << int(Qt::Key_Plus) << true << 11;
+  QTest::newRow("keypad + at 20") << 20 << int(Qt::Key_Plus) << true << 20;
+  QTest::newRow("keypad - from 14") << 14 << int(Qt::Key_Minus) << true << 13;
+  QTest::newRow("keypad - at 5") << 5 << int(Qt::Key_Minus) << true << 5;
+  QTest::newRow("keypad * from 20") << 20 << int(Qt::Key_Asterisk) << true << 12;
+  QTest::newRow("keypad * from 5") << 5 << int(Qt::Key_Asterisk) << true << 12;
+  QTest::newRow("main + from 10") << 10 << int(Qt::Key_Plus) << false << 10;
+  QTest::newRow("main - from 10") << 10 << int(Qt::Key_Minus) << false << 10;
+}
+
+void PracticeWindowTest::FontKeys() {
+  QFETCH(int, from);
+  QFETCH(int, key);
+  QFETCH(bool, keypad);
+  QFETCH(int, size);
+  QCOMPARE(View()->FontSize(), PracticeView::kDesignedPointSize);
+  for (int presses = 0; View()->FontSize() != from && presses < 20; ++presses) {
+    Key(View()->FontSize() < from ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
+  }
+  QCOMPARE(View()->FontSize(), from);
+  PressModeLabel(5);
+  Wheel(3);
+
+  // The first word of the top row, counted from the start of the text.
+  const auto words_before = [this](int row) {
+    int words = 0;
+    for (int r = 0; r < row; ++r) words += static_cast<int>(Engine().TokenCount(r));
+    return words;
+  };
+  const int top_row = View()->FirstVisibleLine();
+  const int top_word = words_before(top_row) + 1;
+  const std::vector<std::u16string> lines = View()->Lines();
+  const QString caption = Caption();
+
+  Key(static_cast<Qt::Key>(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+
+  QCOMPARE(View()->FontSize(), size);
+  QCOMPARE(Caption(), ToQString(Engine().WordCountLabel()));
+  if (size == from) QCOMPARE(Caption(), caption);  // the same words stay covered
+  if (!keypad) {
+    QCOMPARE(View()->FirstVisibleLine(), top_row);
+    QVERIFY(View()->Lines() == lines);
+    return;
+  }
+  // The row that now holds the top word is the top row, unless the text ends first.
+  int row = 0;
+  while (row + 1 < View()->DisplayLineCount() && words_before(row + 1) < top_word) ++row;
+  const int last_top = std::max(0, View()->DisplayLineCount() + 1 - View()->RowsInSight());
+  QCOMPARE(View()->FirstVisibleLine(), std::min(row, last_top));
+  QCOMPARE(window_->Gutter()->FirstNumber(), View()->FirstVisibleLine() + 1);
+  // The view was wrapped for the new font: no row is wider than the view.
+  for (const auto& line : View()->Lines()) {
+    // Spaces at a line's end may run into the margin.
+    QString text = WithoutMarks(line);
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    QVERIFY2(View()->TextWidth(text.toStdU16String()) <= View()->ClientTextWidth(),
+             qPrintable(text));
+  }
+}
+
+// --- Reveal ---------------------------------------------------------------------------
+
+void PracticeWindowTest::HoverReveal_data() {
+  QTest::addColumn<bool>("whole_line");
+  QTest::addColumn<QString>("then");  // where the pointer goes after the word
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("the word") << false << "" << true;
+  QTest::newRow("then the left margin") << false << "margin" << false;
+  QTest::newRow("then right of the line") << false << "past end" << false;
+  QTest::newRow("then the gutter") << false << "gutter" << false;
+  QTest::newRow("then the toolbar") << false << "toolbar" << false;
+  QTest::newRow("whole line, right of the line") << true << "past end" << true;
+  QTest::newRow("whole line, left margin") << true << "margin" << true;
+}
+
+void PracticeWindowTest::HoverReveal() {
+  QFETCH(bool, whole_line);
+  QFETCH(QString, then);
+  QFETCH(bool, shown);
+  Key(Qt::Key_C);
+  MoveAmountTo(5);
+  if (whole_line) Key(Qt::Key_W);
+  QCOMPARE(session_->ShowLine(), whole_line);
+  int row = 0;
+  CoveredSpan span;
+  QVERIFY(FindCoveredWord(row, span));
+  const QPoint over = PointOver(row, span);
+  const std::u16string& line = View()->Lines()[static_cast<size_t>(row)];
+  const int word_left = View()->TextWidth(std::u16string_view(line).substr(0, span.start));
+  const QString source_line =
+      ToQString(Engine().UnmaskedLines()[static_cast<size_t>(row)]);
+
+  QTest::mouseMove(View(), over);
+  QTRY_VERIFY(Box()->isVisible());
+  QCOMPARE(Box()->Text(), whole_line ? source_line : span.word);
+  // The box's text lands exactly on the hidden text, in the view's font.
+  const QPoint text_at = View()->geometry().topLeft() +
+                         QPoint(PracticeView::kMargin + (whole_line ? 0 : word_left),
+                                (row - View()->FirstVisibleLine()) * View()->LineHeight());
+  QCOMPARE(Box()->geometry().topLeft() + QPoint(RevealBox::kInset, RevealBox::kInset), text_at);
+  QCOMPARE(Box()->font(), View()->font());
+  if (!whole_line) {
+    QCOMPARE(Box()->width(),
+             View()->TextWidth(span.word.toStdU16String()) + 2 * RevealBox::kInset);
+  }
+  if (then.isEmpty()) return;
+
+  const int y = over.y();
+  if (then == "margin") {
+    QTest::mouseMove(View(), QPoint(PracticeView::kMargin / 2, y));
+  } else if (then == "past end") {
+    QTest::mouseMove(View(), QPoint(PracticeView::kMargin + View()->TextWidth(line) + 4, y));
+  } else if (then == "gutter") {
+    QTest::mouseMove(window_->Gutter(), QPoint(5, y));
+  } else {
+    QTest::mouseMove(window_->Toolbar(), QPoint(window_->Toolbar()->width() - 5, 5));
+  }
+  QTRY_COMPARE(Box()->isVisible(), shown);
+  if (shown) QCOMPARE(Box()->Text(), source_line);
+}
+
+void PracticeWindowTest::QuickRevealRestoresTheView_data() {
+  QTest::addColumn<bool>("by_key");
+  QTest::newRow("Space") << true;
+  QTest::newRow("Image10") << false;
+}
+
+void PracticeWindowTest::QuickRevealRestoresTheView() {
+  QFETCH(bool, by_key);
+  Key(Qt::Key_S);
+  MoveAmountTo(5);
+  Wheel(1);
+  const int first = View()->FirstVisibleLine();
+  QVERIFY(first > 0);
+  const std::vector<std::u16string> masked = View()->Lines();
+  const QString caption = Caption();
+  QVERIFY(masked != Engine().UnmaskedLines());
+  QWidget* button = window_->Button(FrameLayout::kQuickReveal);
+
+  if (by_key) {
+    QTest::keyPress(KeyTarget(), Qt::Key_Space);
+  } else {
+    QTest::mousePress(button, Qt::LeftButton);
+  }
+  QVERIFY(View()->Lines() == Engine().UnmaskedLines());
+  QCOMPARE(View()->FirstVisibleLine(), first);
+  QCOMPARE(Caption(), QStringLiteral("%1/0 ").arg(Entries()));
+
+  if (by_key) {
+    // A held key repeats as release and press pairs, both marked as repeats.
+    for (int i = 0; i < 3; ++i) {
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true);
+      QApplication::sendEvent(KeyTarget(), &release);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+      QApplication::sendEvent(KeyTarget(), &press);
+    }
+    QVERIFY(session_->QuickRevealActive());
+    QVERIFY(View()->Lines() == Engine().UnmaskedLines());
+    QTest::keyRelease(KeyTarget(), Qt::Key_Space);
+  } else {
+    QTest::mouseRelease(button, Qt::LeftButton);
+  }
+
+  QVERIFY(!session_->QuickRevealActive());
+  QVERIFY(View()->Lines() == masked);  // the same scrambled letters, too
+  QCOMPARE(View()->FirstVisibleLine(), first);
+  QCOMPARE(Caption(), caption);
+}
+
+// --- Gutter and wheel -----------------------------------------------------------------
+
+void PracticeWindowTest::GutterFollowsTheWheel_data() {
+  QTest::addColumn<QList<int>>("notches");  // down is positive
+  QTest::addColumn<int>("first");
+  QTest::addColumn<bool>("box_stays");  // nothing scrolled
+  QTest::newRow("one notch") << QList<int>{1} << 3 << false;
+  QTest::newRow("two notches") << QList<int>{1, 1} << 6 << false;
+  QTest::newRow("two down, one up") << QList<int>{2, -1} << 3 << false;
+  QTest::newRow("up at the top") << QList<int>{-1} << 0 << true;
+}
+
+void PracticeWindowTest::GutterFollowsTheWheel() {
+  QFETCH(QList<int>, notches);
+  QFETCH(int, first);
+  QFETCH(bool, box_stays);
+  Key(Qt::Key_C);
+  MoveAmountTo(5);
+  int row = 0;
+  CoveredSpan span;
+  QVERIFY(FindCoveredWord(row, span));
+  QTest::mouseMove(View(), PointOver(row, span));
+  QTRY_VERIFY(Box()->isVisible());
+
+  for (int n : notches) Wheel(n);
+
+  const auto* gutter = window_->Gutter();
+  const int rows = View()->RowsInSight();
+  QCOMPARE(View()->FirstVisibleLine(), first);
+  QCOMPARE(gutter->FirstNumber(), first + 1);
+  QCOMPARE(gutter->LastNumber(), first + rows + 1);
+  QCOMPARE(window_->MainScrollBar()->Position(), first);
+  QCOMPARE(Box()->isVisible(), box_stays);
+
+  // A change of mode keeps the place.
+  Key(Qt::Key_Down);
+  QCOMPARE(Mode(), 6);
+  QCOMPARE(View()->FirstVisibleLine(), first);
+  QCOMPARE(gutter->FirstNumber(), first + 1);
+  QCOMPARE(window_->MainScrollBar()->Position(), first);
+}
+
+// --- Settings and start-up ------------------------------------------------------------
+
+void PracticeWindowTest::SettingsComeBackAfterClose_data() {
+  QTest::addColumn<QList<int>>("keys");
+  QTest::addColumn<int>("amount");
+  QTest::addColumn<QRect>("place");
+  const int keypad = Qt::KeypadModifier;
+  QTest::newRow("scramble inside, evenly, toolbar hidden, options on")
+      << QList<int>{Qt::Key_S, Qt::Key_S, keypad | Qt::Key_Plus, keypad | Qt::Key_Plus,
+                    Qt::Key_E, Qt::Key_Return, Qt::Key_N, Qt::Key_W, Qt::Key_H}
+      << 4 << QRect(130, 90, 900, 650);
+  QTest::newRow("beginnings, smaller font")
+      << QList<int>{Qt::Key_B, keypad | Qt::Key_Minus, keypad | Qt::Key_Minus} << 3
+      << QRect(60, 40, 700, 620);
+}
+
+void PracticeWindowTest::SettingsComeBackAfterClose() {
+  QFETCH(QList<int>, keys);
+  QFETCH(int, amount);
+  QFETCH(QRect, place);
+  const Remembered designed = State();
+  for (int key : keys) Key(key);
+  MoveAmountTo(amount);
+  window_->setGeometry(place);
+  QTRY_COMPARE(window_->geometry(), place);
+  const Remembered before = State();
+  QVERIFY(before.mode != designed.mode);
+  QVERIFY(before.font_size != designed.font_size);
+
+  CloseWindow();
+  QVERIFY(fs::exists(Folder() / "settings.dat"));
+  Start();
+
+  QCOMPARE(State(), before);
+  QCOMPARE(MarkedModes(), QList<int>{before.mode});
+  QCOMPARE(window_->SpreadEvenlyLabel()->IsMarked(), before.spread_evenly);
+  QCOMPARE(Engine().SpreadEvenly(), before.spread_evenly);
+  QCOMPARE(Engine().GetAmount().Position(), before.amount);
+  QCOMPARE(window_->Toolbar()->isVisible(), before.toolbar);
+  QCOMPARE(window_->Gutter()->isVisible(), before.line_numbers);
+  QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
+  QCOMPARE(Caption(), ToQString(Engine().WordCountLabel()));
+}
+
+void PracticeWindowTest::DamagedTextsToldOnceAndKept() {
+  CloseWindow();
+  std::vector<std::uint8_t> damaged = ReadBytes(Folder() / "texts.dat");
+  QVERIFY(damaged.size() > 10);
+  damaged.resize(damaged.size() - 10);  // cut inside the last text
+  WriteBytes(Folder() / "texts.dat", damaged);
+
+  // Closes each message as soon as it is up, and keeps what it said.
+  QStringList messages;
+  QTimer closer;
+  closer.setInterval(5);
+  connect(&closer, &QTimer::timeout, this, [&messages] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      messages << box->text();
+      box->accept();
+    }
+  });
+  closer.start();
+
+  Start();
+  QTRY_COMPARE(messages.size(), 1);
+  QVERIFY2(messages[0].contains("texts.dat.damaged"), qPrintable(messages[0]));
+  QCOMPARE(ReadBytes(Folder() / "texts.dat.damaged"), damaged);
+  // What could be read is there to practise.
+  QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
+
+  // Showing the window again tells nothing new.
+  window_->hide();
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  QCOMPARE(messages.size(), 1);
+}
+
+QTEST_MAIN(PracticeWindowTest)
+#include "practice_window_test.moc"
