@@ -85,7 +85,8 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 void SendWheel(QWidget* widget, int delta_y) {
@@ -159,8 +160,12 @@ class PracticeWindowTest : public QObject {
 
  private:
   // Builds the window and its session on the data folder, as the program does,
-  // and shows it.
+  // and shows it; keys go to it once it is active.
   void Start();
+  void StartActive() {
+    Start();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
   void CloseWindow();
   fs::path Folder() const { return fs::path(data_->path().toStdString()) / "Versetta"; }
 
@@ -208,7 +213,7 @@ void PracticeWindowTest::initTestCase() {
 void PracticeWindowTest::init() {
   data_ = std::make_unique<QTemporaryDir>();
   QVERIFY(data_->isValid());
-  Start();
+  StartActive();
   // A first start seeds the default collection and shows its first text.
   QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
   QVERIFY(fs::exists(Folder() / "texts.dat"));
@@ -227,7 +232,9 @@ void PracticeWindowTest::Start() {
   session_ = new PracticeSession(*window_, data_->path().toStdString());
   window_->move(kStartPlace);
   window_->show();
-  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  // The pointer rests off the text, so the first move onto it is a real move.
+  QTest::mouseMove(window_->TitleBar(), QPoint(1, 1));
 }
 
 void PracticeWindowTest::CloseWindow() {
@@ -378,8 +385,8 @@ void PracticeWindowTest::ModeKeys_data() {
   QTest::newRow("F from first letter & blanks") << 3 << QList<int>{Qt::Key_F} << QList<int>{2};
   QTest::newRow("Down wraps") << 8 << QList<int>{Qt::Key_Down} << QList<int>{1};
   QTest::newRow("Up wraps") << 1 << QList<int>{Qt::Key_Up} << QList<int>{8};
-  QTest::newRow("Down walks")
-      << 1 << QList<int>(7, Qt::Key_Down) << QList<int>{2, 3, 4, 5, 6, 7, 8};
+  QTest::newRow("Down walks") << 1 << QList<int>(7, Qt::Key_Down)
+                              << QList<int>{2, 3, 4, 5, 6, 7, 8};
   QTest::newRow("Up walks") << 8 << QList<int>(7, Qt::Key_Up) << QList<int>{7, 6, 5, 4, 3, 2, 1};
   QTest::newRow("A") << 5 << QList<int>{a} << QList<int>{1};
   QTest::newRow("Shift+A") << 5 << QList<int>{shift | a} << QList<int>{1};
@@ -540,8 +547,7 @@ void PracticeWindowTest::HoverReveal() {
   const QPoint over = PointOver(row, span);
   const std::u16string& line = View()->Lines()[static_cast<size_t>(row)];
   const int word_left = View()->TextWidth(std::u16string_view(line).substr(0, span.start));
-  const QString source_line =
-      ToQString(Engine().UnmaskedLines()[static_cast<size_t>(row)]);
+  const QString source_line = ToQString(Engine().UnmaskedLines()[static_cast<size_t>(row)]);
 
   QTest::mouseMove(View(), over);
   QTRY_VERIFY(Box()->isVisible());
@@ -553,8 +559,7 @@ void PracticeWindowTest::HoverReveal() {
   QCOMPARE(Box()->geometry().topLeft() + QPoint(RevealBox::kInset, RevealBox::kInset), text_at);
   QCOMPARE(Box()->font(), View()->font());
   if (!whole_line) {
-    QCOMPARE(Box()->width(),
-             View()->TextWidth(span.word.toStdU16String()) + 2 * RevealBox::kInset);
+    QCOMPARE(Box()->width(), View()->TextWidth(span.word.toStdU16String()) + 2 * RevealBox::kInset);
   }
   if (then.isEmpty()) return;
 
@@ -670,8 +675,15 @@ void PracticeWindowTest::SettingsComeBackAfterClose_data() {
   QTest::addColumn<QRect>("place");
   const int keypad = Qt::KeypadModifier;
   QTest::newRow("scramble inside, evenly, toolbar hidden, options on")
-      << QList<int>{Qt::Key_S, Qt::Key_S, keypad | Qt::Key_Plus, keypad | Qt::Key_Plus,
-                    Qt::Key_E, Qt::Key_Return, Qt::Key_N, Qt::Key_W, Qt::Key_H}
+      << QList<int>{Qt::Key_S,
+                    Qt::Key_S,
+                    keypad | Qt::Key_Plus,
+                    keypad | Qt::Key_Plus,
+                    Qt::Key_E,
+                    Qt::Key_Return,
+                    Qt::Key_N,
+                    Qt::Key_W,
+                    Qt::Key_H}
       << 4 << QRect(130, 90, 900, 650);
   QTest::newRow("beginnings, smaller font")
       << QList<int>{Qt::Key_B, keypad | Qt::Key_Minus, keypad | Qt::Key_Minus} << 3
@@ -693,7 +705,7 @@ void PracticeWindowTest::SettingsComeBackAfterClose() {
 
   CloseWindow();
   QVERIFY(fs::exists(Folder() / "settings.dat"));
-  Start();
+  StartActive();
 
   QCOMPARE(State(), before);
   QCOMPARE(MarkedModes(), QList<int>{before.mode});
