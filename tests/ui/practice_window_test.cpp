@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,14 +108,16 @@ struct Remembered {
   bool line_numbers = false;
   bool show_line = false;
   bool show_on_click = false;
-  QRect place;
+  bool full_screen = false;
+  QRect place;  // in the normal state
 
   bool operator==(const Remembered&) const = default;
 };
 
 char* toString(const Remembered& r) {
   return QTest::toString(QStringLiteral("mode %1 amount %2 of %3 size %4 evenly %5 toolbar %6 "
-                                        "numbers %7 line %8 click %9 place %10,%11 %12x%13")
+                                        "numbers %7 line %8 click %9 place %10,%11 %12x%13 "
+                                        "full screen %14")
                              .arg(r.mode)
                              .arg(r.amount)
                              .arg(r.amount_maximum)
@@ -127,7 +130,8 @@ char* toString(const Remembered& r) {
                              .arg(r.place.x())
                              .arg(r.place.y())
                              .arg(r.place.width())
-                             .arg(r.place.height()));
+                             .arg(r.place.height())
+                             .arg(r.full_screen));
 }
 
 }  // namespace
@@ -150,12 +154,14 @@ class PracticeWindowTest : public QObject {
   void FontKeys();
   void HoverReveal_data();
   void HoverReveal();
+  void RevealOnClick();
   void QuickRevealRestoresTheView_data();
   void QuickRevealRestoresTheView();
   void GutterFollowsTheWheel_data();
   void GutterFollowsTheWheel();
   void SettingsComeBackAfterClose_data();
   void SettingsComeBackAfterClose();
+  void PlaceOffEveryScreenIsBroughtBack();
   void DamagedTextsToldOnceAndKept();
 
  private:
@@ -262,7 +268,8 @@ Remembered PracticeWindowTest::State() const {
   r.line_numbers = session_->LineNumbers();
   r.show_line = session_->ShowLine();
   r.show_on_click = session_->ShowOnClick();
-  r.place = window_->geometry();
+  r.full_screen = window_->IsFullScreen();
+  r.place = window_->NormalGeometry();
   return r;
 }
 
@@ -577,6 +584,31 @@ void PracticeWindowTest::HoverReveal() {
   if (shown) QCOMPARE(Box()->Text(), source_line);
 }
 
+void PracticeWindowTest::RevealOnClick() {
+  Key(Qt::Key_C);
+  MoveAmountTo(5);
+  Key(Qt::Key_H);
+  QVERIFY(session_->ShowOnClick());
+  int row = 0;
+  CoveredSpan span;
+  QVERIFY(FindCoveredWord(row, span));
+  const QPoint over = PointOver(row, span);
+
+  QTest::mouseMove(View(), over);
+  QVERIFY(!Box()->isVisible());
+  QTest::mousePress(View(), Qt::LeftButton, {}, over);
+  QTRY_VERIFY(Box()->isVisible());
+  QCOMPARE(Box()->Text(), span.word);
+  // Held, the box stays where it is wherever the pointer goes.
+  const QRect place = Box()->geometry();
+  QTest::mouseMove(View(), QPoint(PracticeView::kMargin / 2, over.y()));
+  QVERIFY(Box()->isVisible());
+  QCOMPARE(Box()->geometry(), place);
+  QCOMPARE(Box()->Text(), span.word);
+  QTest::mouseRelease(View(), Qt::LeftButton, {}, QPoint(PracticeView::kMargin / 2, over.y()));
+  QTRY_VERIFY(!Box()->isVisible());
+}
+
 void PracticeWindowTest::QuickRevealRestoresTheView_data() {
   QTest::addColumn<bool>("by_key");
   QTest::newRow("Space") << true;
@@ -673,6 +705,9 @@ void PracticeWindowTest::SettingsComeBackAfterClose_data() {
   QTest::addColumn<QList<int>>("keys");
   QTest::addColumn<int>("amount");
   QTest::addColumn<QRect>("place");
+  // Closed once at the place before the keys: a close in full screen keeps the
+  // normal place saved before.
+  QTest::addColumn<bool>("place_saved_first");
   const int keypad = Qt::KeypadModifier;
   QTest::newRow("scramble inside, evenly, toolbar hidden, options on")
       << QList<int>{Qt::Key_S,
@@ -684,24 +719,32 @@ void PracticeWindowTest::SettingsComeBackAfterClose_data() {
                     Qt::Key_N,
                     Qt::Key_W,
                     Qt::Key_H}
-      << 4 << QRect(130, 90, 900, 650);
+      << 4 << QRect(130, 90, 900, 650) << false;
   QTest::newRow("beginnings, smaller font")
       << QList<int>{Qt::Key_B, keypad | Qt::Key_Minus, keypad | Qt::Key_Minus} << 3
-      << QRect(60, 40, 700, 620);
+      << QRect(60, 40, 700, 620) << false;
+  QTest::newRow("full screen") << QList<int>{Qt::Key_L, Qt::Key_F11} << 7
+                               << QRect(100, 80, 820, 640) << true;
 }
 
 void PracticeWindowTest::SettingsComeBackAfterClose() {
   QFETCH(QList<int>, keys);
   QFETCH(int, amount);
   QFETCH(QRect, place);
+  QFETCH(bool, place_saved_first);
   const Remembered designed = State();
-  for (int key : keys) Key(key);
-  MoveAmountTo(amount);
   window_->setGeometry(place);
   QTRY_COMPARE(window_->geometry(), place);
+  if (place_saved_first) {
+    CloseWindow();
+    StartActive();
+    QCOMPARE(window_->geometry(), place);
+  }
+  for (int key : keys) Key(key);
+  MoveAmountTo(amount);
   const Remembered before = State();
-  QVERIFY(before.mode != designed.mode);
-  QVERIFY(before.font_size != designed.font_size);
+  QVERIFY(before != designed);
+  QCOMPARE(before.place, place);
 
   CloseWindow();
   QVERIFY(fs::exists(Folder() / "settings.dat"));
@@ -716,6 +759,17 @@ void PracticeWindowTest::SettingsComeBackAfterClose() {
   QCOMPARE(window_->Gutter()->isVisible(), before.line_numbers);
   QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
   QCOMPARE(Caption(), ToQString(Engine().WordCountLabel()));
+}
+
+void PracticeWindowTest::PlaceOffEveryScreenIsBroughtBack() {
+  const QRect away(2400, 1600, 800, 600);
+  window_->setGeometry(away);
+  QTRY_COMPARE(window_->geometry(), away);
+  CloseWindow();
+  StartActive();
+  const QRect screen = window_->screen()->availableGeometry();
+  QVERIFY2(screen.contains(window_->geometry()), qPrintable(toString(State())));
+  QCOMPARE(window_->size(), away.size());
 }
 
 void PracticeWindowTest::DamagedTextsToldOnceAndKept() {
