@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "app/picture_button.h"
 #include "app/practice_session.h"
 #include "engine/random_source.h"
+#include "engine/text_model.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
 #include "view/reveal_box.h"
@@ -148,6 +150,8 @@ class PracticeWindowTest : public QObject {
   void CoverTextKey();
   void ModeKeys_data();
   void ModeKeys();
+  void SwitchKeys_data();
+  void SwitchKeys();
   void AmountKeysAtTheEnds_data();
   void AmountKeysAtTheEnds();
   void FontKeys_data();
@@ -192,6 +196,10 @@ class PracticeWindowTest : public QObject {
   QWidget* KeyTarget() const;
   void PressModeLabel(int mode);
   void MoveAmountTo(int amount);
+  // N, W, H, E, Enter and F11 each switch one thing; what it is now, and what of
+  // the window does not agree with it.
+  bool Switch(const QString& option) const;
+  QString OutOfStep(const QString& option) const;
   void Wheel(int notches);
 
   // The program's random source, seeded so that any draw from it can be told.
@@ -201,8 +209,8 @@ class PracticeWindowTest : public QObject {
     return versetta::ProgramRandom().Below(kProbeRange) != fresh.Below(kProbeRange);
   }
 
-  // The first covered word in sight that is not the first token of its row.
-  bool FindCoveredWord(int& row, CoveredSpan& span) const;
+  // The first covered word in sight that is (or is not) the first token of its row.
+  bool FindCoveredWord(int& row, CoveredSpan& span, bool first_token = false) const;
   QPoint PointOver(int row, const CoveredSpan& span) const;
 
   std::unique_ptr<QTemporaryDir> data_;
@@ -297,15 +305,15 @@ void PracticeWindowTest::MoveAmountTo(int amount) {
 
 void PracticeWindowTest::Wheel(int notches) { SendWheel(View(), -notches * kWheelNotch); }
 
-bool PracticeWindowTest::FindCoveredWord(int& row, CoveredSpan& span) const {
+bool PracticeWindowTest::FindCoveredWord(int& row, CoveredSpan& span, bool first_token) const {
   const auto& lines = View()->Lines();
   const int first = View()->FirstVisibleLine();
   const int last = std::min(first + View()->RowsInSight(), View()->DisplayLineCount());
   for (row = first; row < last; ++row) {
     const std::u16string& line = lines[static_cast<size_t>(row)];
     for (const CoveredSpan& found : CoveredSpans(line)) {
-      // Past the row's first token, the box shows the word alone.
-      if (!ToQString(line).left(found.start).trimmed().isEmpty()) {
+      const std::u16string_view before = std::u16string_view(line).substr(0, found.start);
+      if (std::all_of(before.begin(), before.end(), versetta::IsSeparatorUnit) == first_token) {
         span = found;
         return true;
       }
@@ -408,14 +416,71 @@ void PracticeWindowTest::ModeKeys() {
   QFETCH(QList<int>, keys);
   QFETCH(QList<int>, modes);
   PressModeLabel(start);
+  Wheel(1);
+  const int first = View()->FirstVisibleLine();
+  QVERIFY(first > 0);
   for (qsizetype i = 0; i < keys.size(); ++i) {
     ArmRandomProbe();
     Key(keys[i]);
     QCOMPARE(Mode(), modes[i]);
+    QCOMPARE(View()->FirstVisibleLine(), first);  // the arrows never scroll the text
     QCOMPARE(MarkedModes(), QList<int>{modes[i]});
     // Every selection draws a new choice of words (Beginnings masks by place, not
     // by choice) and shows its caption.
     if (modes[i] != 6) QVERIFY(RandomDrawnSinceProbe());
+    QCOMPARE(Caption(), ToQString(Engine().WordCountLabel()));
+  }
+}
+
+void PracticeWindowTest::SwitchKeys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("option");
+  QTest::newRow("N") << int(Qt::Key_N) << "line numbers";
+  QTest::newRow("W") << int(Qt::Key_W) << "whole line";
+  QTest::newRow("H") << int(Qt::Key_H) << "on click";
+  QTest::newRow("E") << int(Qt::Key_E) << "spread evenly";
+  QTest::newRow("Return") << int(Qt::Key_Return) << "toolbar";
+  QTest::newRow("keypad Enter") << QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter).toCombined()
+                                << "toolbar";
+  QTest::newRow("F11") << int(Qt::Key_F11) << "full screen";
+}
+
+bool PracticeWindowTest::Switch(const QString& option) const {
+  if (option == "line numbers") return session_->LineNumbers();
+  if (option == "whole line") return session_->ShowLine();
+  if (option == "on click") return session_->ShowOnClick();
+  if (option == "spread evenly") return Engine().SpreadEvenly();
+  if (option == "toolbar") return window_->IsToolbarShown();
+  return window_->IsFullScreen();
+}
+
+QString PracticeWindowTest::OutOfStep(const QString& option) const {
+  const bool on = Switch(option);
+  if (option == "line numbers") {
+    // The view takes the gutter's width when the numbers are off.
+    if (window_->Gutter()->isVisible() != on) return "gutter";
+    if (View()->x() != (on ? versetta::LineNumberGutter::kWidth : 0)) return "view's left";
+  }
+  if (option == "spread evenly") {
+    const auto* label = window_->SpreadEvenlyLabel();
+    if (label->IsMarked() != on || label->IsOpaque() != on) return "Label10";
+  }
+  if (option == "toolbar" && window_->Toolbar()->isVisible() != on) return "toolbar";
+  return {};
+}
+
+void PracticeWindowTest::SwitchKeys() {
+  QFETCH(int, key);
+  QFETCH(QString, option);
+  Key(Qt::Key_C);
+  MoveAmountTo(3);
+  const bool at_start = Switch(option);
+  for (bool expected : {!at_start, at_start}) {
+    Key(key);
+    QTRY_COMPARE(Switch(option), expected);
+    QCOMPARE(OutOfStep(option), QString());
+    QCOMPARE(Mode(), 5);
+    QCOMPARE(Amount()->value(), 3);
     QCOMPARE(Caption(), ToQString(Engine().WordCountLabel()));
   }
 }
@@ -529,19 +594,22 @@ void PracticeWindowTest::FontKeys() {
 
 void PracticeWindowTest::HoverReveal_data() {
   QTest::addColumn<bool>("whole_line");
+  QTest::addColumn<bool>("first_token");
   QTest::addColumn<QString>("then");  // where the pointer goes after the word
   QTest::addColumn<bool>("shown");
-  QTest::newRow("the word") << false << "" << true;
-  QTest::newRow("then the left margin") << false << "margin" << false;
-  QTest::newRow("then right of the line") << false << "past end" << false;
-  QTest::newRow("then the gutter") << false << "gutter" << false;
-  QTest::newRow("then the toolbar") << false << "toolbar" << false;
-  QTest::newRow("whole line, right of the line") << true << "past end" << true;
-  QTest::newRow("whole line, left margin") << true << "margin" << true;
+  QTest::newRow("the word") << false << false << "" << true;
+  QTest::newRow("a row's first word") << false << true << "" << true;
+  QTest::newRow("then the left margin") << false << false << "margin" << false;
+  QTest::newRow("then right of the line") << false << false << "past end" << false;
+  QTest::newRow("then the gutter") << false << false << "gutter" << false;
+  QTest::newRow("then the toolbar") << false << false << "toolbar" << false;
+  QTest::newRow("whole line, right of the line") << true << false << "past end" << true;
+  QTest::newRow("whole line, left margin") << true << false << "margin" << true;
 }
 
 void PracticeWindowTest::HoverReveal() {
   QFETCH(bool, whole_line);
+  QFETCH(bool, first_token);
   QFETCH(QString, then);
   QFETCH(bool, shown);
   Key(Qt::Key_C);
@@ -550,24 +618,36 @@ void PracticeWindowTest::HoverReveal() {
   QCOMPARE(session_->ShowLine(), whole_line);
   int row = 0;
   CoveredSpan span;
-  QVERIFY(FindCoveredWord(row, span));
+  QVERIFY(FindCoveredWord(row, span, first_token));
   const QPoint over = PointOver(row, span);
   const std::u16string& line = View()->Lines()[static_cast<size_t>(row)];
-  const int word_left = View()->TextWidth(std::u16string_view(line).substr(0, span.start));
   const QString source_line = ToQString(Engine().UnmaskedLines()[static_cast<size_t>(row)]);
+  // What the box shows and where: the word alone, or for a row's first token the
+  // token from the row's start (its leading spaces and the ones after the word).
+  QString text = span.word;
+  int text_left = View()->TextWidth(std::u16string_view(line).substr(0, span.start));
+  if (first_token) {
+    const QString plain = WithoutMarks(line);
+    qsizetype end = span.start + span.word.size();
+    while (end < plain.size() && versetta::IsSeparatorUnit(plain[end].unicode())) ++end;
+    text = plain.left(end);
+    text_left = 0;
+  }
+  if (whole_line) {
+    text = source_line;
+    text_left = 0;
+  }
 
   QTest::mouseMove(View(), over);
   QTRY_VERIFY(Box()->isVisible());
-  QCOMPARE(Box()->Text(), whole_line ? source_line : span.word);
+  QCOMPARE(Box()->Text(), text);
   // The box's text lands exactly on the hidden text, in the view's font.
   const QPoint text_at = View()->geometry().topLeft() +
-                         QPoint(PracticeView::kMargin + (whole_line ? 0 : word_left),
+                         QPoint(PracticeView::kMargin + text_left,
                                 (row - View()->FirstVisibleLine()) * View()->LineHeight());
   QCOMPARE(Box()->geometry().topLeft() + QPoint(RevealBox::kInset, RevealBox::kInset), text_at);
   QCOMPARE(Box()->font(), View()->font());
-  if (!whole_line) {
-    QCOMPARE(Box()->width(), View()->TextWidth(span.word.toStdU16String()) + 2 * RevealBox::kInset);
-  }
+  QCOMPARE(Box()->width(), View()->TextWidth(text.toStdU16String()) + 2 * RevealBox::kInset);
   if (then.isEmpty()) return;
 
   const int y = over.y();
