@@ -163,9 +163,13 @@ class PracticeWindowTest : public QObject {
   void QuickRevealRestoresTheView();
   void GutterFollowsTheWheel_data();
   void GutterFollowsTheWheel();
+  void ScrollBarMovesTheView();
+  void ResizeKeepsTheChoice_data();
+  void ResizeKeepsTheChoice();
   void SettingsComeBackAfterClose_data();
   void SettingsComeBackAfterClose();
   void PlaceOffEveryScreenIsBroughtBack();
+  void AMissingCollectionTakesTheSettingsWithIt();
   void DamagedTextsToldOnceAndKept();
 
  private:
@@ -232,6 +236,7 @@ void PracticeWindowTest::init() {
   QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
   QVERIFY(fs::exists(Folder() / "texts.dat"));
   QCOMPARE(Mode(), 1);
+  QCOMPARE(Caption(), QStringLiteral("%1/0 ").arg(Entries()));
   QVERIFY(View()->DisplayLineCount() > View()->RowsInSight());
 }
 
@@ -779,6 +784,68 @@ void PracticeWindowTest::GutterFollowsTheWheel() {
   QCOMPARE(window_->MainScrollBar()->Position(), first);
 }
 
+void PracticeWindowTest::ScrollBarMovesTheView() {
+  auto* bar = window_->MainScrollBar();
+  QVERIFY(bar->isVisible());
+  const QPoint down_arrow(bar->width() / 2, bar->height() - versetta::ScrollBar::kArrowLength / 2);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, down_arrow);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, down_arrow);
+  QCOMPARE(View()->FirstVisibleLine(), 2);
+  QCOMPARE(bar->Position(), 2);
+  QCOMPARE(window_->Gutter()->FirstNumber(), 3);
+  QVERIFY(View()->hasFocus());
+
+  // The bar's end shows the end of the text.
+  for (int clicks = 0; clicks < 200 && bar->Position() < bar->Maximum(); ++clicks) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, down_arrow);
+  }
+  QCOMPARE(View()->FirstVisibleLine(), bar->Maximum());
+  QVERIFY(View()->FirstVisibleLine() + View()->RowsInSight() >= View()->DisplayLineCount());
+  QCOMPARE(window_->Gutter()->FirstNumber(), bar->Maximum() + 1);
+}
+
+void PracticeWindowTest::ResizeKeepsTheChoice_data() {
+  QTest::addColumn<QSize>("change");
+  QTest::newRow("taller") << QSize(0, 80);
+  QTest::newRow("narrower") << QSize(-200, 0);
+  QTest::newRow("wider and taller") << QSize(200, 40);
+}
+
+void PracticeWindowTest::ResizeKeepsTheChoice() {
+  QFETCH(QSize, change);
+  // Large enough a font that the longer lines wrap.
+  for (int i = 0; i < 6; ++i) Key(Qt::Key_Plus, Qt::KeypadModifier);
+  Key(Qt::Key_C);
+  MoveAmountTo(5);
+  int row = 0;
+  CoveredSpan span;
+  QVERIFY(FindCoveredWord(row, span));
+  QTest::mouseMove(View(), PointOver(row, span));
+  QTRY_VERIFY(Box()->isVisible());
+  const std::vector<std::u16string> lines = View()->Lines();
+  const QString caption = Caption();
+  const QSize view_size = View()->size();
+
+  window_->resize(window_->size() + change);
+  QTRY_COMPARE(View()->size(), view_size + change);
+
+  QVERIFY(!Box()->isVisible());
+  QCOMPARE(Caption(), ToQString(Engine().WordCountLabel()));
+  if (change.width() == 0) {
+    // No line break moved: the same words stay covered.
+    QVERIFY(View()->Lines() == lines);
+    QCOMPARE(Caption(), caption);
+    return;
+  }
+  QVERIFY(View()->Lines() != lines);
+  for (const auto& line : View()->Lines()) {
+    QString text = WithoutMarks(line);
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    QVERIFY2(View()->TextWidth(text.toStdU16String()) <= View()->ClientTextWidth(),
+             qPrintable(text));
+  }
+}
+
 // --- Settings and start-up ------------------------------------------------------------
 
 void PracticeWindowTest::SettingsComeBackAfterClose_data() {
@@ -850,6 +917,20 @@ void PracticeWindowTest::PlaceOffEveryScreenIsBroughtBack() {
   const QRect screen = window_->screen()->availableGeometry();
   QVERIFY2(screen.contains(window_->geometry()), qPrintable(toString(State())));
   QCOMPARE(window_->size(), away.size());
+}
+
+void PracticeWindowTest::AMissingCollectionTakesTheSettingsWithIt() {
+  Key(Qt::Key_B);
+  Key(Qt::Key_Plus, Qt::KeypadModifier);
+  CloseWindow();
+  QVERIFY(fs::remove(Folder() / "texts.dat"));
+
+  StartActive();
+  // A new collection starts with the designed settings.
+  QCOMPARE(Mode(), 1);
+  QCOMPARE(View()->FontSize(), PracticeView::kDesignedPointSize);
+  QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
+  QVERIFY(fs::exists(Folder() / "texts.dat"));
 }
 
 void PracticeWindowTest::DamagedTextsToldOnceAndKept() {
