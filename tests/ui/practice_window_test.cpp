@@ -602,14 +602,17 @@ void PracticeWindowTest::HoverReveal_data() {
   QTest::addColumn<bool>("first_token");
   QTest::addColumn<QString>("then");  // where the pointer goes after the word
   QTest::addColumn<bool>("shown");
-  QTest::newRow("the word") << false << false << "" << true;
-  QTest::newRow("a row's first word") << false << true << "" << true;
-  QTest::newRow("then the left margin") << false << false << "margin" << false;
-  QTest::newRow("then right of the line") << false << false << "past end" << false;
-  QTest::newRow("then the gutter") << false << false << "gutter" << false;
-  QTest::newRow("then the toolbar") << false << false << "toolbar" << false;
-  QTest::newRow("whole line, right of the line") << true << false << "past end" << true;
-  QTest::newRow("whole line, left margin") << true << false << "margin" << true;
+  QTest::addColumn<int>("scrolled");  // wheel notches first
+  QTest::newRow("the word") << false << false << "" << true << 0;
+  QTest::newRow("a row's first word") << false << true << "" << true << 0;
+  QTest::newRow("then the left margin") << false << false << "margin" << false << 0;
+  QTest::newRow("then right of the line") << false << false << "past end" << false << 0;
+  QTest::newRow("then the gutter") << false << false << "gutter" << false << 0;
+  QTest::newRow("then the toolbar") << false << false << "toolbar" << false << 0;
+  QTest::newRow("whole line, right of the line") << true << false << "past end" << true << 0;
+  QTest::newRow("whole line, left margin") << true << false << "margin" << true << 0;
+  QTest::newRow("the word, scrolled") << false << false << "" << true << 2;
+  QTest::newRow("whole line, scrolled") << true << false << "past end" << true << 2;
 }
 
 void PracticeWindowTest::HoverReveal() {
@@ -617,9 +620,12 @@ void PracticeWindowTest::HoverReveal() {
   QFETCH(bool, first_token);
   QFETCH(QString, then);
   QFETCH(bool, shown);
+  QFETCH(int, scrolled);
   Key(Qt::Key_C);
   MoveAmountTo(5);
   if (whole_line) Key(Qt::Key_W);
+  Wheel(scrolled);
+  QCOMPARE(View()->FirstVisibleLine(), 3 * scrolled);
   QCOMPARE(session_->ShowLine(), whole_line);
   int row = 0;
   CoveredSpan span;
