@@ -116,6 +116,7 @@ struct Remembered {
   bool operator==(const Remembered&) const = default;
 };
 
+// How QTest prints a Remembered that differs.
 char* toString(const Remembered& r) {
   return QTest::toString(QStringLiteral("mode %1 amount %2 of %3 size %4 evenly %5 toolbar %6 "
                                         "numbers %7 line %8 click %9 place %10,%11 %12x%13 "
