@@ -146,11 +146,14 @@ void PracticeSession::ShowStep() {
 }
 
 void PracticeSession::ApplySettings() {
+  // The plan is made only for settings still waiting to be applied, so take it
+  // before marking them applied.
+  const std::vector<SettingsApplyStep> plan =
+      SettingsApplyPlan(files_.Settings, files_.Collection.EntryCount());
   files_.Settings.ApplyState = SettingsApplyState::Applied;
   QRect place = window_.geometry();
   bool place_changed = false;
-  for (const SettingsApplyStep& step :
-       SettingsApplyPlan(files_.Settings, files_.Collection.EntryCount())) {
+  for (const SettingsApplyStep& step : plan) {
     const std::int32_t v = step.Value;
     switch (step.Action) {
       case SettingsApplyAction::ShowToolbar:
