@@ -140,7 +140,7 @@ TEST(PracticeEngine, ModesShowWhatTheyShould) {
   EXPECT_EQ(f.engine.Render(true).lines[1], u" It was many --- ---- - ---- ---,");
   const RenderResult inside = f.Select(MaskMode::ScrambleInside);
   EXPECT_EQ(inside.lines[1].substr(0, 8), u" It was ");  // under 4 letters: unchanged
-  EXPECT_EQ(inside.word_count_label, u"9/3 ");             // 9 x 0.3 = 2.7
+  EXPECT_EQ(inside.word_count_label, u"9/3 ");           // 9 x 0.3 = 2.7
 }
 
 TEST(PracticeEngine, BeginningsRangeAndTheWayBack) {
