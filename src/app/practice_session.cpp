@@ -153,6 +153,13 @@ void PracticeSession::ApplySettings() {
   files_.Settings.ApplyState = SettingsApplyState::Applied;
   QRect place = window_.geometry();
   bool place_changed = false;
+  // The saved place is set before the text is wrapped for the view's width.
+  const auto apply_place = [&] {
+    if (!place_changed) return;
+    window_.setGeometry(place);
+    BringOntoScreen();
+    place_changed = false;
+  };
   for (const SettingsApplyStep& step : plan) {
     const std::int32_t v = step.Value;
     switch (step.Action) {
@@ -223,11 +230,7 @@ void PracticeSession::ApplySettings() {
         files_.Collection.MoveTo(v + 1);
         break;
       case SettingsApplyAction::LoadSelectedText:
-        if (place_changed) {
-          window_.setGeometry(place);
-          BringOntoScreen();
-          place_changed = false;
-        }
+        apply_place();
         window_.LayoutPass();
         window_.TextArea()->layout()->activate();
         LoadSelectedText();
@@ -248,10 +251,7 @@ void PracticeSession::ApplySettings() {
         break;
     }
   }
-  if (place_changed) {
-    window_.setGeometry(place);
-    BringOntoScreen();
-  }
+  apply_place();
 }
 
 void PracticeSession::BringOntoScreen() {
