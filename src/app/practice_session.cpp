@@ -363,7 +363,7 @@ void PracticeSession::Render(bool reselect) {
     saved_lines_ = std::move(shown.lines);
     view_.SetLines(engine_.UnmaskedLines());
   } else {
-    view_.SetLines(std::move(shown.lines));
+    engine_.RecycleLines(view_.SetLines(std::move(shown.lines)));
   }
   view_ready_ = true;
   view_.SetFirstVisibleLine(first_line);

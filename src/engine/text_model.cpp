@@ -73,9 +73,9 @@ void WrapLine(std::u16string_view line, const WidthFunction& measure, int availa
   emit(line.substr(line_start));
 }
 
-}  // namespace
-
-void CutLine(std::string_view line, std::vector<std::string>& out) {
+// Hands each token of one line to `emit`, as CutLine describes them.
+template <class Emit>
+void ForEachToken(std::string_view line, Emit&& emit) {
   const std::size_t size = line.size();
   std::size_t pos = 0;
   while (pos < size && IsSeparatorAt(line, pos)) ++pos;  // leading separators
@@ -84,9 +84,15 @@ void CutLine(std::string_view line, std::vector<std::string>& out) {
     const std::size_t start = first ? 0 : pos;
     while (pos < size && !IsSeparatorAt(line, pos)) ++pos;
     while (pos < size && IsSeparatorAt(line, pos)) ++pos;
-    out.emplace_back(line.substr(start, pos - start));
+    emit(line.substr(start, pos - start));
     first = false;
   }
+}
+
+}  // namespace
+
+void CutLine(std::string_view line, std::vector<std::string>& out) {
+  ForEachToken(line, [&out](std::string_view token) { out.emplace_back(token); });
 }
 
 WordSpan FindWord(std::string_view token) {
@@ -99,14 +105,33 @@ WordSpan FindWord(std::string_view token) {
 
 WordList BuildWordList(const std::vector<std::string>& lines) {
   WordList list;
-  std::vector<std::string> tokens;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    tokens.clear();
-    CutLine(lines[i], tokens);
-    for (auto& token : tokens) list.push_back({WordEntry::Kind::Token, std::move(token)});
-    if (i + 1 < lines.size()) list.push_back(WordEntry::LineBreak());
-  }
+  BuildWordListInto(lines, list);
   return list;
+}
+
+void BuildWordListInto(const std::vector<std::string>& lines, WordList& list) {
+  WordListWriter writer(list);
+  for (const auto& line : lines) writer.AddLine(line);
+  writer.Finish();
+}
+
+WordEntry& WordListWriter::Next() {
+  if (count_ == list_.size()) list_.emplace_back();
+  return list_[count_++];
+}
+
+void WordListWriter::AddLine(std::string_view line) {
+  if (!first_line_) {
+    WordEntry& entry = Next();
+    entry.kind = WordEntry::Kind::LineBreak;
+    entry.token.clear();
+  }
+  first_line_ = false;
+  ForEachToken(line, [this](std::string_view token) {
+    WordEntry& entry = Next();
+    entry.kind = WordEntry::Kind::Token;
+    entry.token.assign(token);
+  });
 }
 
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
@@ -134,27 +159,35 @@ std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFuncti
 }
 
 void AppendUtf16(std::u16string& out, std::string_view bytes) {
+  // Every sequence gives one unit for one to three bytes, so the units fit in
+  // bytes.size(); the string is grown once and cut back to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size());
+  char16_t* const first = out.data() + start;
+  char16_t* to = first;
   const auto continuation = [&bytes](std::size_t at) {
     return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
   };
   for (std::size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
-      out.push_back(lead);
+      *to++ = lead;
       i += 1;
     } else if (lead >= 0xC0 && lead < 0xE0 && continuation(i + 1)) {
-      out.push_back(static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F)));
+      *to++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
       i += 2;
     } else if (lead >= 0xE0 && lead < 0xF0 && continuation(i + 1) && continuation(i + 2)) {
-      out.push_back(static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
-                                          (bytes[i + 2] & 0x3F)));
+      *to++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
+                                    (bytes[i + 2] & 0x3F));
       i += 3;
     } else {
       // Anything the engine's own encoding does not make: the codec decides.
+      out.resize(start + static_cast<std::size_t>(to - first));
       out += Utf8Codec::Decode(bytes.substr(i));
       return;
     }
   }
+  out.resize(start + static_cast<std::size_t>(to - first));
 }
 
 void AppendUtf8(std::string& out, std::u16string_view text) {
