@@ -1,5 +1,7 @@
 #include "engine/text_model.h"
 
+#include <array>
+
 #include "storage/utf8_codec.h"
 
 namespace versetta {
@@ -8,8 +10,17 @@ namespace {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// IsSeparator for every byte, made at compile time: one load instead of five
+// range tests in the loops that cut every token of a text.
+constexpr auto kSeparators = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 256; ++byte)
+    table[byte] = IsSeparator(static_cast<unsigned char>(byte));
+  return table;
+}();
+
 bool IsSeparatorAt(std::string_view text, std::size_t i) {
-  return IsSeparator(static_cast<unsigned char>(text[i]));
+  return kSeparators[static_cast<unsigned char>(text[i])];
 }
 
 // Breaks one line (no line-break characters) at `available_width`.
