@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <utility>
 
 #include "app/main_window.h"
 #include "app/settings_apply_plan.h"
@@ -333,9 +334,13 @@ void PracticeSession::TellDamage() {
 
 void PracticeSession::LoadSelectedText() {
   if (files_.Collection.EntryCount() == 0) return;
-  const TextEntry entry = files_.Collection.EntryAt();
-  window_.TitleLabel()->setText(ToQString(entry.Title));
-  engine_.SetText(entry.Body);
+  TextEntry entry = files_.Collection.EntryAt();
+  LoadText(entry.Title, std::move(entry.Body));
+}
+
+void PracticeSession::LoadText(const std::u16string& title, std::u16string body) {
+  window_.TitleLabel()->setText(ToQString(title));
+  engine_.SetText(std::move(body));
   view_.SetFirstVisibleLine(0);
   Rewrap();
   Render(true);
@@ -361,7 +366,7 @@ void PracticeSession::Render(bool reselect) {
     saved_lines_ = std::move(shown.lines);
     view_.SetLines(engine_.UnmaskedLines());
   } else {
-    view_.SetLines(std::move(shown.lines));
+    engine_.RecycleLines(view_.SetLines(std::move(shown.lines)));
   }
   view_ready_ = true;
   view_.SetFirstVisibleLine(first_line);

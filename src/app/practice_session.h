@@ -46,6 +46,8 @@ class PracticeSession : public QObject {
   void Rewrap();
   // Makes the collection's current entry the practised text: Rewrap, Render(true).
   void LoadSelectedText();
+  // Makes `body` the practised text under `title`, from the top: Rewrap, Render(true).
+  void LoadText(const std::u16string& title, std::u16string body);
 
   // Commands the keys and the toolbar share.
   void SelectMode(int mode);

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/text_model.h"
-#include "storage/utf8_codec.h"
 
 namespace versetta {
 namespace {
@@ -20,23 +19,69 @@ std::u16string_view WordOf(std::string_view token, WordSpan span) {
   return word;
 }
 
-// The token with its word replaced by `word`.
-std::string ReplaceWord(std::string_view token, WordSpan span, std::u16string_view word) {
-  std::string out;
-  out.reserve(token.size() + word.size());
-  out.append(token.substr(0, span.begin));
-  out.append(Utf8Codec::Encode(word));
+// `out` becomes the token with its word replaced by `word`.
+void ReplaceWordInto(std::string& out, std::string_view token, WordSpan span,
+                     std::u16string_view word) {
+  out.assign(token.substr(0, span.begin));
+  AppendUtf8(out, word);
   out.append(token.substr(span.end));
-  return out;
+}
+
+bool IsAscii(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 std::string FirstLetterTransform(std::string_view token, bool flagged, bool blanks,
                                  bool hide_first) {
+  std::string out;
+  FirstLetterTransformInto(out, token, flagged, blanks, hide_first);
+  return out;
+}
+
+std::string CoverTransform(std::string_view token, bool flagged) {
+  std::string out;
+  CoverTransformInto(out, token, flagged);
+  return out;
+}
+
+std::string ScrambleTransform(std::string_view token, bool flagged, bool whole,
+                              RandomSource& random) {
+  std::string out;
+  ScrambleTransformInto(out, token, flagged, whole, random);
+  return out;
+}
+
+void FirstLetterTransformInto(std::string& out, std::string_view token, bool flagged, bool blanks,
+                              bool hide_first) {
   if (!blanks) flagged = true;
-  if (!flagged) return std::string(token);
+  if (!flagged) {
+    out.assign(token);
+    return;
+  }
   const WordSpan span = FindWord(token);
+  const std::string_view word_bytes = token.substr(span.begin, span.end - span.begin);
+  out.assign(token.substr(0, span.begin));
+  // A word of ASCII bytes, where a byte is a character, skips the trip through
+  // UTF-16; without blanks only the first character counts, so only its byte must be.
+  if (blanks ? IsAscii(word_bytes)
+             : word_bytes.empty() || static_cast<unsigned char>(word_bytes[0]) < 0x80) {
+    const std::size_t characters = word_bytes.size();
+    if (!blanks) {
+      out.append(word_bytes.substr(0, characters == 0 ? 0 : 1));
+    } else if (hide_first || characters == 0) {
+      out.append(characters, static_cast<char>(kBlank));
+    } else {
+      out.push_back(word_bytes[0]);
+      out.append(characters - 1, static_cast<char>(kBlank));
+    }
+    out.append(token.substr(span.end));
+    return;
+  }
   const std::u16string_view word = WordOf(token, span);
   // The first character: one unit, or two for a surrogate pair.
   const std::size_t first_units = word.size() >= 2 && IsHigh(word[0]) && IsLow(word[1]) ? 2
@@ -46,47 +91,57 @@ std::string FirstLetterTransform(std::string_view token, bool flagged, bool blan
   for (std::size_t i = 0; i < word.size(); ++i, ++characters) {
     if (IsHigh(word[i]) && i + 1 < word.size() && IsLow(word[i + 1])) ++i;
   }
-  std::string out;
-  out.reserve(token.size());
-  out.append(token.substr(0, span.begin));
   if (!blanks) {
-    out.append(Utf8Codec::Encode(word.substr(0, first_units)));
+    AppendUtf8(out, word.substr(0, first_units));
   } else if (hide_first || characters == 0) {
     out.append(characters, static_cast<char>(kBlank));
   } else {
-    out.append(Utf8Codec::Encode(word.substr(0, first_units)));
+    AppendUtf8(out, word.substr(0, first_units));
     out.append(characters - 1, static_cast<char>(kBlank));
   }
   out.append(token.substr(span.end));
-  return out;
 }
 
-std::string CoverTransform(std::string_view token, bool flagged) {
-  if (!flagged) return std::string(token);
+void CoverTransformInto(std::string& out, std::string_view token, bool flagged) {
+  if (!flagged) {
+    out.assign(token);
+    return;
+  }
   const WordSpan span = FindWord(token);
-  std::string out;
-  out.reserve(token.size() + 2);
-  out.append(token.substr(0, span.begin));
+  out.assign(token.substr(0, span.begin));
   out.push_back(kCoverMark);
   out.append(token.substr(span.begin, span.end - span.begin));
   out.push_back(kCoverMark);
   out.append(token.substr(span.end));
-  return out;
 }
 
-std::string ScrambleTransform(std::string_view token, bool flagged, bool whole,
-                              RandomSource& random) {
-  if (!flagged) return std::string(token);
+void ScrambleTransformInto(std::string& out, std::string_view token, bool flagged, bool whole,
+                           RandomSource& random) {
+  out.assign(token);
+  if (!flagged) return;
   const WordSpan span = FindWord(token);
   for (std::size_t i = span.begin; i < span.end; ++i) {
-    if (token[i] >= '0' && token[i] <= '9') return std::string(token);
+    if (token[i] >= '0' && token[i] <= '9') return;
+  }
+  if (IsAscii(token.substr(span.begin, span.end - span.begin))) {
+    // A byte is a character: the same draws and swaps, made on the bytes in place.
+    const std::size_t n = span.end - span.begin;
+    if ((!whole && n < 4) || n == 0) return;
+    const std::size_t first = span.begin + (whole ? 0 : 1);
+    const std::size_t m = whole ? n : n - 2;
+    for (int swap = 0; swap < 15; ++swap) {
+      const std::size_t i = static_cast<std::size_t>(random.Below(m));
+      const std::size_t j = static_cast<std::size_t>(random.Below(m));
+      std::swap(out[first + i], out[first + j]);
+    }
+    return;
   }
   const std::u16string_view word = WordOf(token, span);
   thread_local std::vector<std::size_t> starts;
   starts.clear();
   CharacterStarts(word, starts);
   const std::size_t n = starts.size();
-  if (!whole && n < 4) return std::string(token);
+  if (!whole && n < 4) return;
   // The characters as views into `word`; the part to mix is [first, first + m).
   thread_local std::vector<std::u16string_view> characters;
   characters.clear();
@@ -104,7 +159,7 @@ std::string ScrambleTransform(std::string_view token, bool flagged, bool whole,
   thread_local std::u16string result;
   result.clear();
   for (const auto character : characters) result.append(character);
-  return ReplaceWord(token, span, result);
+  ReplaceWordInto(out, token, span, result);
 }
 
 std::size_t BeginningsTransform(std::vector<std::string>& tokens, int amount) {

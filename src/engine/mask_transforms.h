@@ -42,6 +42,14 @@ std::string CoverTransform(std::string_view token, bool flagged);
 std::string ScrambleTransform(std::string_view token, bool flagged, bool whole,
                               RandomSource& random);
 
+// The same three, written into `out` (which must not hold `token`) so that its
+// memory is reused: the render's form, run on every token of a long text.
+void FirstLetterTransformInto(std::string& out, std::string_view token, bool flagged, bool blanks,
+                              bool hide_first);
+void CoverTransformInto(std::string& out, std::string_view token, bool flagged);
+void ScrambleTransformInto(std::string& out, std::string_view token, bool flagged, bool whole,
+                           RandomSource& random);
+
 // Blanks the word of every token at index `amount` or beyond (amount 30 means no
 // limit: 1000) and returns how many it blanked.
 std::size_t BeginningsTransform(std::vector<std::string>& tokens, int amount);

@@ -46,16 +46,22 @@ void PracticeEngine::SetText(std::u16string text) { source_text_ = std::move(tex
 
 void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   if (measure) measure_ = std::move(measure);
-  // Each line is encoded as soon as it is found, while it is in the cache, into
-  // the strings of the last re-wrap where there are some (a resize reuses them).
+  // Each line is encoded and cut into the word list as soon as it is found, while
+  // it is in the cache, into the strings of the last re-wrap where there are some
+  // (a resize reuses them).
   std::size_t count = 0;
-  WrapTextInto(source_text_, measure_, available_width, [this, &count](std::u16string_view line) {
-    if (count == source_lines_.size()) source_lines_.emplace_back();
-    std::string& target = source_lines_[count++];
-    target.clear();
-    AppendUtf8(target, line);
-  });
+  WordListWriter words(words_);
+  WrapTextInto(source_text_, measure_, available_width,
+               [this, &count, &words](std::u16string_view line) {
+                 if (count == source_lines_.size()) source_lines_.emplace_back();
+                 std::string& target = source_lines_[count++];
+                 target.clear();
+                 AppendUtf8(target, line);
+                 words.AddLine(target);
+               });
   source_lines_.resize(count);
+  words.Finish();
+  words_current_ = true;
 }
 
 RenderResult PracticeEngine::Render(bool reselect) {
@@ -65,86 +71,102 @@ RenderResult PracticeEngine::Render(bool reselect) {
   rendered_mode_ = mode;
 
   // Steps 5 to 8: the word list, the flags kept by index, the early range fit, the
-  // selection.
-  words_ = BuildWordList(source_lines_);
+  // selection. The word list follows SourceLines alone, so it is rebuilt only after
+  // a re-wrap.
+  if (!words_current_) {
+    BuildWordListInto(source_lines_, words_);
+    words_current_ = true;
+  }
   flags_.resize(words_.size(), false);
   if (mode != MaskMode::Beginnings) amount_.SetMaximum(10);
   if (reselect) {
     Select(flags_, words_.size(), mode, amount_.Position(), spread_evenly_, *random_);
   }
 
-  // Steps 9 and 10: one record per view line, every list filled in every mode.
-  line_table_.assign(source_lines_.size(), LineRecord{});
-  {
-    std::size_t line = 0;
-    std::vector<std::size_t> counts(line_table_.size(), 0);
-    for (const auto& entry : words_) {
-      if (entry.IsLineBreak()) {
-        ++line;
-      } else if (line < counts.size()) {
-        ++counts[line];
-      }
+  // Step 11, the range fit, comes before the records here: it needs only the token
+  // counts of the lines, and step 12 then makes each line's text while its tokens
+  // are still in the cache.
+  amount_.SetMinimum(1);
+  if (mode != MaskMode::Beginnings) {
+    amount_.SetMaximum(10);
+  } else {
+    std::size_t longest = 1;
+    std::size_t count = 0;
+    for (const WordEntry& entry : words_) {
+      count = entry.IsLineBreak() ? 0 : count + 1;
+      longest = std::max(longest, count);
     }
-    for (std::size_t row = 0; row < line_table_.size(); ++row) {
-      LineRecord& record = line_table_[row];
-      record.widths.reserve(counts[row]);
-      record.plain.reserve(counts[row]);
-      record.first_letter.reserve(counts[row]);
-      record.scrambled.reserve(counts[row]);
-      record.beginnings.reserve(counts[row]);
-    }
+    amount_.SetMaximum(static_cast<int>(std::min<std::size_t>(longest, 0x7FFFFFFF)));
   }
+
+  // Steps 9, 10 and 12: one record per view line, every list filled in every mode,
+  // and the line's text. The records keep the strings of the last render and are
+  // written over, so a render of a long text allocates next to nothing.
+  line_table_.resize(source_lines_.size());
   const FirstLetterSwitches switches = SwitchesFor(mode);
   const bool first_letter_mode = IsFirstLetterMode(mode);
   const bool whole_words = mode == MaskMode::ScrambleWords;
   std::u16string scratch;
   const auto measure = [this, &scratch](std::string_view token) {
+    // Most tokens are short ASCII: their units are their bytes, copied on the stack.
+    constexpr std::size_t kShort = 32;
+    if (token.size() <= kShort) {
+      char16_t units[kShort];
+      std::size_t k = 0;
+      for (; k < token.size() && static_cast<unsigned char>(token[k]) < 0x80; ++k) {
+        units[k] = static_cast<char16_t>(token[k]);
+      }
+      if (k == token.size()) return measure_(std::u16string_view(units, k));
+    }
     scratch.clear();
     AppendUtf16(scratch, token);
     return measure_(scratch);
   };
-  std::size_t line = 0;
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    const WordEntry& entry = words_[i];
-    if (entry.IsLineBreak()) {
-      ++line;
-      continue;
-    }
-    if (line >= line_table_.size()) break;
-    LineRecord& record = line_table_[line];
-    const bool flagged = flags_[i];
-    std::string token = entry.token;
-    if (first_letter_mode) {
-      std::string shown =
-          FirstLetterTransform(token, flagged, switches.blanks, switches.hide_first);
-      record.widths.push_back(measure(shown));
-      record.first_letter.push_back(std::move(shown));
-    } else {
-      record.widths.push_back(measure(token));
-      if (mode == MaskMode::CoverText) token = CoverTransform(token, flagged);
-      record.first_letter.push_back(
-          FirstLetterTransform(token, flagged, switches.blanks, switches.hide_first));
-    }
-    record.scrambled.push_back(ScrambleTransform(token, flagged, whole_words, *random_));
-    record.beginnings.push_back(token);
-    record.plain.push_back(std::move(token));
-  }
-
-  // Step 11: fit the amount range to the mode.
-  if (mode != MaskMode::Beginnings) {
-    amount_.SetMaximum(10);
-    amount_.SetMinimum(1);
-  } else {
-    std::size_t longest = 1;
-    for (const auto& record : line_table_) longest = std::max(longest, record.TokenCount());
-    amount_.SetMinimum(1);
-    amount_.SetMaximum(static_cast<int>(std::min<std::size_t>(longest, 0x7FFFFFFF)));
-  }
-
-  // Step 12: the text to show.
+  std::string line_bytes;
   std::size_t beginnings_masked = 0;
-  result.lines.reserve(line_table_.size());
-  for (auto& record : line_table_) {
+  result.lines = std::move(spare_lines_);
+  spare_lines_.clear();
+  result.lines.resize(line_table_.size());
+  std::size_t i = 0;
+  for (std::size_t row = 0; row < line_table_.size(); ++row) {
+    LineRecord& record = line_table_[row];
+    std::size_t k = 0;
+    for (; i < words_.size() && !words_[i].IsLineBreak(); ++i, ++k) {
+      const bool flagged = flags_[i];
+      const std::string_view source = words_[i].token;
+      if (k == record.plain.size()) {
+        record.widths.emplace_back();
+        record.plain.emplace_back();
+        record.first_letter.emplace_back();
+        record.scrambled.emplace_back();
+        record.beginnings.emplace_back();
+      }
+      std::string& plain = record.plain[k];
+      if (first_letter_mode) {
+        std::string& shown = record.first_letter[k];
+        FirstLetterTransformInto(shown, source, flagged, switches.blanks, switches.hide_first);
+        record.widths[k] = measure(shown);
+        plain.assign(source);
+      } else {
+        record.widths[k] = measure(source);
+        if (mode == MaskMode::CoverText) {
+          CoverTransformInto(plain, source, flagged);
+        } else {
+          plain.assign(source);
+        }
+        FirstLetterTransformInto(record.first_letter[k], plain, flagged, switches.blanks,
+                                 switches.hide_first);
+      }
+      ScrambleTransformInto(record.scrambled[k], plain, flagged, whole_words, *random_);
+      record.beginnings[k].assign(plain);
+    }
+    ++i;  // the line break
+    record.widths.resize(k);
+    record.plain.resize(k);
+    record.first_letter.resize(k);
+    record.scrambled.resize(k);
+    record.beginnings.resize(k);
+
     const std::vector<std::string>* tokens = &record.plain;
     if (first_letter_mode) {
       tokens = &record.first_letter;
@@ -154,9 +176,12 @@ RenderResult PracticeEngine::Render(bool reselect) {
       beginnings_masked += BeginningsTransform(record.beginnings, amount_.Position());
       tokens = &record.beginnings;
     }
-    scratch.clear();
-    for (const auto& token : *tokens) AppendUtf16(scratch, token);
-    result.lines.push_back(scratch);
+    // The tokens are whole UTF-8 sequences, so the line converts in one piece.
+    line_bytes.clear();
+    for (const auto& token : *tokens) line_bytes += token;
+    std::u16string& text = result.lines[row];
+    text.clear();
+    AppendUtf16(text, line_bytes);
   }
 
   // Step 19: the word count.

@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/mask_mode.h"
@@ -70,8 +71,8 @@ class PracticeEngine {
   void SetText(std::u16string text);
 
   // Rebuilds SourceLines: the view's CR LF + SourceText, broken at
-  // `available_width` pixels (kNoWrap: never) as WrapText says. An empty `measure`
-  // keeps the one handed over last.
+  // `available_width` pixels (kNoWrap: never) as WrapText says, and the WordList of
+  // those lines. An empty `measure` keeps the one handed over last.
   void Rewrap(WidthFunction measure, int available_width);
 
   void SetMode(MaskMode mode) { mode_ = mode; }
@@ -85,6 +86,10 @@ class PracticeEngine {
   // WordList, resizes MaskFlags, fits the amount range, draws a selection when
   // asked, fills the LineTable and returns what the view shows.
   RenderResult Render(bool reselect);
+
+  // Hands back the lines of an earlier render once they are no longer shown: the
+  // next render writes its lines into their memory instead of allocating new ones.
+  void RecycleLines(std::vector<std::u16string> lines) { spare_lines_ = std::move(lines); }
 
   // WordAt from the last render's widths. `row` is the LineTable index
   // (first visible line + y / line height); `x` is in the text's coordinates (the
@@ -116,6 +121,7 @@ class PracticeEngine {
   std::u16string source_text_;
   std::vector<std::string> source_lines_;
   WordList words_;
+  bool words_current_ = false;  // words_ is the list of source_lines_ as they stand
   MaskFlags flags_;
   LineTable line_table_;
   MaskMode mode_ = MaskMode::ShowAll;
@@ -123,6 +129,7 @@ class PracticeEngine {
   bool spread_evenly_ = false;
   Amount amount_;
   std::u16string word_count_label_;
+  std::vector<std::u16string> spare_lines_;
 };
 
 }  // namespace versetta

@@ -1,5 +1,7 @@
 #include "engine/text_model.h"
 
+#include <array>
+
 #include "storage/utf8_codec.h"
 
 namespace versetta {
@@ -8,8 +10,17 @@ namespace {
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// IsSeparator for every byte, made at compile time: one load instead of five
+// range tests in the loops that cut every token of a text.
+constexpr auto kSeparators = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 256; ++byte)
+    table[byte] = IsSeparator(static_cast<unsigned char>(byte));
+  return table;
+}();
+
 bool IsSeparatorAt(std::string_view text, std::size_t i) {
-  return IsSeparator(static_cast<unsigned char>(text[i]));
+  return kSeparators[static_cast<unsigned char>(text[i])];
 }
 
 // Breaks one line (no line-break characters) at `available_width`.
@@ -73,9 +84,9 @@ void WrapLine(std::u16string_view line, const WidthFunction& measure, int availa
   emit(line.substr(line_start));
 }
 
-}  // namespace
-
-void CutLine(std::string_view line, std::vector<std::string>& out) {
+// Hands each token of one line to `emit`, as CutLine describes them.
+template <class Emit>
+void ForEachToken(std::string_view line, Emit&& emit) {
   const std::size_t size = line.size();
   std::size_t pos = 0;
   while (pos < size && IsSeparatorAt(line, pos)) ++pos;  // leading separators
@@ -84,9 +95,15 @@ void CutLine(std::string_view line, std::vector<std::string>& out) {
     const std::size_t start = first ? 0 : pos;
     while (pos < size && !IsSeparatorAt(line, pos)) ++pos;
     while (pos < size && IsSeparatorAt(line, pos)) ++pos;
-    out.emplace_back(line.substr(start, pos - start));
+    emit(line.substr(start, pos - start));
     first = false;
   }
+}
+
+}  // namespace
+
+void CutLine(std::string_view line, std::vector<std::string>& out) {
+  ForEachToken(line, [&out](std::string_view token) { out.emplace_back(token); });
 }
 
 WordSpan FindWord(std::string_view token) {
@@ -99,14 +116,33 @@ WordSpan FindWord(std::string_view token) {
 
 WordList BuildWordList(const std::vector<std::string>& lines) {
   WordList list;
-  std::vector<std::string> tokens;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    tokens.clear();
-    CutLine(lines[i], tokens);
-    for (auto& token : tokens) list.push_back({WordEntry::Kind::Token, std::move(token)});
-    if (i + 1 < lines.size()) list.push_back(WordEntry::LineBreak());
-  }
+  BuildWordListInto(lines, list);
   return list;
+}
+
+void BuildWordListInto(const std::vector<std::string>& lines, WordList& list) {
+  WordListWriter writer(list);
+  for (const auto& line : lines) writer.AddLine(line);
+  writer.Finish();
+}
+
+WordEntry& WordListWriter::Next() {
+  if (count_ == list_.size()) list_.emplace_back();
+  return list_[count_++];
+}
+
+void WordListWriter::AddLine(std::string_view line) {
+  if (!first_line_) {
+    WordEntry& entry = Next();
+    entry.kind = WordEntry::Kind::LineBreak;
+    entry.token.clear();
+  }
+  first_line_ = false;
+  ForEachToken(line, [this](std::string_view token) {
+    WordEntry& entry = Next();
+    entry.kind = WordEntry::Kind::Token;
+    entry.token.assign(token);
+  });
 }
 
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
@@ -134,27 +170,35 @@ std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFuncti
 }
 
 void AppendUtf16(std::u16string& out, std::string_view bytes) {
+  // Every sequence gives one unit for one to three bytes, so the units fit in
+  // bytes.size(); the string is grown once and cut back to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size());
+  char16_t* const first = out.data() + start;
+  char16_t* to = first;
   const auto continuation = [&bytes](std::size_t at) {
     return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
   };
   for (std::size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
-      out.push_back(lead);
+      *to++ = lead;
       i += 1;
     } else if (lead >= 0xC0 && lead < 0xE0 && continuation(i + 1)) {
-      out.push_back(static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F)));
+      *to++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
       i += 2;
     } else if (lead >= 0xE0 && lead < 0xF0 && continuation(i + 1) && continuation(i + 2)) {
-      out.push_back(static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
-                                          (bytes[i + 2] & 0x3F)));
+      *to++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
+                                    (bytes[i + 2] & 0x3F));
       i += 3;
     } else {
       // Anything the engine's own encoding does not make: the codec decides.
+      out.resize(start + static_cast<std::size_t>(to - first));
       out += Utf8Codec::Decode(bytes.substr(i));
       return;
     }
   }
+  out.resize(start + static_cast<std::size_t>(to - first));
 }
 
 void AppendUtf8(std::string& out, std::u16string_view text) {

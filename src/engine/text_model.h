@@ -69,6 +69,27 @@ using MaskFlags = std::vector<bool>;
 
 // Every line's tokens, with a line-break entry after every line but the last.
 WordList BuildWordList(const std::vector<std::string>& lines);
+// The same into `list`, whose entries and strings are reused: a render rebuilds
+// the list of a long text without allocating.
+void BuildWordListInto(const std::vector<std::string>& lines, WordList& list);
+
+// Builds a WordList line by line, as BuildWordList does, over the entries of an
+// earlier list: the re-wrap cuts each line into tokens while it is in the cache.
+class WordListWriter {
+ public:
+  explicit WordListWriter(WordList& list) : list_(list) {}
+  // Adds a line-break entry (from the second line on), then the line's tokens.
+  void AddLine(std::string_view line);
+  // Drops the entries of the earlier list that were not written over.
+  void Finish() { list_.resize(count_); }
+
+ private:
+  WordEntry& Next();
+
+  WordList& list_;
+  std::size_t count_ = 0;
+  bool first_line_ = true;
+};
 
 // One LineTable record: the tokens of one view line, in five parallel lists.
 struct LineRecord {

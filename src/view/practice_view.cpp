@@ -47,11 +47,12 @@ PracticeView::PracticeView(QWidget* parent)
 
 PracticeView::~PracticeView() = default;
 
-void PracticeView::SetLines(std::vector<std::u16string> lines) {
-  lines_ = std::move(lines);
+std::vector<std::u16string> PracticeView::SetLines(std::vector<std::u16string> lines) {
+  lines_.swap(lines);
   RequestPaint();
   const int max_first = Layout().MaxFirstRow();
   if (first_line_ > max_first) SetFirstVisibleLine(max_first);
+  return lines;
 }
 
 void PracticeView::SetText(std::u16string_view text) {

@@ -38,8 +38,9 @@ class PracticeView : public QWidget, public ScrollableView {
   ~PracticeView() override;
 
   // The lines to show, as they are; the first visible line stays where it was
-  // unless the new text is too short for it.
-  void SetLines(std::vector<std::u16string> lines);
+  // unless the new text is too short for it. Gives back the lines shown until
+  // now, so their memory can serve again.
+  std::vector<std::u16string> SetLines(std::vector<std::u16string> lines);
   // The same from one text whose lines each end in CR LF (a lone LF also ends a line).
   void SetText(std::u16string_view text);
   const std::vector<std::u16string>& Lines() const { return lines_; }

@@ -7,7 +7,6 @@ namespace versetta {
 namespace {
 
 constexpr char16_t kTab = u'\t';
-constexpr char16_t kFirstPrintable = 0x20;
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
@@ -28,7 +27,7 @@ TextMeasure::TextMeasure(const QFont& font)
       ascent_(metrics_.ascent()),
       advances_(0x10000, -1) {}
 
-int TextMeasure::Advance(char16_t unit) const {
+int TextMeasure::MeasureAdvance(char16_t unit) const {
   if (unit < kFirstPrintable) {
     return unit == kTab ? Advance(u' ') : 0;
   }

@@ -28,13 +28,24 @@ class TextMeasure {
     return Width(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                      static_cast<size_t>(text.size())));
   }
-  int Advance(char16_t unit) const;
+  // Inline for the common case, a printable unit measured before: the engine
+  // measures every character of a long text on each re-wrap.
+  int Advance(char16_t unit) const {
+    if (unit >= kFirstPrintable) {
+      const std::int16_t slot = advances_[unit];
+      if (slot >= 0) return slot;
+    }
+    return MeasureAdvance(unit);
+  }
 
   int LineHeight() const { return line_height_; }
   int Ascent() const { return ascent_; }
   const QFont& Font() const { return font_; }
 
  private:
+  static constexpr char16_t kFirstPrintable = 0x20;
+
+  int MeasureAdvance(char16_t unit) const;
   int PairAdvance(char16_t high, char16_t low) const;
 
   QFont font_;
