@@ -70,9 +70,8 @@ RenderResult PracticeEngine::Render(bool reselect) {
   const MaskMode mode = mode_;
   rendered_mode_ = mode;
 
-  // Steps 5 to 8: the word list, the flags kept by index, the early range fit, the
-  // selection. The word list follows SourceLines alone, so it is rebuilt only after
-  // a re-wrap.
+  // The word list, the flags kept by index, the early range fit, the selection. The word list
+  // follows SourceLines alone, so it is rebuilt only after a re-wrap.
   if (!words_current_) {
     BuildWordListInto(source_lines_, words_);
     words_current_ = true;
@@ -83,9 +82,8 @@ RenderResult PracticeEngine::Render(bool reselect) {
     Select(flags_, words_.size(), mode, amount_.Position(), spread_evenly_, *random_);
   }
 
-  // Step 11, the range fit, comes before the records here: it needs only the token
-  // counts of the lines, and step 12 then makes each line's text while its tokens
-  // are still in the cache.
+  // The range fit comes before the records: it needs only the token counts of the
+  // lines, and each line's text is then made while its tokens are still in the cache.
   amount_.SetMinimum(1);
   if (mode != MaskMode::Beginnings) {
     amount_.SetMaximum(10);
@@ -99,13 +97,14 @@ RenderResult PracticeEngine::Render(bool reselect) {
     amount_.SetMaximum(static_cast<int>(std::min<std::size_t>(longest, 0x7FFFFFFF)));
   }
 
-  // Steps 9, 10 and 12: one record per view line, every list filled in every mode,
-  // and the line's text. The records keep the strings of the last render and are
-  // written over, so a render of a long text allocates next to nothing.
+  // One record per view line, with the widths, the tokens and the line's text. The records keep the
+  // strings of the last render and are written over, so a render of a long text allocates next to
+  // nothing.
   line_table_.resize(source_lines_.size());
   const FirstLetterSwitches switches = SwitchesFor(mode);
   const bool first_letter_mode = IsFirstLetterMode(mode);
   const bool whole_words = mode == MaskMode::ScrambleWords;
+  const bool scramble_mode = whole_words || mode == MaskMode::ScrambleInside;
   std::u16string scratch;
   const auto measure = [this, &scratch](std::string_view token) {
     // Most tokens are short ASCII: their units are their bytes, copied on the stack.
@@ -141,6 +140,9 @@ RenderResult PracticeEngine::Render(bool reselect) {
         record.scrambled.emplace_back();
         record.beginnings.emplace_back();
       }
+      // Only the list this mode shows is filled, besides the plain tokens the reveal
+      // reads; the others are left empty, which spares a long text most of the work
+      // and keeps the scramble's random draws to the modes that show them.
       std::string& plain = record.plain[k];
       if (first_letter_mode) {
         std::string& shown = record.first_letter[k];
@@ -154,11 +156,18 @@ RenderResult PracticeEngine::Render(bool reselect) {
         } else {
           plain.assign(source);
         }
-        FirstLetterTransformInto(record.first_letter[k], plain, flagged, switches.blanks,
-                                 switches.hide_first);
+        record.first_letter[k].clear();
       }
-      ScrambleTransformInto(record.scrambled[k], plain, flagged, whole_words, *random_);
-      record.beginnings[k].assign(plain);
+      if (scramble_mode) {
+        ScrambleTransformInto(record.scrambled[k], plain, flagged, whole_words, *random_);
+      } else {
+        record.scrambled[k].clear();
+      }
+      if (mode == MaskMode::Beginnings) {
+        record.beginnings[k].assign(plain);
+      } else {
+        record.beginnings[k].clear();
+      }
     }
     ++i;  // the line break
     record.widths.resize(k);
@@ -170,7 +179,7 @@ RenderResult PracticeEngine::Render(bool reselect) {
     const std::vector<std::string>* tokens = &record.plain;
     if (first_letter_mode) {
       tokens = &record.first_letter;
-    } else if (mode == MaskMode::ScrambleWords || mode == MaskMode::ScrambleInside) {
+    } else if (scramble_mode) {
       tokens = &record.scrambled;
     } else if (mode == MaskMode::Beginnings) {
       beginnings_masked += BeginningsTransform(record.beginnings, amount_.Position());
@@ -184,7 +193,7 @@ RenderResult PracticeEngine::Render(bool reselect) {
     AppendUtf16(text, line_bytes);
   }
 
-  // Step 19: the word count.
+  // The word count.
   result.total = words_.size();
   switch (mode) {
     case MaskMode::ShowAll:

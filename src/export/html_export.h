@@ -10,8 +10,8 @@
 // view lines + 13 lines in all. Colours are RGB: a system colour must be resolved
 // by the caller (RgbFromColorCode reads a 0x00BBGGRR code).
 //
-//   HtmlDocument(lines, style)   the generator's UTF-16 document (step 2)
-//   HtmlFileBytes(document)      steps 3 to 5: UTF-8, the cut at the first
+//   HtmlDocument(lines, style)   the UTF-16 document
+//   HtmlFileBytes(document)      the file: UTF-8, the cut at the first
 //                                "</HTML>", the charset line, CR LF line ends
 #pragma once
 
