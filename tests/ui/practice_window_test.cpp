@@ -62,6 +62,16 @@ QString WithoutMarks(const std::u16string& line) {
   return text;
 }
 
+// The view was wrapped for its width and font: no row is wider than the view.
+// Spaces at a line's end may run into the margin.
+void VerifyRowsFit(const PracticeView& view) {
+  for (const auto& line : view.Lines()) {
+    QString text = WithoutMarks(line);
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    QVERIFY2(view.TextWidth(text.toStdU16String()) <= view.ClientTextWidth(), qPrintable(text));
+  }
+}
+
 // A covered word in a view line: where its opening mark stands and what it hides.
 struct CoveredSpan {
   qsizetype start = 0;  // index of the opening mark
@@ -586,14 +596,7 @@ void PracticeWindowTest::FontKeys() {
   const int last_top = std::max(0, View()->DisplayLineCount() + 1 - View()->RowsInSight());
   QCOMPARE(View()->FirstVisibleLine(), std::min(row, last_top));
   QCOMPARE(window_->Gutter()->FirstNumber(), View()->FirstVisibleLine() + 1);
-  // The view was wrapped for the new font: no row is wider than the view.
-  for (const auto& line : View()->Lines()) {
-    // Spaces at a line's end may run into the margin.
-    QString text = WithoutMarks(line);
-    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
-    QVERIFY2(View()->TextWidth(text.toStdU16String()) <= View()->ClientTextWidth(),
-             qPrintable(text));
-  }
+  VerifyRowsFit(*View());
 }
 
 // --- Reveal ---------------------------------------------------------------------------
@@ -845,12 +848,7 @@ void PracticeWindowTest::ResizeKeepsTheChoice() {
     return;
   }
   QVERIFY(View()->Lines() != lines);
-  for (const auto& line : View()->Lines()) {
-    QString text = WithoutMarks(line);
-    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
-    QVERIFY2(View()->TextWidth(text.toStdU16String()) <= View()->ClientTextWidth(),
-             qPrintable(text));
-  }
+  VerifyRowsFit(*View());
 }
 
 // --- Settings and start-up ------------------------------------------------------------
