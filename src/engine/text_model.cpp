@@ -36,6 +36,7 @@ void WrapLine(std::u16string_view line, const WidthFunction& measure, int availa
     return;
   }
   thread_local std::vector<std::size_t> starts;
+  const long long space_width = measure(u" ");
   std::size_t line_start = 0;
   long long line_width = 0;      // up to the end of the last word on the line
   long long pending_spaces = 0;  // the spaces after that word
@@ -77,8 +78,8 @@ void WrapLine(std::u16string_view line, const WidthFunction& measure, int availa
       line_width += (has_content ? pending_spaces : 0) + word_width;
     }
     has_content = true;
-    pending_spaces =
-        spaces_end > word_end ? measure(line.substr(word_end, spaces_end - word_end)) : 0;
+    // Widths add up character by character, so a run of spaces is a multiple of one.
+    pending_spaces = static_cast<long long>(spaces_end - word_end) * space_width;
     pos = spaces_end;
   }
   emit(line.substr(line_start));
