@@ -16,24 +16,31 @@ struct Ratio {
   std::string measured;
   std::string baseline;
   double target;  // the ratio the figure must stay at or below
+  // Compare processor time instead of wall time: for work that runs on one thread
+  // without waiting, it is what a busy shared machine disturbs least.
+  bool cpu_time = false;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
-      if (run.run_type == Run::RT_Iteration)
+      if (run.run_type == Run::RT_Iteration) {
         times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        cpu_times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  double Time(const std::string& name) const {
-    const auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
+  double Time(const std::string& name, bool cpu_time = false) const {
+    const auto& times = cpu_time ? cpu_times_ : times_;
+    const auto it = times.find(name);
+    return it == times.end() ? 0.0 : it->second;
   }
 
  private:
   std::map<std::string, double> times_;
+  std::map<std::string, double> cpu_times_;
 };
 
 // Returns 0 when every ratio meets its target, 1 otherwise.
@@ -44,8 +51,8 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
   int status = 0;
   std::printf("\n%-44s %-36s %8s %8s\n", "figure", "baseline", "ratio", "target");
   for (const auto& ratio : ratios) {
-    const double measured = reporter.Time(ratio.measured);
-    const double baseline = reporter.Time(ratio.baseline);
+    const double measured = reporter.Time(ratio.measured, ratio.cpu_time);
+    const double baseline = reporter.Time(ratio.baseline, ratio.cpu_time);
     if (measured <= 0 || baseline <= 0) continue;  // filtered out on the command line
     const double value = measured / baseline;
     const bool ok = value <= ratio.target;

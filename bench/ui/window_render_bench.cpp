@@ -159,10 +159,10 @@ void PlainTextEditWrap(benchmark::State& state) {
   state.counters["lines"] = edit.document()->blockCount();
 }
 
-BENCHMARK(WindowRender)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainTextEditShow)->Unit(benchmark::kMillisecond);
-BENCHMARK(WindowResize)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainTextEditWrap)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowRender)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(PlainTextEditShow)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(WindowResize)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(PlainTextEditWrap)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
               view.DisplayLineCount());
   const int status = versetta::bench::RunWithRatios(
       argc, argv,
-      {{"WindowRender", "PlainTextEditShow", 0.5}, {"WindowResize", "PlainTextEditWrap", 0.5}});
+      {{"WindowRender/min_time:1.000", "PlainTextEditShow/min_time:1.000", 0.5, true},
+       {"WindowResize/min_time:1.000", "PlainTextEditWrap/min_time:1.000", 0.5, true}});
   the_window.reset();
   return status;
 }

@@ -105,22 +105,7 @@ RenderResult PracticeEngine::Render(bool reselect) {
   const bool first_letter_mode = IsFirstLetterMode(mode);
   const bool whole_words = mode == MaskMode::ScrambleWords;
   const bool scramble_mode = whole_words || mode == MaskMode::ScrambleInside;
-  std::u16string scratch;
-  const auto measure = [this, &scratch](std::string_view token) {
-    // Most tokens are short ASCII: their units are their bytes, copied on the stack.
-    constexpr std::size_t kShort = 32;
-    if (token.size() <= kShort) {
-      char16_t units[kShort];
-      std::size_t k = 0;
-      for (; k < token.size() && static_cast<unsigned char>(token[k]) < 0x80; ++k) {
-        units[k] = static_cast<char16_t>(token[k]);
-      }
-      if (k == token.size()) return measure_(std::u16string_view(units, k));
-    }
-    scratch.clear();
-    AppendUtf16(scratch, token);
-    return measure_(scratch);
-  };
+  const CachedWidths measure(measure_);
   std::string line_bytes;
   std::size_t beginnings_masked = 0;
   result.lines = std::move(spare_lines_);

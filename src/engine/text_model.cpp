@@ -5,6 +5,35 @@
 #include "storage/utf8_codec.h"
 
 namespace versetta {
+
+CachedWidths::CachedWidths(const WidthFunction& measure) : measure_(measure) {
+  for (char16_t unit = 0; unit < 128; ++unit)
+    ascii_[unit] = measure_(std::u16string_view(&unit, 1));
+}
+
+int CachedWidths::operator()(std::u16string_view text) const {
+  int width = 0;
+  for (const char16_t unit : text) {
+    if (unit >= 128) return measure_(text);
+    width += ascii_[unit];
+  }
+  return width;
+}
+
+int CachedWidths::operator()(std::string_view utf8) const {
+  int width = 0;
+  for (const char byte : utf8) {
+    const auto b = static_cast<unsigned char>(byte);
+    if (b >= 128) {
+      std::u16string units;
+      AppendUtf16(units, utf8);
+      return measure_(units);
+    }
+    width += ascii_[b];
+  }
+  return width;
+}
+
 namespace {
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -26,7 +55,7 @@ bool IsSeparatorAt(std::string_view text, std::size_t i) {
 // Breaks one line (no line-break characters) at `available_width`.
 using Emit = std::function<void(std::u16string_view)>;
 
-void WrapLine(std::u16string_view line, const WidthFunction& measure, int available_width,
+void WrapLine(std::u16string_view line, const CachedWidths& measure, int available_width,
               const Emit& emit) {
   const std::size_t size = line.size();
   std::size_t first_word = 0;
@@ -149,11 +178,12 @@ void WordListWriter::AddLine(std::string_view line) {
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
                   const Emit& emit) {
   emit(text.substr(0, 0));  // the view's text starts with CR LF
+  const CachedWidths widths(measure);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = start;
     while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
-    WrapLine(text.substr(start, end - start), measure, available_width, emit);
+    WrapLine(text.substr(start, end - start), widths, available_width, emit);
     if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
         text[end + 1] == u'\n') {
       ++end;

@@ -22,8 +22,23 @@
 
 namespace versetta {
 
-// Measures a UTF-16 text in pixels in the view's current font.
+// Measures a UTF-16 text in pixels in the view's current font. Widths add up
+// character by character (the view's font is measured without kerning), so a text
+// is as wide as its characters together.
 using WidthFunction = std::function<int(std::u16string_view)>;
+
+// A width function with the widths of the ASCII characters looked up in a table:
+// most tokens of most texts are ASCII, and a long text has tens of thousands.
+class CachedWidths {
+ public:
+  explicit CachedWidths(const WidthFunction& measure);
+  int operator()(std::u16string_view text) const;
+  int operator()(std::string_view utf8) const;
+
+ private:
+  const WidthFunction& measure_;
+  int ascii_[128];
+};
 
 // An available width meaning "do not wrap".
 inline constexpr int kNoWrap = 0x7FFFFFFF;
