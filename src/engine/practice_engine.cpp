@@ -126,8 +126,9 @@ RenderResult PracticeEngine::Render(bool reselect) {
         record.beginnings.emplace_back();
       }
       // Only the list this mode shows is filled, besides the plain tokens the reveal
-      // reads; the others are left empty, which spares a long text most of the work
-      // and keeps the scramble's random draws to the modes that show them.
+      // reads; the others keep the right length but are not written, which spares a
+      // long text most of the work and keeps the scramble's random draws to the
+      // modes that show them.
       std::string& plain = record.plain[k];
       if (first_letter_mode) {
         std::string& shown = record.first_letter[k];
@@ -141,18 +142,11 @@ RenderResult PracticeEngine::Render(bool reselect) {
         } else {
           plain.assign(source);
         }
-        record.first_letter[k].clear();
       }
       if (scramble_mode) {
         ScrambleTransformInto(record.scrambled[k], plain, flagged, whole_words, *random_);
-      } else {
-        record.scrambled[k].clear();
       }
-      if (mode == MaskMode::Beginnings) {
-        record.beginnings[k].assign(plain);
-      } else {
-        record.beginnings[k].clear();
-      }
+      if (mode == MaskMode::Beginnings) record.beginnings[k].assign(plain);
     }
     ++i;  // the line break
     record.widths.resize(k);

@@ -106,7 +106,9 @@ class WordListWriter {
   bool first_line_ = true;
 };
 
-// One LineTable record: the tokens of one view line, in five parallel lists.
+// One LineTable record: the tokens of one view line, in five parallel lists of
+// the same length. A render writes the widths, the plain tokens and the list its
+// mode shows; the other lists hold what an earlier render in their mode left.
 struct LineRecord {
   std::vector<int> widths;                // pixels, as the mode shows the token
   std::vector<std::string> plain;         // cover marks on flagged ones in CoverText
