@@ -172,6 +172,26 @@ TEST(WrapText, GreedyAtSpaces) {
   }
 }
 
+TEST(CachedWidths, AgreeWithTheWidthFunction) {
+  // A measure with a different width for every unit, so a wrong table entry shows.
+  int calls = 0;
+  const WidthFunction measure = [&calls](std::u16string_view text) {
+    ++calls;
+    int width = 0;
+    for (const char16_t unit : text) width += unit == 3 ? 0 : 1 + unit % 7;
+    return width;
+  };
+  const CachedWidths widths(measure);
+  calls = 0;
+  for (const std::u16string text :
+       {u"", u"It was ", u"\u0003cover\u0003 ", u"na\u00EFve", u"\U0001F600 ok", u"\u0444\u0430"}) {
+    EXPECT_EQ(widths(std::u16string_view(text)), measure(text));
+    EXPECT_EQ(widths(std::string_view(Utf8Codec::Encode(text))), measure(text));
+  }
+  // ASCII comes from the table; only the texts with other characters are measured.
+  EXPECT_EQ(calls, 12 + 6);
+}
+
 TEST(CharacterStarts, PairsAreOneCharacter) {
   std::vector<std::size_t> starts;
   CharacterStarts(
