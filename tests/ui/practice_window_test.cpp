@@ -920,7 +920,8 @@ void PracticeWindowTest::PlaceOffEveryScreenIsBroughtBack() {
   CloseWindow();
   StartActive();
   const QRect screen = window_->screen()->availableGeometry();
-  QVERIFY2(screen.contains(window_->geometry()), qPrintable(toString(State())));
+  const std::unique_ptr<char[]> state(toString(State()));  // QTest's strings are ours to free
+  QVERIFY2(screen.contains(window_->geometry()), state.get());
   QCOMPARE(window_->size(), away.size());
 }
 
