@@ -40,8 +40,6 @@ const QColor kGreyFrameColour(73, 73, 73);
 constexpr int kTitleBarHeight = 16;
 constexpr int kTitleFontPixels = 11;
 constexpr int kToolbarHeight = 84;
-constexpr int kGutterWidth = 45;
-constexpr int kScrollBarWidth = 25;
 constexpr int kFrameLineWidth = 2;
 constexpr int kSnapSettleMs = 150;
 
@@ -161,12 +159,12 @@ void TForm1::SetupTextArea() {
 
   gutter_ = new LineNumberGutter(text_area_);
   gutter_->setObjectName("PlusMemoU2");
-  gutter_->setFixedWidth(kGutterWidth);
+  gutter_->setFixedWidth(LineNumberGutter::kWidth);
   view_ = new PracticeView(text_area_);
   view_->setObjectName("PlusMemoU1");
   scroll_bar_ = new ScrollBar(text_area_);
   scroll_bar_->setObjectName("ALScrollBar1");
-  scroll_bar_->setFixedWidth(kScrollBarWidth);
+  scroll_bar_->setFixedWidth(ScrollBar::kWidth);
   // A hidden bar keeps its place, so showing or hiding it never moves a line break.
   QSizePolicy bar_policy = scroll_bar_->sizePolicy();
   bar_policy.setRetainSizeWhenHidden(true);

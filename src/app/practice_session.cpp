@@ -76,7 +76,8 @@ PracticeSession::PracticeSession(TForm1& window, const std::filesystem::path& da
   ConnectWindow();
   ConnectView();
   RebuildGutter();
-  window_.installEventFilter(this);
+  // One filter on the application sees the window's first show, every key in the
+  // window whatever has focus, and the pointer's moves everywhere.
   qApp->installEventFilter(this);
 }
 
@@ -114,7 +115,6 @@ void PracticeSession::ConnectView() {
     if (!view_ready_) return;
     Rewrap();
     Render(false);
-    RebuildGutter();
   });
   connect(&view_, &PracticeView::PointerMoved, this, &PracticeSession::OnPointerMoved);
   connect(&view_, &PracticeView::PointerPressed, this,
@@ -127,11 +127,16 @@ void PracticeSession::ConnectView() {
 
 // --- Start-up, settings and close -------------------------------------------------
 
-void PracticeSession::ShowStep() {
-  render_suspended_ = true;
-  // The text area must have its real size before the first re-wrap.
+// Lays the frame and the text area out now rather than at the next event, so a
+// re-wrap that follows sees the view's real width.
+void PracticeSession::SettleLayout() {
   window_.LayoutPass();
   window_.TextArea()->layout()->activate();
+}
+
+void PracticeSession::ShowStep() {
+  render_suspended_ = true;
+  SettleLayout();
   if (!view_ready_ && files_.Collection.EntryCount() > 0) {
     files_.Collection.MoveTo(1);
     LoadSelectedText();
@@ -232,13 +237,12 @@ void PracticeSession::ApplySettings() {
         break;
       case SettingsApplyAction::LoadSelectedText:
         apply_place();
-        window_.LayoutPass();
-        window_.TextArea()->layout()->activate();
+        SettleLayout();
         LoadSelectedText();
         break;
       case SettingsApplyAction::Maximize:
         if (!window_.IsFullScreen()) window_.ToggleFullScreen();
-        window_.TextArea()->layout()->activate();
+        SettleLayout();
         Rewrap();
         break;
       case SettingsApplyAction::MarkOptions:
@@ -433,11 +437,9 @@ void PracticeSession::ChangeFontSize(int step) {
 void PracticeSession::SetLineNumbers(bool on) {
   line_numbers_ = on;
   window_.Gutter()->setVisible(on);
-  // The view takes the freed width now, so the re-wrap below sees it.
-  window_.TextArea()->layout()->activate();
+  SettleLayout();  // the view takes the freed width before the re-wrap
   Rewrap();
   Render(false);
-  RebuildGutter();
 }
 
 void PracticeSession::SetShowLine(bool on) {

@@ -79,6 +79,7 @@ class PracticeSession : public QObject {
   void ConnectWindow();
   void ConnectView();
   void ShowStep();
+  void SettleLayout();
   void ApplySettings();
   void SaveSettings();
   bool HandleKeyPress(QKeyEvent* event);
