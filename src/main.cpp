@@ -1,3 +1,3 @@
-#include "app/application.h"
+#include "shell/application.h"
 
 int main(int argc, char** argv) { return versetta::RunVersetta(argc, argv); }

@@ -22,8 +22,8 @@
 #include <memory>
 #include <string>
 
-#include "app/main_window.h"
-#include "app/practice_session.h"
+#include "shell/main_window.h"
+#include "shell/practice_session.h"
 #include "ratio_reporter.h"
 #include "view/practice_view.h"
 

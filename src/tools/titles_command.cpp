@@ -9,7 +9,7 @@
 #include "storage/utf8_codec.h"
 #include "tools/usage_error.h"
 #ifdef VERSETTA_TITLE_COLLATION
-#include "collection/title_collation.h"
+#include "collation/title_collation.h"
 #endif
 
 namespace versetta {

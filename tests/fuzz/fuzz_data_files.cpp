@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 #include "collection/text_collection.h"
 
 namespace {

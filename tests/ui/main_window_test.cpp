@@ -1,7 +1,7 @@
 // The main window's frame against the real TForm1, offscreen, with mouse
 // events dispatched through the window as a user's would be.
 #define QTEST_QPA_MOUSE_HANDLING
-#include "app/main_window.h"
+#include "shell/main_window.h"
 
 #include <QScreen>
 #include <QSignalSpy>
@@ -10,8 +10,8 @@
 #include <QTest>
 #include <memory>
 
-#include "app/mode_label.h"
-#include "app/picture_button.h"
+#include "widgets/mode_label.h"
+#include "widgets/picture_button.h"
 
 using versetta::ModeLabel;
 using versetta::TForm1;

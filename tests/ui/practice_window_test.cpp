@@ -19,11 +19,11 @@
 #include <memory>
 #include <vector>
 
-#include "app/gradient_panel.h"
-#include "app/main_window.h"
-#include "app/mode_label.h"
-#include "app/picture_button.h"
-#include "app/practice_session.h"
+#include "widgets/gradient_panel.h"
+#include "shell/main_window.h"
+#include "widgets/mode_label.h"
+#include "widgets/picture_button.h"
+#include "shell/practice_session.h"
 #include "engine/random_source.h"
 #include "engine/text_model.h"
 #include "view/line_number_gutter.h"

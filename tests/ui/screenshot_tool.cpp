@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/main_window.h"
+#include "shell/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,6 +1,6 @@
 // The platform collation handed to the collection: the title order must hold under any
 // process locale, the C locale included, and accented titles sort by their letters.
-#include "collection/title_collation.h"
+#include "collation/title_collation.h"
 
 #include <QLocale>
 #include <QTest>

@@ -15,7 +15,7 @@
 #include <QWidget>
 #include <array>
 
-#include "app/frame_layout.h"
+#include "shell/frame_layout.h"
 
 class QLabel;
 class QSlider;

@@ -1,4 +1,4 @@
-#include "app/amount_slider.h"
+#include "widgets/amount_slider.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/startup_report.h"
+#include "settings/startup_report.h"
 
 namespace versetta {
 

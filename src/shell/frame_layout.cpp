@@ -1,4 +1,4 @@
-#include "app/frame_layout.h"
+#include "shell/frame_layout.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "app/mode_label.h"
+#include "widgets/mode_label.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "app/gradient_panel.h"
+#include "widgets/gradient_panel.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "collection/title_collation.h"
+#include "collation/title_collation.h"
 
 #include <QCollator>
 #include <memory>

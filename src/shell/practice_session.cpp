@@ -1,4 +1,4 @@
-#include "app/practice_session.h"
+#include "shell/practice_session.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/main_window.h"
-#include "app/settings_apply_plan.h"
-#include "collection/title_collation.h"
+#include "shell/main_window.h"
+#include "settings/settings_apply_plan.h"
+#include "collation/title_collation.h"
 #include "storage/storage_error.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"

@@ -1,10 +1,10 @@
-#include "app/picture_button.h"
+#include "widgets/picture_button.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "app/svg_picture.h"
+#include "widgets/svg_picture.h"
 
 namespace versetta {
 

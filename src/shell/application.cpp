@@ -1,12 +1,12 @@
-#include "app/application.h"
+#include "shell/application.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QStandardPaths>
 
-#include "app/companion_window.h"
-#include "app/main_window.h"
-#include "app/practice_session.h"
+#include "shell/companion_window.h"
+#include "shell/main_window.h"
+#include "shell/practice_session.h"
 #include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 

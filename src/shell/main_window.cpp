@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "shell/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,11 +18,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/amount_slider.h"
-#include "app/gradient_panel.h"
-#include "app/mode_label.h"
-#include "app/picture_button.h"
-#include "app/svg_picture.h"
+#include "widgets/amount_slider.h"
+#include "widgets/gradient_panel.h"
+#include "widgets/mode_label.h"
+#include "widgets/picture_button.h"
+#include "widgets/svg_picture.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
 #include "view/reveal_box.h"

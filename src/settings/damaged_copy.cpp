@@ -1,4 +1,4 @@
-#include "app/damaged_copy.h"
+#include "settings/damaged_copy.h"
 
 #include <optional>
 #include <system_error>

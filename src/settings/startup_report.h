@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_settings.h"
-#include "app/damaged_copy.h"
+#include "settings/app_settings.h"
+#include "settings/damaged_copy.h"
 #include "collection/text_collection.h"
 
 namespace versetta {

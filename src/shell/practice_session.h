@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/start_up.h"
+#include "settings/start_up.h"
 #include "engine/practice_engine.h"
 
 class QKeyEvent;

@@ -11,9 +11,9 @@
 
 #include <filesystem>
 
-#include "app/app_settings.h"
-#include "app/data_folder.h"
-#include "app/startup_report.h"
+#include "settings/app_settings.h"
+#include "settings/data_folder.h"
+#include "settings/startup_report.h"
 #include "collection/text_collection.h"
 #include "collection/title_order.h"
 #include "storage/default_container.h"

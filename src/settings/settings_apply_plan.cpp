@@ -1,4 +1,4 @@
-#include "app/settings_apply_plan.h"
+#include "settings/settings_apply_plan.h"
 
 namespace versetta {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_settings.h"
+#include "settings/app_settings.h"
 
 namespace versetta {
 

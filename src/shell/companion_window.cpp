@@ -1,4 +1,4 @@
-#include "app/companion_window.h"
+#include "shell/companion_window.h"
 
 namespace versetta {
 
