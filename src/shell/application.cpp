@@ -4,11 +4,11 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "dialogs/about_box.h"
+#include "dialogs/info_dialog.h"
 #include "shell/companion_window.h"
 #include "shell/main_window.h"
 #include "shell/practice_session.h"
-#include "dialogs/about_box.h"
-#include "dialogs/info_dialog.h"
 
 namespace versetta {
 
