@@ -105,9 +105,9 @@ void MainWindowTest::Drag(QPoint press, QPoint delta) {
   const QPoint release_global = window_->mapToGlobal(press + delta);
   QTest::mousePress(window_.get(), Qt::LeftButton, {}, press);
   QTest::mouseMove(window_.get(), press + delta);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, window_->mapFromGlobal(release_global));
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
 }
 
 void MainWindowTest::Hover(QWidget* widget) {
@@ -219,7 +219,7 @@ void MainWindowTest::LayoutFollowsSize() {
 
 void MainWindowTest::NeverSmallerThanMinimum() {
   window_->resize(300, 200);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   QCOMPARE(window_->size(), QSize(600, 600));
   // A drag from the grip far up and to the left stops at the same floor.
   Drag(Find("ResizeGrip")->geometry().center(), QPoint(-500, -500));
