@@ -9,11 +9,12 @@
 #include "shell/companion_window.h"
 #include "shell/main_window.h"
 #include "shell/practice_session.h"
+#include "shell/versetta_application.h"
 
 namespace versetta {
 
 int RunVersetta(int argc, char** argv) {
-  QApplication app(argc, argv);
+  VersettaApplication app(argc, argv);
   QApplication::setApplicationName("Versetta");
 
   // Created in this order and alive until the loop ends.
@@ -24,6 +25,7 @@ int RunVersetta(int argc, char** argv) {
   TForm2 companion_window;
   TForm3 info_dialog(&main_window);
   TForm4 about_box(&main_window);
+  session.SetUpPanels(companion_window, about_box);
 
   // Centred unless the saved settings place it; the show step applies them.
   const QRect screen = main_window.screen()->availableGeometry();

@@ -442,6 +442,7 @@ void TForm1::moveEvent(QMoveEvent* event) {
 
 void TForm1::mousePressEvent(QMouseEvent* event) {
   event->accept();
+  emit SurfacePressed();
   system_moving_ = false;
   // A full-screen window stays where it is.
   if (IsFullScreen()) return;

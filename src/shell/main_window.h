@@ -90,6 +90,8 @@ class TForm1 : public QWidget {
   void AmountMoved(int position);
   void ToolbarToggled(bool shown);
   void SurfacePointerMoved();
+  // A press on the window's bare surface.
+  void SurfacePressed();
   // The hint of the control under the pointer; empty when it has none.
   void HintChanged(const QString& hint);
 

@@ -1,12 +1,16 @@
 #include "shell/practice_session.h"
 
 #include <QEvent>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <utility>
 
 #include "collation/title_collation.h"
+#include "dialogs/about_box.h"
+#include "dialogs/help_panel.h"
+#include "dialogs/info_dialog.h"
+#include "shell/companion_window.h"
+#include "shell/hint_box.h"
 #include "shell/main_window.h"
 #include "shell/panel_host.h"
 #include "shell/practice_controller.h"
@@ -48,6 +52,20 @@ void PracticeSession::ShowStep() {
   TellDamage();
 }
 
+void PracticeSession::SetUpPanels(TForm2& companion, TForm4& about) {
+  const QString folder = QString::fromStdString(files_.Folder.Path().string());
+  auto* help = new HelpPanel(folder, &companion);
+  panels_->Add(Panel::Help, help);
+  connect(&window_, &TForm1::HelpClicked, help, [this] { panels_->Open(Panel::Help); });
+  connect(help, &HelpPanel::AboutRequested, &about, &TForm4::ShowOver);
+
+  hint_box_ = new HintBox(window_, *panels_, [this] { return practice_->Options().Hints; },
+                          &companion);
+  connect(&window_, &TForm1::HintChanged, hint_box_, &HintBox::HintChanged);
+  connect(&window_, &TForm1::SurfacePressed, hint_box_, &HintBox::HideBox);
+  connect(&window_, &TForm1::ToolbarToggled, hint_box_, &HintBox::HideBox);
+}
+
 void PracticeSession::LoadSelectedText() {
   if (files_.Collection.EntryCount() == 0) return;
   TextEntry entry = files_.Collection.EntryAt();
@@ -65,9 +83,7 @@ void PracticeSession::TellDamage() {
   const std::string message = files_.Report.UserMessage();
   if (message.empty()) return;
   // After the window shows, so the message sits over it.
-  QTimer::singleShot(0, &window_, [this, message] {
-    QMessageBox::information(&window_, QStringLiteral("Versetta"), QString::fromStdString(message));
-  });
+  QTimer::singleShot(0, &window_, [message] { ShowInfo(QString::fromStdString(message)); });
 }
 
 void PracticeSession::Run(KeyCommand command) {

@@ -19,6 +19,9 @@
 namespace versetta {
 
 class TForm1;
+class TForm2;
+class TForm4;
+class HintBox;
 class PanelHost;
 class PracticeController;
 class SettingsApplier;
@@ -33,6 +36,10 @@ class PracticeSession : public QObject {
   PracticeSession(TForm1& window, const std::filesystem::path& data_location);
   ~PracticeSession() override;
 
+  // Moves in the panels the companion window holds and wires them: the help
+  // panel (whose "About" shows `about`) and the hint box.
+  void SetUpPanels(TForm2& companion, TForm4& about);
+
   // Makes the collection's current entry the practised text.
   void LoadSelectedText();
   // What a key command does: the same as the mouse action it stands for.
@@ -42,6 +49,7 @@ class PracticeSession : public QObject {
   const PracticeController& Practice() const { return *practice_; }
   PanelHost& Panels() { return *panels_; }
   const KeyRouter& Keys() const { return *keys_; }
+  HintBox* Hints() const { return hint_box_; }
   StartupFiles& Files() { return files_; }
   const StartupFiles& Files() const { return files_; }
 
@@ -58,6 +66,7 @@ class PracticeSession : public QObject {
   PracticeController* practice_ = nullptr;  // owned by the window
   PanelHost* panels_ = nullptr;             // owned by the window
   KeyRouter* keys_ = nullptr;               // owned by the window
+  HintBox* hint_box_ = nullptr;             // owned by the companion, then the window
   std::unique_ptr<SettingsApplier> settings_;
   bool shown_once_ = false;
 };

@@ -4,7 +4,6 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 
 #include "engine/random_source.h"
 #include "engine/text_model.h"
+#include "dialogs/info_dialog.h"
 #include "shell/main_window.h"
 #include "shell/practice_controller.h"
 #include "shell/practice_session.h"
@@ -279,6 +279,7 @@ void PracticeWindowTest::cleanup() {
 void PracticeWindowTest::Start() {
   window_ = std::make_unique<TForm1>();
   session_ = new PracticeSession(*window_, data_->path().toStdString());
+  new versetta::TForm3(window_.get());  // what the program has to tell shows in it
   window_->move(kStartPlace);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -970,9 +971,9 @@ void PracticeWindowTest::DamagedTextsToldOnceAndKept() {
   QTimer closer;
   closer.setInterval(5);
   connect(&closer, &QTimer::timeout, this, [&messages] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      messages << box->text();
-      box->accept();
+    if (auto* box = qobject_cast<versetta::TForm3*>(QApplication::activeModalWidget())) {
+      messages << box->findChild<QLabel*>("TntLabel1")->text();
+      QTest::keyClick(box, Qt::Key_Return);
     }
   });
   closer.start();
