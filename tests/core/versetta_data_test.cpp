@@ -86,7 +86,7 @@ TEST_F(VersettaData, DumpWritesEveryValueKind) {
 
 TEST_F(VersettaData, CopyRewritesAnOlderVersionAsVersionThree) {
   // Version 0: no field objects, no precision, 16-bit value lengths.
-  Write("old.dat", std::string("\0\0\1\0\1\0m\x10\0\0\0\1\0\0\0\2\0hi", 20));
+  Write("old.dat", std::string("\0\0\1\0\1\0m\x10\0\0\0\1\0\0\0\2\0hi", 19));
   ASSERT_EQ(Run("copy " + P("old.dat") + " " + P("new.dat")).status, 0);
   EXPECT_EQ(Run("dump " + P("new.dat")).out,
             "{\"version\": 3, \"fields\": [{\"name\": \"m\", \"type\": 16, \"size\": 0, "
