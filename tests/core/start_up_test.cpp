@@ -392,6 +392,16 @@ TEST_F(StartUpFiles, AFirstStartOnAFullDiskIsTold) {
   EXPECT_NE(message.find("could not write its settings file"), std::string::npos) << message;
   EXPECT_NE(message.find(kStreamWriteError), std::string::npos) << message;
   EXPECT_FALSE(fs::exists(Texts()));
+
+  // The close on the same full disk: the words for the user carry the reason.
+  try {
+    test::FileSizeLimit full(100);
+    files.Settings.Save(Settings(), true);
+    ADD_FAILURE() << "saved on a full disk";
+  } catch (const StorageError& error) {
+    const auto words = AppSettings::SaveFailureMessage(error.what());
+    EXPECT_NE(words.find(kStreamWriteError), std::string::npos) << words;
+  }
 }
 
 TEST_F(StartUpFiles, SavesKeepPermissionsAndLinks) {
