@@ -90,8 +90,10 @@ CollectionOpenResult TextCollection::OpenCollection(const std::filesystem::path&
 
 void TextCollection::SaveCollection(const std::filesystem::path& path) const {
   if (!unreadable_error_.empty() && path == unreadable_path_) {
+    // Anything there, or nothing that can be told for sure, may still hold the texts.
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, error)) || error) {
+    if (std::filesystem::symlink_status(path, error).type() !=
+        std::filesystem::file_type::not_found) {
       throw StorageError("\"" + path.filename().string() +
                          "\" is not replaced: it could not be read when Versetta started, and "
                          "the texts in it would be lost (" +

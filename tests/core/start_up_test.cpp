@@ -290,6 +290,13 @@ TEST_P(UnreadableTexts, AreLeftAloneToldAndNeverWrittenOver) {
     EXPECT_EQ(fs::symlink_status(Texts()).type(), kind);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Folder() / "texts.dat.damaged")));
   }
+
+  // Once the user has taken the file away, there is nothing left to lose.
+  auto files = StartUp(base_.Path());
+  fs::permissions(Texts(), fs::perms::owner_all, fs::perm_options::add);
+  fs::remove_all(Texts());
+  files.Collection.InsertEntry(u"new", u"text");
+  EXPECT_NO_THROW(files.Collection.SaveCollection(files.Folder.TextsFilePath()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
