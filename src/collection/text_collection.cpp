@@ -1,6 +1,7 @@
 #include "collection/text_collection.h"
 
 #include <algorithm>
+#include <new>
 #include <numeric>
 #include <utility>
 
@@ -46,25 +47,38 @@ void TextCollection::Reset() {
 }
 
 CollectionOpenResult TextCollection::OpenCollection(const std::filesystem::path& path) {
+  using Status = CollectionOpenResult::Status;
   Reset();
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return {CollectionOpenResult::Status::Missing, {}};
+  unreadable_path_.clear();
+  unreadable_error_.clear();
+  auto unreadable = [&](std::string error) {
+    unreadable_path_ = path;
+    unreadable_error_ = error;
+    return CollectionOpenResult{Status::Unreadable, std::move(error)};
+  };
 
-  CollectionOpenResult result{CollectionOpenResult::Status::Read, {}};
+  std::error_code error;
+  const auto kind = std::filesystem::status(path, error).type();
+  if (kind == std::filesystem::file_type::not_found) return {Status::Missing, {}};
+  if (error) return unreadable(CannotOpenFile(path.string(), error.message()).what());
+
+  CollectionOpenResult result{Status::Read, {}};
   Table loaded;
   try {
     TableFile::Load(loaded, path);
+  } catch (const FileTooLargeError& failure) {
+    return {Status::TooLarge, failure.what()};
+  } catch (const UnreadableFileError& failure) {
+    return unreadable(failure.what());
   } catch (const StorageError& failure) {
-    result = {CollectionOpenResult::Status::Damaged, failure.what()};
-    // The record being read when the damage showed is incomplete; only whole
-    // entries are kept.
-    if (!loaded.Records().empty()) loaded.Records().pop_back();
+    // The table holds the whole entries read before the damage.
+    result = {Status::Damaged, failure.what()};
+  } catch (const std::bad_alloc&) {
+    return {Status::TooLarge, kOutOfMemory};
   }
 
   if (auto problem = LayoutProblem(loaded); !problem.empty()) {
-    if (result.State != CollectionOpenResult::Status::Damaged) {
-      result = {CollectionOpenResult::Status::Damaged, std::move(problem)};
-    }
+    if (result.State != Status::Damaged) result = {Status::Damaged, std::move(problem)};
     return result;  // Nothing usable: the collection stays empty.
   }
   table_ = std::move(loaded);
@@ -75,6 +89,17 @@ CollectionOpenResult TextCollection::OpenCollection(const std::filesystem::path&
 }
 
 void TextCollection::SaveCollection(const std::filesystem::path& path) const {
+  if (!unreadable_error_.empty() && path == unreadable_path_) {
+    // Anything there, or nothing that can be told for sure, may still hold the texts.
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() !=
+        std::filesystem::file_type::not_found) {
+      throw StorageError("\"" + path.filename().string() +
+                         "\" is not replaced: it could not be read when Versetta started, and "
+                         "the texts in it would be lost (" +
+                         unreadable_error_ + ").");
+    }
+  }
   TableFile::Save(table_, path);
 }
 
@@ -90,8 +115,7 @@ void TextCollection::MoveTo(std::int32_t position) {
 namespace {
 
 std::u16string MemoText(const Record& record, std::size_t field) {
-  if (field >= record.size()) return {};
-  const auto* bytes = std::get_if<std::string>(&record[field]);
+  const auto* bytes = std::get_if<std::string>(&ValueOf(record, field));
   return bytes ? Utf8Codec::Decode(*bytes) : std::u16string();
 }
 

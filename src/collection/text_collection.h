@@ -29,10 +29,15 @@ enum class SortDirection { Ascending, Descending };
 // What OpenCollection found.
 struct CollectionOpenResult {
   enum class Status {
-    Missing,  // no file: the collection is empty
-    Read,     // the whole file was read
-    Damaged,  // the file could not be read whole: the collection holds the whole
-              // entries read before the damage, and Error says what went wrong
+    Missing,     // no file: the collection is empty
+    Read,        // the whole file was read
+    Damaged,     // the file could not be read whole: the collection holds the whole
+                 // entries read before the damage, and Error says what went wrong
+    TooLarge,    // larger than any collection could be, or than memory can hold:
+                 // nothing was read, and the file has to be set aside
+    Unreadable,  // there, but it cannot be read at all (Error gives the system's
+                 // reason): the collection is empty and SaveCollection refuses to
+                 // replace the file, whose texts are unknown
   };
   Status State = Status::Missing;
   std::string Error;
@@ -48,7 +53,9 @@ class TextCollection {
   CollectionOpenResult OpenCollection(const std::filesystem::path& path);
   // Writes every entry in the current order, with the file's field definitions.
   // Throws StorageError ("Cannot create file ...", "Stream write error") and then
-  // leaves both the file on disk and the entries in memory as they were.
+  // leaves both the file on disk and the entries in memory as they were. A file that
+  // OpenCollection found Unreadable is never replaced while it is there: the save
+  // fails with a message that says why.
   void SaveCollection(const std::filesystem::path& path) const;
 
   std::int32_t EntryCount() const;
@@ -93,6 +100,9 @@ class TextCollection {
   std::size_t text_field_ = 1;
   std::int32_t cursor_ = 0;
   std::optional<SortDirection> ordering_;
+  // The file OpenCollection could not read, and why; saves over it are refused.
+  std::filesystem::path unreadable_path_;
+  std::string unreadable_error_;
 };
 
 }  // namespace versetta

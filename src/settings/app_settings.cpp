@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <variant>
@@ -79,10 +80,13 @@ SettingsLoadResult AppSettings::LoadOrCreate(const std::filesystem::path& path) 
 
   Table loaded;
   try {
-    TableFile::Load(loaded, path);
+    // Bytes after the records do no harm here: the record is what counts.
+    TableFile::Load(loaded, path, TableFile::Leftovers::Ignore);
   } catch (const StorageError& failure) {
     // Nothing of a damaged file is trusted; the next Save writes a whole new one.
     return {SettingsLoadResult::Status::Damaged, failure.what()};
+  } catch (const std::bad_alloc&) {
+    return {SettingsLoadResult::Status::Damaged, kOutOfMemory};
   }
 
   // A field of ours that the file defines with another type cannot take our values:
@@ -111,11 +115,11 @@ SettingsLoadResult AppSettings::LoadOrCreate(const std::filesystem::path& path) 
   bool bounds_read = true;
   for (const auto& binding : kFields) {
     const auto field = UsableField(loaded, binding);
-    if (!field || *field >= record.size()) {
+    if (!field) {
       if (binding.Bound) bounds_read = false;
       continue;
     }
-    const FieldValue& value = record[*field];
+    const FieldValue& value = ValueOf(record, *field);
     if (const auto* member = std::get_if<IntMember>(&binding.Member)) {
       const auto* number = std::get_if<std::int32_t>(&value);
       this->*(*member) = number ? *number : 0;
@@ -149,6 +153,11 @@ void AppSettings::HoldInRange() {
 
 void AppSettings::HoldItem(std::int32_t entry_count) {
   if (Item < 0 || Item >= entry_count) Item = 0;
+}
+
+std::string AppSettings::SaveFailureMessage(const std::string& reason) {
+  return "Versetta could not save your settings (" + reason +
+         "). The next start uses the settings saved before.";
 }
 
 void AppSettings::Save(const std::filesystem::path& path, bool window_normal) {

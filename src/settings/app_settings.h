@@ -89,6 +89,9 @@ class AppSettings {
   // titles becomes 0.
   void HoldItem(std::int32_t entry_count);
 
+  // The words for the user when Save failed with `reason` (the error's message).
+  static std::string SaveFailureMessage(const std::string& reason);
+
  private:
   void HoldInRange();
   static Table DefinedTable();

@@ -13,10 +13,14 @@ struct DamagedCopy {
   std::string Error;           // why no copy could be kept
 };
 
-// Copies the file at `path`; a copy already kept with the same bytes is used again,
-// so a damaged file that stays as it is does not pile up copies start after start.
-// A file that cannot even be read is moved aside instead, so that a later save
-// cannot replace it.
+// Copies the file at `path`, with its permissions; a copy already kept with the same
+// bytes is used again, so a damaged file that stays as it is does not pile up copies
+// start after start. A file that cannot be read is left where it is, untouched.
 DamagedCopy KeepDamagedCopy(const std::filesystem::path& path);
+
+// Moves the file at `path` to the first free "<name>.damaged" name, for a file too
+// large to copy or to read: after this no save can replace it, and it costs no space
+// twice.
+DamagedCopy SetDamagedFileAside(const std::filesystem::path& path);
 
 }  // namespace versetta

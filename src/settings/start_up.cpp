@@ -2,18 +2,23 @@
 
 #include <system_error>
 
+#include "storage/file_io.h"
 #include "storage/file_store.h"
 #include "storage/storage_error.h"
 
 namespace versetta {
 namespace {
 
-// Writes the default collection to `path`; false when it could not be written.
-bool SeedTexts(std::span<const std::uint8_t> container, const std::filesystem::path& path) {
+// Writes the default collection to `path`; returns why it could not, or "" when it
+// was written.
+std::string SeedTexts(std::span<const std::uint8_t> container, const std::filesystem::path& path) {
   try {
-    return FileStore::Read(container).Extract(0, path);
-  } catch (const StorageError&) {
-    return false;
+    const auto store = FileStore::Read(container);
+    if (store.Files().empty()) return kStreamReadError;
+    WriteFileAtomically(path, store.Files().front().Contents);
+    return {};
+  } catch (const StorageError& failure) {
+    return failure.what();
   }
 }
 
@@ -30,9 +35,17 @@ StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare,
 
   const auto texts_path = files.Folder.TextsFilePath();
   const auto settings_path = files.Folder.SettingsFilePath();
+  // Saves cut short by a kill leave their temporary files behind.
+  report.TemporaryFilesRemoved =
+      RemoveStaleTemporaryFiles(texts_path) + RemoveStaleTemporaryFiles(settings_path);
+
+  // Only a texts.dat that is surely not there is seeded: one that cannot even be
+  // looked at (a folder without permission) may still hold the user's texts.
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(texts_path, error))) {
-    report.Seeded = SeedTexts(container, texts_path);
+  if (std::filesystem::symlink_status(texts_path, error).type() ==
+      std::filesystem::file_type::not_found) {
+    report.SeedError = SeedTexts(container, texts_path);
+    report.Seeded = report.SeedError.empty();
     report.SeedFailed = !report.Seeded;
     // New texts, new settings: an old "item" or mode has no meaning for them.
     report.SettingsRemoved = std::filesystem::remove(settings_path, error);
@@ -43,6 +56,8 @@ StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare,
   report.Texts = files.Collection.OpenCollection(texts_path);
   if (report.Texts.State == CollectionOpenResult::Status::Damaged) {
     report.TextsCopy = KeepDamagedCopy(texts_path);
+  } else if (report.Texts.State == CollectionOpenResult::Status::TooLarge) {
+    report.TextsCopy = SetDamagedFileAside(texts_path);
   }
   files.Settings.HoldItem(files.Collection.EntryCount());
   return files;

@@ -3,12 +3,23 @@
 namespace versetta {
 
 std::string StartupReport::UserMessage() const {
+  using Status = CollectionOpenResult::Status;
   std::string message;
   if (!FolderError.empty()) {
     message += "Versetta could not create its data folder (" + FolderError +
                "). Changes to your texts and settings cannot be saved this time.\n";
+  } else {
+    // A full or read-only disk on a first start.
+    if (SeedFailed) {
+      message += "Versetta could not write its starting texts to texts.dat (" + SeedError +
+                 "), so the list is empty. Texts you add may not be saved either.\n";
+    }
+    if (Settings.State == SettingsLoadResult::Status::CreateFailed) {
+      message += "Versetta could not write its settings file, settings.dat (" + Settings.Error +
+                 "). Your settings may not be kept when you close it.\n";
+    }
   }
-  if (Texts.State == CollectionOpenResult::Status::Damaged) {
+  if (Texts.State == Status::Damaged) {
     message += "Your collection, texts.dat, could not be read completely (" + Texts.Error +
                "). The texts that could be read are in the list.\n";
     if (!TextsCopy.Path.empty()) {
@@ -18,6 +29,23 @@ std::string StartupReport::UserMessage() const {
       message += "No copy of the file could be kept (" + TextsCopy.Error +
                  "). It will be replaced when you next save a text.\n";
     }
+  }
+  if (Texts.State == Status::TooLarge) {
+    message += "Your collection, texts.dat, is larger than any collection can be (" + Texts.Error +
+               "), so it was not read and the list is empty.\n";
+    if (!TextsCopy.Path.empty()) {
+      message += "The file has been set aside as \"" + TextsCopy.Path.filename().string() +
+                 "\" in the data folder.\n";
+    } else {
+      message += "It could not be set aside (" + TextsCopy.Error +
+                 "). It will be replaced when you next save a text.\n";
+    }
+  }
+  if (Texts.State == Status::Unreadable) {
+    message += "Your collection, texts.dat, is there but cannot be read (" + Texts.Error +
+               "). It is left as it is and will not be written over, so the list is empty "
+               "and new texts cannot be saved. Make the file readable and start Versetta "
+               "again.\n";
   }
   if (!message.empty() && message.back() == '\n') message.pop_back();
   return message;

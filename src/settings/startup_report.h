@@ -12,13 +12,15 @@
 namespace versetta {
 
 struct StartupReport {
-  std::string FolderError;       // the data folder could not be made
-  bool Seeded = false;           // the default collection was written to texts.dat
-  bool SeedFailed = false;       // texts.dat was missing and could not be written
-  bool SettingsRemoved = false;  // settings.dat went with the missing texts.dat
+  std::string FolderError;        // the data folder could not be made
+  bool Seeded = false;            // the default collection was written to texts.dat
+  bool SeedFailed = false;        // texts.dat was missing and could not be written
+  std::string SeedError;          // why, when it could not
+  int TemporaryFilesRemoved = 0;  // left beside the data files by saves cut short
+  bool SettingsRemoved = false;   // settings.dat went with the missing texts.dat
   SettingsLoadResult Settings;
   CollectionOpenResult Texts;
-  DamagedCopy TextsCopy;  // set when Texts.State is Damaged
+  DamagedCopy TextsCopy;  // set when Texts.State is Damaged (a copy) or TooLarge (moved)
 
   // The message for the user, plain UTF-8 with LF line breaks; empty when there is
   // nothing they need to know. A damaged settings.dat is not mentioned: its designed

@@ -53,19 +53,6 @@ void AppendFill(std::vector<std::uint8_t>& out, std::size_t limit, std::uint8_t 
   out.insert(out.end(), times, fill);
 }
 
-std::vector<std::uint8_t> UnpackFile(ByteReader& in, std::size_t stored_length,
-                                     std::size_t unpacked_size) {
-  if (stored_length < 4) Damaged();
-  ByteReader blocks(in.Bytes(stored_length - 4));
-  std::vector<std::uint8_t> contents;
-  while (!blocks.AtEnd()) {
-    const std::uint16_t body_length = blocks.U16();
-    FileStore::UnpackBlock(blocks.Bytes(body_length), unpacked_size, contents);
-  }
-  if (contents.size() != unpacked_size) Damaged();
-  return contents;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> FileStore::PackChunk(std::span<const std::uint8_t> chunk) {
@@ -152,33 +139,67 @@ void FileStore::UnpackBlock(std::span<const std::uint8_t> body, std::size_t limi
   Append(out, limit, body.subspan(pos, data_end - pos));
 }
 
-FileStore FileStore::Read(std::span<const std::uint8_t> container) {
-  FileStore store;
+std::vector<StoredEntry> FileStore::Entries(std::span<const std::uint8_t> container) {
+  std::vector<StoredEntry> entries;
   ByteReader in(container);
   const bool packed =
       container.size() >= 4 && std::equal(kMagic.begin(), kMagic.end(), container.begin());
-  if (packed) {
-    in.Skip(4);
-    const std::size_t count = NonNegative(in.I32());
-    for (std::size_t i = 0; i < count; ++i) {
-      StoredFile file;
-      file.Name = std::string(in.Chars(NonNegative(in.I32())));
+  if (packed) in.Skip(4);
+  const std::size_t count = NonNegative(in.I32());
+  if (!packed) in.Skip(4);  // The older variant's ignored word.
+  // Every entry takes at least 12 bytes: no more are reserved than could be there.
+  entries.reserve(std::min(count, in.Remaining() / 12));
+  for (std::size_t i = 0; i < count; ++i) {
+    StoredEntry entry;
+    entry.Packed = packed;
+    entry.Name = std::string(in.Chars(NonNegative(in.I32())));
+    if (packed) {
       const std::size_t stored_length = NonNegative(in.I32());
-      const std::size_t unpacked_size = NonNegative(in.I32());
-      file.Contents = UnpackFile(in, stored_length, unpacked_size);
-      store.files_.push_back(std::move(file));
+      entry.Size = NonNegative(in.I32());
+      if (stored_length < 4) Damaged();
+      entry.Data = in.Bytes(stored_length - 4);
+    } else {
+      entry.Data = in.Bytes(NonNegative(in.I32()));
+      entry.Size = entry.Data.size();
     }
-  } else {
-    // The older variant: count, an ignored word, then names and raw contents.
-    const std::size_t count = NonNegative(in.I32());
-    in.Skip(4);
-    for (std::size_t i = 0; i < count; ++i) {
-      StoredFile file;
-      file.Name = std::string(in.Chars(NonNegative(in.I32())));
-      auto bytes = in.Bytes(NonNegative(in.I32()));
-      file.Contents.assign(bytes.begin(), bytes.end());
-      store.files_.push_back(std::move(file));
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void FileStore::UnpackEntry(const StoredEntry& entry,
+                            const std::function<void(std::span<const std::uint8_t>)>& piece) {
+  if (!entry.Packed) {
+    for (auto rest = entry.Data; !rest.empty();) {
+      const auto part = rest.first(std::min(rest.size(), kChunkSize));
+      piece(part);
+      rest = rest.subspan(part.size());
     }
+    return;
+  }
+  ByteReader blocks(entry.Data);
+  std::size_t done = 0;
+  std::vector<std::uint8_t> chunk;
+  while (!blocks.AtEnd()) {
+    const std::uint16_t body_length = blocks.U16();
+    chunk.clear();
+    // A block packs one chunk: it never unpacks to more than a chunk, nor past the
+    // stated size.
+    UnpackBlock(blocks.Bytes(body_length), std::min(kChunkSize, entry.Size - done), chunk);
+    done += chunk.size();
+    piece(chunk);
+  }
+  if (done != entry.Size) Damaged();
+}
+
+FileStore FileStore::Read(std::span<const std::uint8_t> container) {
+  FileStore store;
+  for (const auto& entry : Entries(container)) {
+    StoredFile file{entry.Name, {}};
+    UnpackEntry(entry, [&](std::span<const std::uint8_t> piece) {
+      file.Contents.insert(file.Contents.end(), piece.begin(), piece.end());
+    });
+    store.files_.push_back(std::move(file));
   }
   return store;
 }

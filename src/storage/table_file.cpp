@@ -1,5 +1,6 @@
 #include "storage/table_file.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "storage/byte_reader.h"
@@ -74,6 +75,11 @@ FieldValue ReadValue(ByteReader& in, FieldType type, std::uint32_t length) {
 
 }  // namespace
 
+const FieldValue& ValueOf(const Record& record, std::size_t field) {
+  static const FieldValue kNull;
+  return field < record.size() ? record[field] : kNull;
+}
+
 void Table::AddField(std::string name, FieldType type) {
   if (name.empty()) throw StorageError(kFieldNameMissing);
   fields_.push_back({std::move(name), type, 0, 0});
@@ -117,16 +123,16 @@ std::vector<std::uint8_t> TableFile::Encode(const Table& table) {
   }
   out.U16(0);  // No field objects.
   out.I32(static_cast<std::int32_t>(table.records_.size()));
-  static const FieldValue kNull;
   for (const auto& record : table.records_) {
     for (std::size_t i = 0; i < table.fields_.size(); ++i) {
-      WriteValue(out, table.fields_[i], i < record.size() ? record[i] : kNull);
+      WriteValue(out, table.fields_[i], ValueOf(record, i));
     }
   }
   return out.Take();
 }
 
-std::uint16_t TableFile::Decode(Table& table, std::span<const std::uint8_t> bytes) {
+std::uint16_t TableFile::Decode(Table& table, std::span<const std::uint8_t> bytes,
+                                Leftovers leftovers) {
   table.Clear();
   if (LooksLikeXml(bytes)) throw StorageError(kXmlNotSupported);
 
@@ -153,16 +159,40 @@ std::uint16_t TableFile::Decode(Table& table, std::span<const std::uint8_t> byte
   // A record without fields has no bytes, so such a count cannot be checked
   // against the data; it is ignored rather than trusted.
   const std::int32_t stored_count = in.I32();
-  const std::int32_t record_count = table.fields_.empty() ? 0 : stored_count;
+  const std::int32_t record_count = table.fields_.empty() ? 0 : std::max(stored_count, 0);
   const bool wide_lengths = version >= 2;
-  // Records are appended one by one as their bytes turn up; the stored count is
-  // never used to reserve memory.
-  for (std::int32_t r = 0; r < record_count; ++r) {
-    Record& record = table.AppendRecord();
-    for (std::size_t f = 0; f < table.fields_.size(); ++f) {
+  const std::size_t fields = table.fields_.size();
+
+  // A record is added only once all its values are read, so a damaged file leaves
+  // whole records only.
+  auto read_record = [&] {
+    Record record;
+    for (std::size_t f = 0; f < fields; ++f) {
       const std::uint32_t length = wide_lengths ? in.U32() : in.U16();
-      if (length != 0) record[f] = ReadValue(in, table.fields_[f].Type, length);
+      if (length == 0) continue;
+      if (record.empty()) record.resize(fields);
+      record[f] = ReadValue(in, table.fields_[f].Type, length);
     }
+    table.records_.push_back(std::move(record));
+  };
+  // The stored count is never trusted for memory: no more records are reserved than
+  // the bytes left could hold.
+  if (fields > 0) {
+    const std::size_t least_record_bytes = fields * (wide_lengths ? 4 : 2);
+    table.records_.reserve(
+        std::min(static_cast<std::size_t>(record_count), in.Remaining() / least_record_bytes));
+  }
+  for (std::int32_t r = 0; r < record_count; ++r) read_record();
+
+  const bool negative_count = stored_count < 0 && !table.fields_.empty();
+  const bool bytes_left = !in.AtEnd() && leftovers == Leftovers::Damage;
+  if (negative_count || bytes_left) {
+    // The count is wrong: whatever whole records follow are the user's too.
+    try {
+      while (fields > 0 && !in.AtEnd()) read_record();
+    } catch (const StorageError&) {
+    }
+    throw StorageError(kRecordCountWrong);
   }
   return version;
 }
@@ -171,9 +201,9 @@ void TableFile::Save(const Table& table, const std::filesystem::path& path) {
   WriteFileAtomically(path, Encode(table));
 }
 
-void TableFile::Load(Table& table, const std::filesystem::path& path) {
+void TableFile::Load(Table& table, const std::filesystem::path& path, Leftovers leftovers) {
   const auto bytes = ReadWholeFile(path);
-  Decode(table, bytes);
+  Decode(table, bytes, leftovers);
 }
 
 }  // namespace versetta

@@ -25,7 +25,13 @@ struct FieldDef {
 
 // std::monostate is null. A Memo holds its stored bytes as they are.
 using FieldValue = std::variant<std::monostate, std::int32_t, bool, std::string>;
+// One value per field, in field order. A record read from a file in which every value
+// is null is kept empty, so that null values cost no memory: a value past the end of
+// a record is null.
 using Record = std::vector<FieldValue>;
+
+// The value of `field` in `record`: null past the record's end.
+const FieldValue& ValueOf(const Record& record, std::size_t field);
 
 // An in-memory table: its field definitions and its records, in order.
 class Table {
@@ -58,15 +64,25 @@ class TableFile {
   // Writes `table` to `path` as a whole, atomically: on any failure the previous
   // file stays as it was.
   static void Save(const Table& table, const std::filesystem::path& path);
+  // What a load makes of bytes after the last record the count announces.
+  enum class Leftovers {
+    Damage,  // damage, as is a negative record count: the whole records found past
+             // the count are kept and the load fails with kRecordCountWrong
+    Ignore,  // never read
+  };
+
   // Replaces the fields and records of `table` with those of the file. When the
-  // file cannot be opened the table is untouched; when it is damaged the load
-  // fails with "Stream read error" and the table keeps what was read before the
-  // damage (definitions, whole records, and the values of the record cut off).
-  static void Load(Table& table, const std::filesystem::path& path);
+  // file cannot be opened the table is untouched; when it is damaged the load fails
+  // (with "Stream read error" for a file cut short) and the table keeps what was read
+  // before the damage: the definitions and the whole records. A file larger than
+  // kMaxDataFileSize is not read (FileTooLargeError).
+  static void Load(Table& table, const std::filesystem::path& path,
+                   Leftovers leftovers = Leftovers::Damage);
 
   // The same two steps on bytes in memory. Decode returns the version it read.
   static std::vector<std::uint8_t> Encode(const Table& table);
-  static std::uint16_t Decode(Table& table, std::span<const std::uint8_t> bytes);
+  static std::uint16_t Decode(Table& table, std::span<const std::uint8_t> bytes,
+                              Leftovers leftovers = Leftovers::Damage);
 };
 
 }  // namespace versetta

@@ -7,6 +7,7 @@
 #include "collection/text_collection.h"
 #include "storage/storage_error.h"
 #include "storage/utf8_codec.h"
+#include "tools/terminal_text.h"
 #include "tools/usage_error.h"
 #ifdef VERSETTA_TITLE_COLLATION
 #include "collation/title_collation.h"
@@ -78,14 +79,14 @@ int TitlesCommand(const std::vector<std::string>& args, std::ostream& out) {
   if (opened.State == CollectionOpenResult::Status::Missing) {
     throw CannotOpenFile(*file, std::strerror(ENOENT));
   }
-  if (opened.State == CollectionOpenResult::Status::Damaged) throw StorageError(opened.Error);
+  if (opened.State != CollectionOpenResult::Status::Read) throw StorageError(opened.Error);
   if (sort) texts.SortByTitle(*sort);
 
   for (std::int32_t position = 1; position <= texts.EntryCount(); ++position) {
     texts.MoveTo(position);
     const std::u16string title = texts.EntryAt().Title;
     if (filter && !TextCollection::TitleMatches(*filter, title)) continue;
-    out << ToUtf8(title) << '\n';
+    out << TerminalText(ToUtf8(title)) << '\n';
   }
   return 0;
 }

@@ -1,8 +1,10 @@
 // versetta-data: inspects, backs up and builds Versetta's data files.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "storage/utf8_codec.h"
 #include "tools/json_writer.h"
 #include "tools/sheet_command.h"
+#include "tools/terminal_text.h"
 #include "tools/titles_command.h"
 #include "tools/usage_error.h"
 
@@ -20,6 +23,9 @@ namespace versetta {
 namespace {
 
 using Args = std::vector<std::string>;
+
+// All the files of one container together: as much as any data file may be.
+constexpr std::uint64_t kMaxUnpackedSize = kMaxDataFileSize;
 
 constexpr const char* kUsage =
     "usage: versetta-data COMMAND ...\n"
@@ -45,28 +51,54 @@ int Pack(const Args& args) {
   return 0;
 }
 
+// A stored name becomes a file name in the output folder: only a plain base name that
+// a terminal prints as it is will do.
+void CheckStoredName(const std::string& name) {
+  const bool plain = !name.empty() && name != "." && name != ".." &&
+                     std::none_of(name.begin(), name.end(), [](char c) {
+                       const auto u = static_cast<unsigned char>(c);
+                       return u < 0x20 || u == 0x7F || c == '/' || c == '\\';
+                     });
+  if (!plain) throw StorageError("Unsafe stored file name \"" + TerminalText(name) + "\"");
+}
+
 int Unpack(const Args& args) {
   if (args.size() != 2) throw UsageError{};
-  const auto store = FileStore::Read(ReadWholeFile(args[0]));
+  const auto container = ReadWholeFile(args[0]);
+  const auto entries = FileStore::Entries(container);
+  // Everything is checked before anything is written: the names, the size of the
+  // whole, and every block.
+  std::set<std::string> names;
+  std::uint64_t total = 0;
+  for (const auto& entry : entries) {
+    CheckStoredName(entry.Name);
+    if (!names.insert(entry.Name).second) {
+      throw StorageError("Two stored files are called \"" + TerminalText(entry.Name) + "\"");
+    }
+    total += entry.Size;
+    if (total > kMaxUnpackedSize) {
+      throw StorageError("The stored files would unpack to more than " +
+                         std::to_string(kMaxUnpackedSize) + " bytes");
+    }
+  }
+  for (const auto& entry : entries) FileStore::UnpackEntry(entry, [](auto) {});
+
   const std::filesystem::path folder(args[1]);
   std::filesystem::create_directories(folder);
-  for (const auto& file : store.Files()) {
-    // A stored name is a base name; anything that would leave DIR is refused.
-    const std::filesystem::path name(file.Name);
-    if (file.Name.empty() || name.has_parent_path() || name.filename() != name ||
-        file.Name == "." || file.Name == "..") {
-      throw StorageError("Unsafe stored file name \"" + file.Name + "\"");
-    }
-    WriteFileAtomically(folder / name, file.Contents);
+  for (const auto& entry : entries) {
+    AtomicFileWriter file(folder / entry.Name);
+    FileStore::UnpackEntry(entry, [&](std::span<const std::uint8_t> piece) { file.Write(piece); });
+    file.Commit();
   }
   return 0;
 }
 
 int List(const Args& args) {
   if (args.size() != 1) throw UsageError{};
-  const auto store = FileStore::Read(ReadWholeFile(args[0]));
-  for (const auto& file : store.Files()) {
-    std::cout << file.Name << '\t' << file.Contents.size() << '\n';
+  // Names and stated sizes only: nothing is unpacked.
+  const auto container = ReadWholeFile(args[0]);
+  for (const auto& entry : FileStore::Entries(container)) {
+    std::cout << TerminalText(entry.Name) << '\t' << entry.Size << '\n';
   }
   return 0;
 }
@@ -82,27 +114,27 @@ int Dump(const Args& args) {
   if (args.size() != 1) throw UsageError{};
   Table table;
   const auto version = TableFile::Decode(table, ReadWholeFile(args[0]));
-  std::string out = "{\"version\": " + std::to_string(version) + ", \"fields\": [";
+  // Written as it goes: the text of a large table is never held whole.
+  std::ostream& out = std::cout;
+  out << "{\"version\": " << version << ", \"fields\": [";
   const auto& fields = table.Fields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i) out += ", ";
-    out += "{\"name\": " + JsonString(std::string_view(fields[i].Name)) +
-           ", \"type\": " + std::to_string(static_cast<int>(fields[i].Type)) +
-           ", \"size\": " + std::to_string(fields[i].Size) +
-           ", \"precision\": " + std::to_string(fields[i].Precision) + "}";
+    if (i) out << ", ";
+    out << "{\"name\": " << JsonString(std::string_view(fields[i].Name))
+        << ", \"type\": " << static_cast<int>(fields[i].Type) << ", \"size\": " << fields[i].Size
+        << ", \"precision\": " << fields[i].Precision << "}";
   }
-  out += "], \"records\": [";
+  out << "], \"records\": [";
   const auto& records = table.Records();
   for (std::size_t r = 0; r < records.size(); ++r) {
-    out += r ? ", [" : "[";
+    out << (r ? ", [" : "[");
     for (std::size_t f = 0; f < fields.size(); ++f) {
-      if (f) out += ", ";
-      out += ValueJson(records[r][f]);
+      if (f) out << ", ";
+      out << ValueJson(ValueOf(records[r], f));
     }
-    out += "]";
+    out << "]";
   }
-  out += "]}\n";
-  std::cout << out;
+  out << "]}\n";
   return 0;
 }
 

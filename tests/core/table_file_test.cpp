@@ -1,9 +1,6 @@
 #include "storage/table_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include "storage/file_io.h"
 #include "storage/storage_error.h"
@@ -13,6 +10,7 @@ namespace versetta {
 namespace {
 
 using test::Bytes;
+using test::FileSizeLimit;
 using test::TempFolder;
 
 const char* const kSettingsFields[] = {
@@ -106,7 +104,7 @@ TEST_P(TableFileValues, WritesAndReadsTheValueBytes) {
   Table loaded;
   TableFile::Decode(loaded, bytes);
   ASSERT_EQ(loaded.Records().size(), 1u);
-  EXPECT_EQ(loaded.Records()[0][0], c.read_back);
+  EXPECT_EQ(ValueOf(loaded.Records()[0], 0), c.read_back);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,10 +237,106 @@ TEST(TableFile, DamagedLoadKeepsWhatWasRead) {
   Table loaded;
   EXPECT_THROW(TableFile::Decode(loaded, bytes), StorageError);
   EXPECT_EQ(loaded.Fields().size(), 2u);
-  ASSERT_EQ(loaded.Records().size(), 2u);
+  // Only whole records: the one cut off is not passed on half-read.
+  ASSERT_EQ(loaded.Records().size(), 1u);
   EXPECT_EQ(loaded.Records()[0][1], FieldValue(std::string("body of one")));
-  EXPECT_EQ(loaded.Records()[1][0], FieldValue(std::string("two")));
-  EXPECT_EQ(loaded.Records()[1][1], FieldValue());
+}
+
+// Damage that the record count hides. The two records of "one" and "two" start at
+// offset 39, right after the count at 35.
+std::vector<std::uint8_t> TwoTexts() {
+  Table texts = TextsTable();
+  for (const char* title : {"one", "two"}) {
+    Record& record = texts.AppendRecord();
+    record[0] = std::string(title);
+    record[1] = std::string("body of ") + title;
+  }
+  return TableFile::Encode(texts);
+}
+
+std::vector<std::uint8_t> WithCount(std::int32_t count) {
+  auto bytes = TwoTexts();
+  for (int k = 0; k < 4; ++k) bytes[35 + k] = static_cast<std::uint8_t>(count >> (8 * k));
+  return bytes;
+}
+
+std::vector<std::uint8_t> WithLastLengthShorter() {
+  auto bytes = TwoTexts();
+  bytes[bytes.size() - 15] = 6;  // "body of two" is 11 bytes: 5 are left over
+  return bytes;
+}
+
+std::vector<std::uint8_t> WithByteAfterTheEnd() {
+  auto bytes = TwoTexts();
+  bytes.push_back(0);
+  return bytes;
+}
+
+struct CountCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::string> titles;  // the whole records kept
+  std::size_t read_as_stated;       // records when leftover bytes are ignored; -1: damage
+};
+
+class TableFileCount : public testing::TestWithParam<CountCase> {};
+
+TEST_P(TableFileCount, WrongCountsAreDamageThatKeepsEveryWholeRecord) {
+  const auto& c = GetParam();
+  Table loaded;
+  try {
+    TableFile::Decode(loaded, c.bytes);
+    FAIL() << "loaded as valid";
+  } catch (const StorageError& error) {
+    EXPECT_STREQ(error.what(), kRecordCountWrong);
+  }
+  std::vector<std::string> titles;
+  for (const auto& record : loaded.Records()) titles.push_back(std::get<std::string>(record[0]));
+  EXPECT_EQ(titles, c.titles);
+
+  Table ignoring;
+  if (c.read_as_stated == std::size_t(-1)) {
+    EXPECT_THROW(TableFile::Decode(ignoring, c.bytes, TableFile::Leftovers::Ignore), StorageError);
+  } else {
+    TableFile::Decode(ignoring, c.bytes, TableFile::Leftovers::Ignore);
+    EXPECT_EQ(ignoring.Records().size(), c.read_as_stated);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableFileCount,
+    testing::Values(CountCase{"CountZero", WithCount(0), {"one", "two"}, 0},
+                    CountCase{"CountOneOfTwo", WithCount(1), {"one", "two"}, 1},
+                    CountCase{"CountNegative", WithCount(-2), {"one", "two"}, std::size_t(-1)},
+                    CountCase{"LastLengthShorter", WithLastLengthShorter(), {"one", "two"}, 2},
+                    CountCase{"ByteAfterTheEnd", WithByteAfterTheEnd(), {"one", "two"}, 2}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TableFile, RecordsOfNullsHoldNoValuesAndWriteBackTheSame) {
+  Table table;
+  table.AddField("a", FieldType::Memo);
+  table.AddField("b", FieldType::Integer);
+  table.AppendRecord();
+  table.AppendRecord()[1] = std::int32_t{7};
+  table.AppendRecord();
+  const auto bytes = TableFile::Encode(table);
+  Table loaded;
+  TableFile::Decode(loaded, bytes);
+  ASSERT_EQ(loaded.Records().size(), 3u);
+  EXPECT_TRUE(loaded.Records()[0].empty());
+  EXPECT_EQ(loaded.Records()[1], (Record{FieldValue(), FieldValue(std::int32_t{7})}));
+  EXPECT_TRUE(loaded.Records()[2].empty());
+  EXPECT_EQ(TableFile::Encode(loaded), bytes);
+}
+
+TEST(TableFile, AFileLargerThanAnyDataFileIsNotRead) {
+  TempFolder folder;
+  const auto path = folder / "texts.dat";
+  TableFile::Save(TextsTable(), path);
+  std::filesystem::resize_file(path, std::uintmax_t{100} << 30);  // sparse: no disk used
+  Table table = TextsTable();
+  EXPECT_THROW(TableFile::Load(table, path), FileTooLargeError);
+  EXPECT_EQ(table.Fields().size(), 2u);  // untouched, as for a file that cannot be opened
 }
 
 TEST(TableFile, NamesAndFieldLookup) {
@@ -288,26 +382,6 @@ TEST(TableFile, SaveAndLoadThroughFiles) {
   }
   EXPECT_EQ(loaded.Records().size(), 1u);
 }
-
-// Lowers the file-size limit so that writes fail part-way, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_handler_)(int) = nullptr;
-};
 
 TEST(TableFile, FailedSaveLeavesThePreviousFileWhole) {
   TempFolder folder;

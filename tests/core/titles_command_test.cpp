@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -73,6 +74,22 @@ INSTANTIATE_TEST_SUITE_P(
         TitlesCase{"EmptyFilterMatchesNothing", "--filter ''", ""}),
     [](const auto& row) { return std::string(row.param.Name); });
 
+// A title is printed as it is, except what could work the terminal.
+TEST(TitlesCommandEscapes, ControlCharactersInTitles) {
+  TempDir dir;
+  TextCollection texts;
+  for (const auto* title : {u"plain \u00e9 \\ title", u"bell\x07tab\t", u"\x1b[2Jclear",
+                            u"c1 \u009b csi", u"line\r\nbreak"}) {
+    texts.InsertEntry(title, u"body");
+  }
+  texts.SaveCollection(dir.Path() / "texts.dat");
+  const auto run = RunTool(dir, "titles '" + (dir.Path() / "texts.dat").string() + "'");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out,
+            "line\\x0D\\x0Abreak\nc1 \\u009B csi\n\\x1B[2Jclear\nbell\\x07tab\\x09\n"
+            "plain \xC3\xA9 \\ title\n");
+}
+
 TEST(TitlesCommandErrors, WrongUsageAndUnreadableFilesAreRefused) {
   TempDir dir;
   EXPECT_EQ(RunTool(dir, "titles").Status, 2);
@@ -88,6 +105,12 @@ TEST(TitlesCommandErrors, WrongUsageAndUnreadableFilesAreRefused) {
   EXPECT_EQ(damaged.Status, 1);
   EXPECT_EQ(damaged.Err, "Stream read error\n");
   EXPECT_EQ(damaged.Out, "");
+
+  // Refused at once rather than waited on.
+  ASSERT_EQ(::mkfifo((dir.Path() / "fifo.dat").c_str(), 0600), 0);
+  const auto fifo = RunTool(dir, "titles '" + (dir.Path() / "fifo.dat").string() + "'");
+  EXPECT_EQ(fifo.Status, 1);
+  EXPECT_NE(fifo.Err.find("not a plain file"), std::string::npos) << fifo.Err;
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // versetta-data from the outside: exit statuses, messages and output.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "storage/byte_reader.h"
 #include "storage/file_io.h"
+#include "storage/file_store.h"
 #include "storage/table_file.h"
 #include "test_support.h"
 
@@ -86,11 +91,210 @@ TEST_F(VersettaData, DumpWritesEveryValueKind) {
 
 TEST_F(VersettaData, CopyRewritesAnOlderVersionAsVersionThree) {
   // Version 0: no field objects, no precision, 16-bit value lengths.
-  Write("old.dat", std::string("\0\0\1\0\1\0m\x10\0\0\0\1\0\0\0\2\0hi", 20));
+  Write("old.dat", std::string("\0\0\1\0\1\0m\x10\0\0\0\1\0\0\0\2\0hi", 19));
   ASSERT_EQ(Run("copy " + P("old.dat") + " " + P("new.dat")).status, 0);
   EXPECT_EQ(Run("dump " + P("new.dat")).out,
             "{\"version\": 3, \"fields\": [{\"name\": \"m\", \"type\": 16, \"size\": 0, "
             "\"precision\": 0}], \"records\": [[\"hi\"]]}\n");
+}
+
+std::string Container(const std::vector<StoredFile>& files) {
+  const auto bytes = FileStore::Write(files);
+  return {bytes.begin(), bytes.end()};
+}
+
+struct UnsafeCase {
+  const char* name;
+  std::vector<std::string> stored;  // after a harmless "first.txt"
+  const char* message_start;
+};
+
+class UnsafeContainers : public VersettaData, public testing::WithParamInterface<UnsafeCase> {};
+
+// Every name is checked before anything is written: a refused container leaves the
+// output folder exactly as it was.
+TEST_P(UnsafeContainers, AreRefusedBeforeAnythingIsWritten) {
+  std::vector<StoredFile> files = {{"first.txt", {'1'}}};
+  for (const auto& name : GetParam().stored) files.push_back({name, {'x'}});
+  Write("c.sfp", Container(files));
+  std::filesystem::create_directories(folder_ / "out");
+  Write("out/texts.dat", "the user's texts");
+
+  const auto result = Run("unpack " + P("c.sfp") + " " + P("out"));
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err.rfind(GetParam().message_start, 0), 0u) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  EXPECT_EQ(Slurp(folder_ / "out/texts.dat"), "the user's texts");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out/first.txt"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "out"), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnsafeContainers,
+    testing::Values(UnsafeCase{"NulCutsTheName",
+                               {std::string("texts.dat\0.txt", 14)},
+                               "Unsafe stored file name"},
+                    UnsafeCase{"Escape", {"\x1b[2J"}, "Unsafe stored file name \"\\x1B[2J\""},
+                    UnsafeCase{"LineBreak", {"a\nb"}, "Unsafe stored file name \"a\\x0Ab\""},
+                    UnsafeCase{"Delete", {"a\x7F"}, "Unsafe stored file name"},
+                    UnsafeCase{"Slash", {"../texts.dat"}, "Unsafe stored file name"},
+                    UnsafeCase{"InnerSlash", {"a/b"}, "Unsafe stored file name"},
+                    UnsafeCase{"Backslash", {"a\\b"}, "Unsafe stored file name"},
+                    UnsafeCase{"Dot", {"."}, "Unsafe stored file name"},
+                    UnsafeCase{"DotDot", {".."}, "Unsafe stored file name"},
+                    UnsafeCase{"Empty", {""}, "Unsafe stored file name"},
+                    UnsafeCase{"Twice",
+                               {"texts.dat", "texts.dat"},
+                               "Two stored files are called \"texts.dat\""},
+                    UnsafeCase{"SameAsTheFirst", {"first.txt"}, "Two stored files are called"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(VersettaData, ListEscapesWhatCouldWorkTheTerminal) {
+  Write("c.sfp", Container({{"plain \xC3\xA9.txt", {'a'}},
+                            {"\x1b]0;title\x07", {}},
+                            {"c1 \xC2\x9B", {}},
+                            {"bad \xFF\xC3", {}}}));
+  const auto list = Run("list " + P("c.sfp"));
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out,
+            "plain \xC3\xA9.txt\t1\n\\x1B]0;title\\x07\t0\nc1 \\u009B\t0\nbad \\xFF\\xC3\t0\n");
+}
+
+// Each child runs with an address-space limit, so that a regression that wants
+// gigabytes fails here instead of taking the machine's memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr rlim_t kAddressSpaceLimit = rlim_t{512} << 20;
+
+struct Measured {
+  int status = -1;
+  long peak_kb = 0;  // peak resident memory
+};
+
+Measured RunLimited(const std::vector<std::string>& args, const std::filesystem::path& out) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
+    ::setrlimit(RLIMIT_AS, &limit);
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 1);
+    std::vector<char*> argv = {const_cast<char*>(VERSETTA_DATA_TOOL)};
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(VERSETTA_DATA_TOOL, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(child, &status, 0, &usage);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+// A container with `files` files of 32767 blocks each: every block packs 65533 zero
+// bytes into 7, so some 300 KB claim 2 GB a file.
+std::string Bomb(int files) {
+  const std::vector<std::uint8_t> zeros(FileStore::kChunkSize, 0);
+  const auto body = FileStore::PackChunk(zeros);
+  constexpr std::uint32_t kBlocks = 32767;
+  ByteWriter out;
+  out.Chars("SFP1");
+  out.I32(files);
+  for (int f = 0; f < files; ++f) {
+    const std::string name = "bomb" + std::to_string(f);
+    out.I32(static_cast<std::int32_t>(name.size()));
+    out.Chars(name);
+    out.U32(4 + kBlocks * static_cast<std::uint32_t>(2 + body.size()));
+    out.U32(kBlocks * static_cast<std::uint32_t>(FileStore::kChunkSize));
+    for (std::uint32_t b = 0; b < kBlocks; ++b) {
+      out.U16(static_cast<std::uint16_t>(body.size()));
+      out.Bytes(body);
+    }
+  }
+  const auto bytes = out.Take();
+  return {bytes.begin(), bytes.end()};
+}
+
+class VersettaDataMemory : public VersettaData {
+ protected:
+  void SetUp() override {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+  }
+  // Peak memory above a run of the same tool on a tiny input, in bytes.
+  long Above(const Measured& run, const Measured& baseline) const {
+    return (run.peak_kb - baseline.peak_kb) * 1024;
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+};
+
+TEST_F(VersettaDataMemory, ListAndUnpackOfAContainerBombStayWithinTheirInput) {
+  Write("small.sfp", Container({{"a.txt", {'a'}}}));
+  const std::string bomb = Bomb(2);
+  Write("bomb.sfp", bomb);
+  const auto baseline = RunLimited({"list", Path("small.sfp")}, folder_ / "small.txt");
+
+  const auto list = RunLimited({"list", Path("bomb.sfp")}, folder_ / "list.txt");
+  EXPECT_EQ(list.status, 0);
+  EXPECT_EQ(Slurp(folder_ / "list.txt"), "bomb0\t2147319811\nbomb1\t2147319811\n");
+  EXPECT_LE(Above(list, baseline), 4 * static_cast<long>(bomb.size()) + (2 << 20));
+
+  // Unpacking it would write 4 GB: refused before a byte is written.
+  const auto unpack = RunLimited({"unpack", Path("bomb.sfp"), Path("out")}, folder_ / "u.txt");
+  EXPECT_EQ(unpack.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out"));
+  EXPECT_LE(Above(unpack, baseline), 4 * static_cast<long>(bomb.size()) + (2 << 20));
+}
+
+TEST_F(VersettaDataMemory, UnpackStreamsEachFileToDisk) {
+  Write("small.sfp", Container({{"a.txt", {'a'}}}));
+  // 40 MB of one byte value, packed into a few kilobytes.
+  std::string packed = Container({{"big.bin", std::vector<std::uint8_t>(40 << 20, 'v')}});
+  Write("big.sfp", packed);
+  const auto baseline = RunLimited({"unpack", Path("small.sfp"), Path("small")}, folder_ / "s");
+  const auto run = RunLimited({"unpack", Path("big.sfp"), Path("out")}, folder_ / "u");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "out/big.bin"), std::uintmax_t{40} << 20);
+  EXPECT_LE(Above(run, baseline), 2 << 20);
+}
+
+TEST_F(VersettaDataMemory, DumpOfATableOfNullsStaysWithinAFewTimesItsSize) {
+  Table one = Table();
+  one.AddField("n", FieldType::Integer);
+  one.AppendRecord();
+  TableFile::Save(one, folder_ / "small.dat");
+
+  // 20 MB: five million records of one null value.
+  constexpr std::int32_t kRecords = 5 << 20;
+  ByteWriter out;
+  out.U16(3);
+  out.U16(1);
+  out.U16(1);
+  out.Chars("n");
+  out.U16(3);
+  out.U16(0);
+  out.I32(0);
+  out.U16(0);
+  out.I32(kRecords);
+  auto bytes = out.Take();
+  bytes.resize(bytes.size() + 4 * static_cast<std::size_t>(kRecords), 0);
+  std::ofstream(folder_ / "nulls.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+
+  const auto baseline = RunLimited({"dump", Path("small.dat")}, folder_ / "small.json");
+  const auto run = RunLimited({"dump", Path("nulls.dat")}, "/dev/null");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_LE(Above(run, baseline), 8 * static_cast<long>(bytes.size()))
+      << "peak " << run.peak_kb << " KB for " << bytes.size() / 1024 << " KB of file";
 }
 
 struct FailureCase {
