@@ -59,8 +59,8 @@ void PracticeSession::SetUpPanels(TForm2& companion, TForm4& about) {
   connect(&window_, &TForm1::HelpClicked, help, [this] { panels_->Open(Panel::Help); });
   connect(help, &HelpPanel::AboutRequested, &about, &TForm4::ShowOver);
 
-  hint_box_ = new HintBox(window_, *panels_, [this] { return practice_->Options().Hints; },
-                          &companion);
+  hint_box_ = new HintBox(
+      window_, *panels_, [this] { return practice_->Options().Hints; }, &companion);
   connect(&window_, &TForm1::HintChanged, hint_box_, &HintBox::HintChanged);
   connect(&window_, &TForm1::SurfacePressed, hint_box_, &HintBox::HideBox);
   connect(&window_, &TForm1::ToolbarToggled, hint_box_, &HintBox::HideBox);
@@ -74,9 +74,11 @@ void PracticeSession::LoadSelectedText() {
 
 void PracticeSession::SaveSettings() {
   const std::string error = settings_->Save(files_.Settings, files_.Folder.SettingsFilePath());
-  // The window is going away: there is no one left to tell but the terminal.
-  if (!error.empty())
-    std::fprintf(stderr, "Versetta: the settings could not be saved: %s\n", error.c_str());
+  if (error.empty()) return;
+  // The window is going: say it on the terminal too, where it stays to be read.
+  const std::string message = AppSettings::SaveFailureMessage(error);
+  std::fprintf(stderr, "Versetta: %s\n", message.c_str());
+  ShowInfo(QString::fromStdString(message));
 }
 
 void PracticeSession::TellDamage() {
