@@ -1,7 +1,8 @@
 #include "engine/mask_mode.h"
 
 #include <array>
-#include <cctype>
+
+#include "storage/ascii_case.h"
 
 namespace versetta {
 namespace {
@@ -10,17 +11,6 @@ constexpr std::array<std::string_view, kModeCount> kCaptions = {
     "Show all",   "First letter", "First letter & blanks", "Blanks",
     "Cover text", "Beginnings",   "Scramble words",        "Scramble inside",
 };
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -34,9 +24,9 @@ std::string_view ModeCaption(MaskMode mode) {
 }
 
 std::optional<MaskMode> ModeFromCaption(std::string_view caption) {
-  if (SameIgnoringCase(caption, "First letter && blanks")) return MaskMode::FirstLetterBlanks;
+  if (SameIgnoringAsciiCase(caption, "First letter && blanks")) return MaskMode::FirstLetterBlanks;
   for (int number = 1; number <= kModeCount; ++number) {
-    if (SameIgnoringCase(caption, kCaptions[static_cast<std::size_t>(number - 1)])) {
+    if (SameIgnoringAsciiCase(caption, kCaptions[static_cast<std::size_t>(number - 1)])) {
       return static_cast<MaskMode>(number);
     }
   }

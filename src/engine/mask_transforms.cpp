@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/text_model.h"
+#include "storage/utf8_codec.h"
 
 namespace versetta {
 namespace {

@@ -136,12 +136,6 @@ std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFuncti
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
                   const std::function<void(std::u16string_view)>& emit);
 
-// Appends the UTF-16 form of engine UTF-8 (as Utf8Codec::Decode gives it) to `out`
-// without allocating when `out` has room: the render's per-token conversion.
-void AppendUtf16(std::u16string& out, std::string_view bytes);
-// Appends the engine UTF-8 of a UTF-16 text (as Utf8Codec::Encode gives it).
-void AppendUtf8(std::string& out, std::u16string_view text);
-
 // The characters of a UTF-16 text: a high surrogate followed by a low one is one
 // character, every other unit (a lone surrogate included) is one. Appends the
 // offset of each character's first unit to `starts`.

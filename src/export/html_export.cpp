@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "export/standard_utf8.h"
+#include "storage/utf8_codec.h"
 
 namespace versetta {
 namespace {

@@ -1,7 +1,8 @@
 #include "storage/table_file.h"
 
-#include <cctype>
+#include <string_view>
 
+#include "storage/ascii_case.h"
 #include "storage/byte_reader.h"
 #include "storage/file_io.h"
 #include "storage/storage_error.h"
@@ -24,11 +25,8 @@ bool LooksLikeXml(std::span<const std::uint8_t> bytes) {
   auto b = bytes.subspan(start, 5);
   if (b[0] != '<') return false;
   std::size_t i = (b[1] == '?') ? 2 : 1;
-  const char* letters = "xml";
-  for (int k = 0; k < 3; ++k, ++i) {
-    if (std::tolower(b[i]) != letters[k]) return false;
-  }
-  return true;
+  const std::string_view letters(reinterpret_cast<const char*>(b.data()) + i, 3);
+  return SameIgnoringAsciiCase(letters, "xml");
 }
 
 void WriteValue(ByteWriter& out, const FieldDef& field, const FieldValue& value) {

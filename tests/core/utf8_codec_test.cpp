@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/random_source.h"
+
 namespace versetta {
 namespace {
 
@@ -58,6 +60,74 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8CodecDecode,
                              // Six-byte forms beyond 0x7FFFFFFF become the replacement character.
                              DecodeCase{"SixByteTooLarge", "\xFE\xBF\xBF\xBF\xBF\xBF", u"\uFFFD"}),
                          [](const auto& info) { return info.param.name; });
+
+// The render's allocation-free decoder must read everything as Utf8Codec::Decode
+// does: the codec's own output (lone and paired surrogates included) and bytes the
+// codec never makes.
+TEST(AppendUtf16, ReadsAsTheCodecDoes) {
+  RandomSource random(17);
+  for (int round = 0; round < 2000; ++round) {
+    std::u16string text;
+    const auto length = random.Below(12);
+    for (std::uint64_t k = 0; k < length; ++k) {
+      const std::uint64_t pick = random.Below(5);
+      const std::uint64_t unit = pick == 0   ? random.Below(0x80)
+                                 : pick == 1 ? 0x80 + random.Below(0x780)
+                                 : pick == 2 ? 0xD800 + random.Below(0x800)
+                                             : random.Below(0x10000);
+      text.push_back(static_cast<char16_t>(unit));
+    }
+    std::u16string back = u"x";
+    AppendUtf16(back, Utf8Codec::Encode(text));
+    ASSERT_EQ(back, u"x" + text);
+  }
+  for (const std::string bytes : {"\xF0\x9F\x98\x80", "a\xC3", "\xC3\x41", "\xE2\x82", "\xFF!"}) {
+    std::u16string back;
+    AppendUtf16(back, bytes);
+    EXPECT_EQ(back, Utf8Codec::Decode(bytes));
+  }
+}
+
+TEST(AppendUtf8, AppendsTheCodecsBytes) {
+  std::string out = "x";
+  AppendUtf8(out, u"\u00E9\U0001F600");
+  EXPECT_EQ(out, "x\xC3\xA9\xED\xA0\xBD\xED\xB8\x80");
+}
+
+// Standard UTF-8 for text leaving the program: four-byte sequences outside the BMP,
+// U+FFFD for a lone surrogate.
+struct StandardCase {
+  const char* name;
+  std::u16string text;
+  std::string bytes;
+};
+
+class StandardUtf8 : public testing::TestWithParam<StandardCase> {};
+
+TEST_P(StandardUtf8, Encodes) { EXPECT_EQ(EncodeStandardUtf8(GetParam().text), GetParam().bytes); }
+
+TEST(StandardUtf8Text, TheCodecReadsItBack) {
+  const std::u16string text = u"Lee \U0001F600 \u00E9\u20AC";
+  EXPECT_EQ(Utf8Codec::Decode(EncodeStandardUtf8(text)), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandardUtf8,
+    testing::Values(StandardCase{"Ascii", u"aZ~\x7F", "aZ~\x7F"},
+                    StandardCase{"TwoBytes", u"\u00E9\u07FF", "\xC3\xA9\xDF\xBF"},
+                    StandardCase{"ThreeBytes", u"\u20AC\uFFFF", "\xE2\x82\xAC\xEF\xBF\xBF"},
+                    StandardCase{"FirstOutsideBmp", u"\U00010000", "\xF0\x90\x80\x80"},
+                    StandardCase{"Emoji", u"\U0001F600", "\xF0\x9F\x98\x80"},
+                    StandardCase{"LastCodePoint", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+                    StandardCase{"LoneHigh", u"\xD83D", "\xEF\xBF\xBD"},
+                    StandardCase{"LoneLowThenLetter",
+                                 u"\xDE00"
+                                 u"a",
+                                 "\xEF\xBF\xBD"
+                                 "a"},
+                    StandardCase{"LoneHighThenPair", u"\xD83D\xD83D\xDE00",
+                                 "\xEF\xBF\xBD\xF0\x9F\x98\x80"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace versetta
