@@ -20,14 +20,14 @@ std::optional<MaskMode> ModeFromNumber(int number) {
 }
 
 std::string_view ModeCaption(MaskMode mode) {
-  return kCaptions[static_cast<std::size_t>(static_cast<int>(mode) - 1)];
+  return kCaptions[static_cast<std::size_t>(ModeNumber(mode) - 1)];
 }
 
 std::optional<MaskMode> ModeFromCaption(std::string_view caption) {
   if (SameIgnoringAsciiCase(caption, "First letter && blanks")) return MaskMode::FirstLetterBlanks;
   for (int number = 1; number <= kModeCount; ++number) {
     if (SameIgnoringAsciiCase(caption, kCaptions[static_cast<std::size_t>(number - 1)])) {
-      return static_cast<MaskMode>(number);
+      return ModeFromNumber(number);
     }
   }
   return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/cover_mark.h"
 #include "engine/mask_transforms.h"
 #include "storage/utf8_codec.h"
 
@@ -222,7 +223,7 @@ WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
   }
   std::string text;
   for (const char c : record.plain[j]) {
-    if (c != '\x01' && c != '\x02' && c != kCoverMark && c != '\x15') text.push_back(c);
+    if (!IsFormatCode(c)) text.push_back(c);
   }
   if (j > 0 && !IsFirstLetterMode(rendered_mode_)) {
     const WordSpan span = FindWord(text);

@@ -7,9 +7,12 @@
 
 #include "storage/table_file.h"
 #include "temp_dir.h"
+#include "test_support.h"
 
 namespace versetta {
 namespace {
+
+using test::PrintTo;
 
 namespace fs = std::filesystem;
 

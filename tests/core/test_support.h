@@ -1,10 +1,15 @@
 // Helpers shared by the core tests: a temporary folder and byte-level utilities.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace versetta::test {
@@ -43,5 +48,33 @@ inline std::vector<std::uint8_t> Bytes(std::initializer_list<int> values) {
 inline std::vector<std::uint8_t> Bytes(const std::string& text) {
   return {text.begin(), text.end()};
 }
+
+// A table row prints as its name, not as a dump of its bytes. Each test file with
+// named rows says `using test::PrintTo;` so that GoogleTest finds these.
+template <class Case>
+requires requires(const Case& c) { std::string_view(c.name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+template <class Case>
+requires requires(const Case& c) { std::string_view(c.Name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.Name; }
+
+// A parameterised case's name made from how the parameter prints (its PrintTo):
+// letters and digits kept, every other run of characters one underscore, and the
+// case's index in front so that names stay unique.
+struct PrintedCaseName {
+  template <class Param>
+  std::string operator()(const testing::TestParamInfo<Param>& info) const {
+    std::string name = "C" + std::to_string(info.index) + "_";
+    for (const char c : testing::PrintToString(info.param)) {
+      if (std::isalnum(static_cast<unsigned char>(c))) {
+        name.push_back(c);
+      } else if (name.back() != '_') {
+        name.push_back('_');
+      }
+    }
+    while (name.back() == '_') name.pop_back();
+    return name;
+  }
+};
 
 }  // namespace versetta::test

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/random_source.h"
+#include "test_support.h"
 
 namespace versetta {
 namespace {
+
+using test::PrintTo;
 
 struct CodecCase {
   const char* name;

@@ -13,6 +13,8 @@
 namespace versetta {
 namespace {
 
+using test::PrintTo;
+
 using test::TempFolder;
 
 struct ToolResult {
