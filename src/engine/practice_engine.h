@@ -106,7 +106,6 @@ class PracticeEngine {
   MaskMode Mode() const { return mode_; }
   bool SpreadEvenly() const { return spread_evenly_; }
   const Amount& GetAmount() const { return amount_; }
-  const std::u16string& SourceText() const { return source_text_; }
   const std::vector<std::string>& SourceLines() const { return source_lines_; }
   const WordList& Words() const { return words_; }
   const MaskFlags& Flags() const { return flags_; }

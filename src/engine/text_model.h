@@ -72,7 +72,6 @@ struct WordEntry {
   std::string token;  // empty for a line break
 
   bool IsLineBreak() const { return kind == Kind::LineBreak; }
-  static WordEntry LineBreak() { return {Kind::LineBreak, {}}; }
 };
 
 // The text a line-break entry stands for ("#return#"); for display only,
