@@ -25,7 +25,7 @@
 // over, CodeUnitWidth is used. Setters never render: the caller does, so a render
 // never starts inside a render. The lines a render returns are the rows of the
 // view one to one (the view must not wrap them again); covered words are framed by
-// CoverMark (char 3), which the view draws with no width.
+// CoverMark (char 3, engine/cover_mark.h), which the view draws with no width.
 #pragma once
 
 #include <cstddef>

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "test_support.h"
@@ -84,6 +86,16 @@ constexpr A kWrapSteps[] = {A::ShowToolbar, A::SetLineNumbers, A::SetLeft,
                             A::SetTop,      A::SetWidth,       A::SetHeight,
                             A::AddBold,     A::AddItalic,      A::SetFontSize};
 
+// Every step of `actions` in the plan comes before place `limit`.
+void ExpectAllBefore(const std::vector<SettingsApplyStep>& steps, std::span<const A> actions,
+                     std::size_t limit) {
+  for (const A action : actions) {
+    for (const std::size_t place : PlacesOf(steps, action)) {
+      EXPECT_LT(place, limit) << "action " << static_cast<int>(action);
+    }
+  }
+}
+
 struct PlanCase {
   const char* Name;
   std::function<void(AppSettings&)> Change;
@@ -103,11 +115,7 @@ TEST_P(SettingsApplyRules, TheModeIsSelectedOnceAfterEveryStepThatChangesTheLook
   const auto steps = Plan();
   const auto select = PlacesOf(steps, A::SelectMode);
   ASSERT_EQ(select.size(), 1u);
-  for (const A action : kLookSteps) {
-    for (const std::size_t place : PlacesOf(steps, action)) {
-      EXPECT_LT(place, select[0]) << "action " << static_cast<int>(action);
-    }
-  }
+  ExpectAllBefore(steps, kLookSteps, select[0]);
   // The mode is known (stored, without a render) before the text loads.
   const auto store = PlacesOf(steps, A::StoreMaskMode);
   ASSERT_EQ(store.size(), 1u);
@@ -119,12 +127,8 @@ TEST_P(SettingsApplyRules, ThePlaceAndTheFontAreSetBeforeTheTextLoads) {
   const auto steps = Plan();
   const auto load = PlacesOf(steps, A::LoadSelectedText);
   ASSERT_EQ(load.size(), 1u);
-  for (const A action : kWrapSteps) {
-    for (const std::size_t place : PlacesOf(steps, action)) {
-      EXPECT_LT(place, load[0]) << "action " << static_cast<int>(action);
-    }
-  }
-  for (const std::size_t place : PlacesOf(steps, A::SelectItem)) EXPECT_LT(place, load[0]);
+  ExpectAllBefore(steps, kWrapSteps, load[0]);
+  ExpectAllBefore(steps, std::array{A::SelectItem}, load[0]);
 }
 
 TEST_P(SettingsApplyRules, TheAmountComesLastWithinItsRange) {

@@ -10,29 +10,53 @@ namespace {
 
 using test::PrintTo;
 
+// A text in both of its UTF-8 forms: the data files' (each UTF-16 unit on its
+// own) and the standard one (for text that leaves the program).
 struct CodecCase {
   const char* name;
   std::u16string text;
   std::string bytes;
+  std::string standard;
 };
 
-class Utf8CodecRoundTrip : public testing::TestWithParam<CodecCase> {};
+class Utf8Forms : public testing::TestWithParam<CodecCase> {};
 
-TEST_P(Utf8CodecRoundTrip, EncodesUnitByUnitAndDecodesBack) {
+TEST_P(Utf8Forms, EncodesUnitByUnitAndDecodesBack) {
   const auto& c = GetParam();
   EXPECT_EQ(Utf8Codec::Encode(c.text), c.bytes);
   EXPECT_EQ(Utf8Codec::Decode(c.bytes), c.text);
 }
 
+TEST_P(Utf8Forms, EncodesStandardUtf8) {
+  EXPECT_EQ(EncodeStandardUtf8(GetParam().text), GetParam().standard);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8CodecRoundTrip,
-    testing::Values(CodecCase{"Empty", u"", ""},
-                    CodecCase{"Ascii", u"Annabel Lee\r\n", "Annabel Lee\r\n"},
-                    CodecCase{"TwoByteLimits", u"\u0080\u07FF", "\xC2\x80\xDF\xBF"},
-                    CodecCase{"ThreeByte", u"\u20AC\uFFFF", "\xE2\x82\xAC\xEF\xBF\xBF"},
-                    // A character outside the BMP: each surrogate becomes its own three bytes.
-                    CodecCase{"SurrogatePairAsSixBytes", u"\U0001F600", "\xED\xA0\xBD\xED\xB8\x80"},
-                    CodecCase{"NulIsKept", std::u16string(1, u'\0') + u"x", std::string("\0x", 2)}),
+    Cases, Utf8Forms,
+    testing::Values(
+        CodecCase{"Empty", u"", "", ""},
+        CodecCase{"Ascii", u"Annabel Lee\r\n~\x7F", "Annabel Lee\r\n~\x7F", "Annabel Lee\r\n~\x7F"},
+        CodecCase{"TwoByteLimits", u"\u0080\u07FF", "\xC2\x80\xDF\xBF", "\xC2\x80\xDF\xBF"},
+        CodecCase{"ThreeByte", u"\u20AC\uFFFF", "\xE2\x82\xAC\xEF\xBF\xBF",
+                  "\xE2\x82\xAC\xEF\xBF\xBF"},
+        // A character outside the BMP: each surrogate becomes its own three bytes in
+        // the data files, one four-byte sequence in standard UTF-8.
+        CodecCase{"Emoji", u"\U0001F600", "\xED\xA0\xBD\xED\xB8\x80", "\xF0\x9F\x98\x80"},
+        CodecCase{"FirstOutsideBmp", u"\U00010000", "\xED\xA0\x80\xED\xB0\x80", "\xF0\x90\x80\x80"},
+        CodecCase{"LastCodePoint", u"\U0010FFFF", "\xED\xAF\xBF\xED\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        // A lone surrogate is kept in the data files; standard UTF-8 has no form for it.
+        CodecCase{"LoneHigh", u"\xD83D", "\xED\xA0\xBD", "\xEF\xBF\xBD"},
+        CodecCase{"LoneLowThenLetter",
+                  u"\xDE00"
+                  u"a",
+                  "\xED\xB8\x80"
+                  "a",
+                  "\xEF\xBF\xBD"
+                  "a"},
+        CodecCase{"LoneHighThenPair", u"\xD83D\xD83D\xDE00", "\xED\xA0\xBD\xED\xA0\xBD\xED\xB8\x80",
+                  "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        CodecCase{"NulIsKept", std::u16string(1, u'\0') + u"x", std::string("\0x", 2),
+                  std::string("\0x", 2)}),
     [](const auto& info) { return info.param.name; });
 
 struct DecodeCase {
@@ -97,40 +121,10 @@ TEST(AppendUtf8, AppendsTheCodecsBytes) {
   EXPECT_EQ(out, "x\xC3\xA9\xED\xA0\xBD\xED\xB8\x80");
 }
 
-// Standard UTF-8 for text leaving the program: four-byte sequences outside the BMP,
-// U+FFFD for a lone surrogate.
-struct StandardCase {
-  const char* name;
-  std::u16string text;
-  std::string bytes;
-};
-
-class StandardUtf8 : public testing::TestWithParam<StandardCase> {};
-
-TEST_P(StandardUtf8, Encodes) { EXPECT_EQ(EncodeStandardUtf8(GetParam().text), GetParam().bytes); }
-
-TEST(StandardUtf8Text, TheCodecReadsItBack) {
+TEST(StandardUtf8, TheCodecReadsItBack) {
   const std::u16string text = u"Lee \U0001F600 \u00E9\u20AC";
   EXPECT_EQ(Utf8Codec::Decode(EncodeStandardUtf8(text)), text);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StandardUtf8,
-    testing::Values(StandardCase{"Ascii", u"aZ~\x7F", "aZ~\x7F"},
-                    StandardCase{"TwoBytes", u"\u00E9\u07FF", "\xC3\xA9\xDF\xBF"},
-                    StandardCase{"ThreeBytes", u"\u20AC\uFFFF", "\xE2\x82\xAC\xEF\xBF\xBF"},
-                    StandardCase{"FirstOutsideBmp", u"\U00010000", "\xF0\x90\x80\x80"},
-                    StandardCase{"Emoji", u"\U0001F600", "\xF0\x9F\x98\x80"},
-                    StandardCase{"LastCodePoint", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
-                    StandardCase{"LoneHigh", u"\xD83D", "\xEF\xBF\xBD"},
-                    StandardCase{"LoneLowThenLetter",
-                                 u"\xDE00"
-                                 u"a",
-                                 "\xEF\xBF\xBD"
-                                 "a"},
-                    StandardCase{"LoneHighThenPair", u"\xD83D\xD83D\xDE00",
-                                 "\xEF\xBF\xBD\xF0\x9F\x98\x80"}),
-    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace versetta
