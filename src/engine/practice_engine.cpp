@@ -1,6 +1,7 @@
 #include "engine/practice_engine.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/cover_mark.h"
@@ -95,7 +96,8 @@ RenderResult PracticeEngine::Render(bool reselect) {
       count = entry.IsLineBreak() ? 0 : count + 1;
       longest = std::max(longest, count);
     }
-    amount_.SetMaximum(static_cast<int>(std::min<std::size_t>(longest, 0x7FFFFFFF)));
+    const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    amount_.SetMaximum(static_cast<int>(std::min(longest, most)));
   }
 
   // One record per view line, with the widths, the tokens and the line's text. The records keep the

@@ -36,9 +36,6 @@ int CachedWidths::operator()(std::string_view utf8) const {
 
 namespace {
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // IsSeparator for every byte, made at compile time: one load instead of five
 // range tests in the loops that cut every token of a text.
 constexpr auto kSeparators = [] {

@@ -57,7 +57,8 @@ class AppSettings {
   }
 
   // The fields in their stored order ("left", "top", ...), with the designed values.
-  // Colours are colour codes: 0x00BBGGRR, or 0xFF0000nn for system colour nn.
+  // Colours are colour codes (engine/color_code.h): 0x00BBGGRR, or 0xFF0000nn for
+  // system colour nn.
   std::int32_t Left = 0;     // window bounds, screen pixels; taken only while the
   std::int32_t Top = 0;      // window is in its normal state. The designed place
   std::int32_t Width = 800;  // is the centre of the screen (see PlaceSaved).

@@ -5,9 +5,6 @@
 namespace versetta {
 namespace {
 
-bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // One code point (at most U+10FFFF) as one to four bytes.
 void AppendCodePoint(std::string& out, std::uint32_t code) {
   if (code < 0x80) {

@@ -9,10 +9,15 @@
 // surrogate, which has no valid UTF-8 form, as U+FFFD.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace versetta {
+
+// The two halves of a surrogate pair in UTF-16.
+constexpr bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 class Utf8Codec {
  public:
