@@ -5,6 +5,7 @@
 #include <numeric>
 #include <utility>
 
+#include "storage/ascii_case.h"
 #include "storage/storage_error.h"
 #include "storage/utf8_codec.h"
 
@@ -23,13 +24,6 @@ std::string LayoutProblem(const Table& table) {
     }
   }
   return {};
-}
-
-std::string FoldAscii(std::string bytes) {
-  for (char& c : bytes) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -213,8 +207,8 @@ void TextCollection::SortByTitle(SortDirection direction) {
 
 bool TextCollection::TitleMatches(std::u16string_view filter, std::u16string_view title) {
   if (filter.empty()) return false;
-  const std::string folded_filter = FoldAscii(Utf8Codec::Encode(filter));
-  return FoldAscii(Utf8Codec::Encode(title)).find(folded_filter) != std::string::npos;
+  const std::string folded_filter = FoldAsciiCase(Utf8Codec::Encode(filter));
+  return FoldAsciiCase(Utf8Codec::Encode(title)).find(folded_filter) != std::string::npos;
 }
 
 }  // namespace versetta

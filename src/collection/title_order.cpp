@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "storage/ascii_case.h"
+
 namespace versetta {
 namespace {
 
@@ -17,8 +19,7 @@ bool IsLower(char16_t c) { return c >= u'a' && c <= u'z'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 Weight WeightOf(char16_t c) {
-  if (IsUpper(c)) return {2, static_cast<char16_t>(c - u'A' + u'a')};
-  if (IsLower(c)) return {2, c};
+  if (IsUpper(c) || IsLower(c)) return {2, FoldAsciiCase(c)};
   if (IsDigit(c)) return {1, c};
   if (c < 0x80) return {0, c};
   return {3, c};

@@ -1,5 +1,5 @@
 // How two titles compare. The collection takes the comparison as a function object so
-// that the program can hand it the platform's collation (see title_collation.h)
+// that the program can hand it the platform's collation (collation/title_collation.h)
 // while the core stays free of it; CompareTitlesPlain is the built-in stand-in.
 #pragma once
 

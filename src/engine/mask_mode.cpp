@@ -1,7 +1,8 @@
 #include "engine/mask_mode.h"
 
 #include <array>
-#include <cctype>
+
+#include "storage/ascii_case.h"
 
 namespace versetta {
 namespace {
@@ -11,17 +12,6 @@ constexpr std::array<std::string_view, kModeCount> kCaptions = {
     "Cover text", "Beginnings",   "Scramble words",        "Scramble inside",
 };
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<MaskMode> ModeFromNumber(int number) {
@@ -30,14 +20,14 @@ std::optional<MaskMode> ModeFromNumber(int number) {
 }
 
 std::string_view ModeCaption(MaskMode mode) {
-  return kCaptions[static_cast<std::size_t>(static_cast<int>(mode) - 1)];
+  return kCaptions[static_cast<std::size_t>(ModeNumber(mode) - 1)];
 }
 
 std::optional<MaskMode> ModeFromCaption(std::string_view caption) {
-  if (SameIgnoringCase(caption, "First letter && blanks")) return MaskMode::FirstLetterBlanks;
+  if (SameIgnoringAsciiCase(caption, "First letter && blanks")) return MaskMode::FirstLetterBlanks;
   for (int number = 1; number <= kModeCount; ++number) {
-    if (SameIgnoringCase(caption, kCaptions[static_cast<std::size_t>(number - 1)])) {
-      return static_cast<MaskMode>(number);
+    if (SameIgnoringAsciiCase(caption, kCaptions[static_cast<std::size_t>(number - 1)])) {
+      return ModeFromNumber(number);
     }
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 // "currentlabel" stores them, with their captions.
 //
 //   ModeFromNumber(5)          -> MaskMode::CoverText (nullopt outside 1..8)
+//   ModeNumber(MaskMode::CoverText) -> 5
 //   ModeCaption(mode)          -> "Cover text" (UTF-8, as shown on the toolbar:
 //                                 "First letter & blanks" with one ampersand)
 //   ModeFromCaption("cover text") -> MaskMode::CoverText (case-insensitive;
@@ -27,6 +28,7 @@ enum class MaskMode : int {
 inline constexpr int kModeCount = 8;
 
 std::optional<MaskMode> ModeFromNumber(int number);
+constexpr int ModeNumber(MaskMode mode) { return static_cast<int>(mode); }
 std::string_view ModeCaption(MaskMode mode);
 std::optional<MaskMode> ModeFromCaption(std::string_view caption);
 

@@ -3,12 +3,27 @@
 #include <utility>
 
 #include "engine/text_model.h"
+#include "storage/utf8_codec.h"
 
 namespace versetta {
 namespace {
 
-bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+// The scramble's mixing: this many swaps of two random positions.
+constexpr int kScrambleSwaps = 15;
+
+// Beginnings at this amount blanks nothing on lines of up to kBeginningsNoLimit tokens.
+constexpr int kBeginningsNoLimitAmount = 30;
+constexpr std::size_t kBeginningsNoLimit = 1000;
+
+// Mixes items [first, first + m) of `items` by kScrambleSwaps random swaps.
+template <class Items>
+void SwapRandomly(Items& items, std::size_t first, std::size_t m, RandomSource& random) {
+  for (int swap = 0; swap < kScrambleSwaps; ++swap) {
+    const std::size_t i = static_cast<std::size_t>(random.Below(m));
+    const std::size_t j = static_cast<std::size_t>(random.Below(m));
+    std::swap(items[first + i], items[first + j]);
+  }
+}
 
 // The word of a token as UTF-16, in a buffer reused from call to call (the render
 // transforms every token; this keeps it free of allocations).
@@ -84,12 +99,13 @@ void FirstLetterTransformInto(std::string& out, std::string_view token, bool fla
   }
   const std::u16string_view word = WordOf(token, span);
   // The first character: one unit, or two for a surrogate pair.
-  const std::size_t first_units = word.size() >= 2 && IsHigh(word[0]) && IsLow(word[1]) ? 2
-                                  : word.empty()                                        ? 0
-                                                                                        : 1;
+  const std::size_t first_units =
+      word.size() >= 2 && IsHighSurrogate(word[0]) && IsLowSurrogate(word[1]) ? 2
+      : word.empty()                                                          ? 0
+                                                                              : 1;
   std::size_t characters = 0;
   for (std::size_t i = 0; i < word.size(); ++i, ++characters) {
-    if (IsHigh(word[i]) && i + 1 < word.size() && IsLow(word[i + 1])) ++i;
+    if (IsHighSurrogate(word[i]) && i + 1 < word.size() && IsLowSurrogate(word[i + 1])) ++i;
   }
   if (!blanks) {
     AppendUtf8(out, word.substr(0, first_units));
@@ -129,11 +145,7 @@ void ScrambleTransformInto(std::string& out, std::string_view token, bool flagge
     if ((!whole && n < 4) || n == 0) return;
     const std::size_t first = span.begin + (whole ? 0 : 1);
     const std::size_t m = whole ? n : n - 2;
-    for (int swap = 0; swap < 15; ++swap) {
-      const std::size_t i = static_cast<std::size_t>(random.Below(m));
-      const std::size_t j = static_cast<std::size_t>(random.Below(m));
-      std::swap(out[first + i], out[first + j]);
-    }
+    SwapRandomly(out, first, m, random);
     return;
   }
   const std::u16string_view word = WordOf(token, span);
@@ -151,11 +163,7 @@ void ScrambleTransformInto(std::string& out, std::string_view token, bool flagge
   }
   const std::size_t first = whole ? 0 : 1;
   const std::size_t m = whole ? n : n - 2;
-  for (int swap = 0; swap < 15; ++swap) {
-    const std::size_t i = static_cast<std::size_t>(random.Below(m));
-    const std::size_t j = static_cast<std::size_t>(random.Below(m));
-    std::swap(characters[first + i], characters[first + j]);
-  }
+  SwapRandomly(characters, first, m, random);
   thread_local std::u16string result;
   result.clear();
   for (const auto character : characters) result.append(character);
@@ -163,7 +171,9 @@ void ScrambleTransformInto(std::string& out, std::string_view token, bool flagge
 }
 
 std::size_t BeginningsTransform(std::vector<std::string>& tokens, int amount) {
-  const std::size_t limit = amount == 30 ? 1000 : static_cast<std::size_t>(amount < 0 ? 0 : amount);
+  const std::size_t limit = amount == kBeginningsNoLimitAmount
+                                ? kBeginningsNoLimit
+                                : static_cast<std::size_t>(amount < 0 ? 0 : amount);
   std::size_t masked = 0;
   for (std::size_t i = tokens.size(); i-- > limit;) {
     tokens[i] = FirstLetterTransform(tokens[i], true, true, true);

@@ -16,13 +16,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/cover_mark.h"
 #include "engine/random_source.h"
 
 namespace versetta {
-
-// CoverMark: frames a covered word in the view's text.
-inline constexpr char kCoverMark = '\x03';
-inline constexpr char16_t kCoverMark16 = u'\x03';
 
 // The blank that stands for one masked character.
 inline constexpr char16_t kBlank = u'-';

@@ -1,8 +1,10 @@
 #include "engine/practice_engine.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
+#include "engine/cover_mark.h"
 #include "engine/mask_transforms.h"
 #include "storage/utf8_codec.h"
 
@@ -94,7 +96,8 @@ RenderResult PracticeEngine::Render(bool reselect) {
       count = entry.IsLineBreak() ? 0 : count + 1;
       longest = std::max(longest, count);
     }
-    amount_.SetMaximum(static_cast<int>(std::min<std::size_t>(longest, 0x7FFFFFFF)));
+    const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    amount_.SetMaximum(static_cast<int>(std::min(longest, most)));
   }
 
   // One record per view line, with the widths, the tokens and the line's text. The records keep the
@@ -222,7 +225,7 @@ WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
   }
   std::string text;
   for (const char c : record.plain[j]) {
-    if (c != '\x01' && c != '\x02' && c != kCoverMark && c != '\x15') text.push_back(c);
+    if (!IsFormatCode(c)) text.push_back(c);
   }
   if (j > 0 && !IsFirstLetterMode(rendered_mode_)) {
     const WordSpan span = FindWord(text);

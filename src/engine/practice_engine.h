@@ -25,7 +25,7 @@
 // over, CodeUnitWidth is used. Setters never render: the caller does, so a render
 // never starts inside a render. The lines a render returns are the rows of the
 // view one to one (the view must not wrap them again); covered words are framed by
-// CoverMark (char 3), which the view draws with no width.
+// CoverMark (char 3, engine/cover_mark.h), which the view draws with no width.
 #pragma once
 
 #include <cstddef>
@@ -106,7 +106,6 @@ class PracticeEngine {
   MaskMode Mode() const { return mode_; }
   bool SpreadEvenly() const { return spread_evenly_; }
   const Amount& GetAmount() const { return amount_; }
-  const std::u16string& SourceText() const { return source_text_; }
   const std::vector<std::string>& SourceLines() const { return source_lines_; }
   const WordList& Words() const { return words_; }
   const MaskFlags& Flags() const { return flags_; }

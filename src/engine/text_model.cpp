@@ -36,9 +36,6 @@ int CachedWidths::operator()(std::string_view utf8) const {
 
 namespace {
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // IsSeparator for every byte, made at compile time: one load instead of five
 // range tests in the loops that cut every token of a text.
 constexpr auto kSeparators = [] {
@@ -198,53 +195,6 @@ std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFuncti
   WrapTextInto(text, measure, available_width,
                [&lines](std::u16string_view line) { lines.emplace_back(line); });
   return lines;
-}
-
-void AppendUtf16(std::u16string& out, std::string_view bytes) {
-  // Every sequence gives one unit for one to three bytes, so the units fit in
-  // bytes.size(); the string is grown once and cut back to what was written.
-  const std::size_t start = out.size();
-  out.resize(start + bytes.size());
-  char16_t* const first = out.data() + start;
-  char16_t* to = first;
-  const auto continuation = [&bytes](std::size_t at) {
-    return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
-  };
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      *to++ = lead;
-      i += 1;
-    } else if (lead >= 0xC0 && lead < 0xE0 && continuation(i + 1)) {
-      *to++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
-      i += 2;
-    } else if (lead >= 0xE0 && lead < 0xF0 && continuation(i + 1) && continuation(i + 2)) {
-      *to++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
-                                    (bytes[i + 2] & 0x3F));
-      i += 3;
-    } else {
-      // Anything the engine's own encoding does not make: the codec decides.
-      out.resize(start + static_cast<std::size_t>(to - first));
-      out += Utf8Codec::Decode(bytes.substr(i));
-      return;
-    }
-  }
-  out.resize(start + static_cast<std::size_t>(to - first));
-}
-
-void AppendUtf8(std::string& out, std::u16string_view text) {
-  for (const char16_t unit : text) {
-    if (unit < 0x80) {
-      out.push_back(static_cast<char>(unit));
-    } else if (unit < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-      out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
-    }
-  }
 }
 
 void CharacterStarts(std::u16string_view text, std::vector<std::size_t>& starts) {

@@ -72,7 +72,6 @@ struct WordEntry {
   std::string token;  // empty for a line break
 
   bool IsLineBreak() const { return kind == Kind::LineBreak; }
-  static WordEntry LineBreak() { return {Kind::LineBreak, {}}; }
 };
 
 // The text a line-break entry stands for ("#return#"); for display only,
@@ -135,12 +134,6 @@ std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFuncti
 // to `emit` as soon as it is found.
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
                   const std::function<void(std::u16string_view)>& emit);
-
-// Appends the UTF-16 form of engine UTF-8 (as Utf8Codec::Decode gives it) to `out`
-// without allocating when `out` has room: the render's per-token conversion.
-void AppendUtf16(std::u16string& out, std::string_view bytes);
-// Appends the engine UTF-8 of a UTF-16 text (as Utf8Codec::Encode gives it).
-void AppendUtf8(std::string& out, std::u16string_view text);
 
 // The characters of a UTF-16 text: a high surrogate followed by a low one is one
 // character, every other unit (a lone surrogate included) is one. Appends the

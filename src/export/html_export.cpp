@@ -2,15 +2,15 @@
 
 #include <optional>
 
-#include "export/standard_utf8.h"
+#include "engine/cover_mark.h"
+#include "storage/utf8_codec.h"
 
 namespace versetta {
 namespace {
 
-constexpr Rgb kCoverText = RgbFromColorCode(9145227);   // #8B8B8B
-constexpr Rgb kCoverBack = RgbFromColorCode(8421504);   // #808080
-constexpr Rgb kDigitText = RgbFromColorCode(16744448);  // #0080FF
-constexpr char16_t kCoverMark = u'\x03';
+constexpr Rgb kCoverText = RgbFromColorCode(kCoverTextColor);
+constexpr Rgb kCoverBack = RgbFromColorCode(kCoverBackColor);
+constexpr Rgb kDigitText = RgbFromColorCode(kDigitColor);
 constexpr int kTabWidth = 8;
 
 void Append(std::u16string& out, std::string_view ascii) { out.append(ascii.begin(), ascii.end()); }
@@ -29,19 +29,19 @@ class BodyWriter {
   void Line(std::u16string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       const char16_t c = line[i];
-      if (c == kCoverMark) {
+      if (c == kCoverMark16) {
         // The cover starts or ends here: the colours change at the mark, for the
         // character after it (none at the end of the line).
         in_cover_ = !in_cover_;
         std::size_t next = i + 1;
-        while (next < line.size() && line[next] == kCoverMark) ++next;
+        while (next < line.size() && line[next] == kCoverMark16) ++next;
         Want(WantedFor(next < line.size() ? line[next] : u'\0'));
         continue;
       }
       Want(WantedFor(c));
       if (c == u' ') {
         std::size_t next = i + 1;
-        while (next < line.size() && line[next] == kCoverMark) ++next;
+        while (next < line.size() && line[next] == kCoverMark16) ++next;
         Append(out_, next < line.size() && line[next] == u' ' ? "&nbsp;" : " ");
       } else if (c == u'\t') {
         for (int k = 0; k < kTabWidth; ++k) Append(out_, "&nbsp;");

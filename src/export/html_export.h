@@ -8,7 +8,7 @@
 // the file: UTF-8 without byte-order mark (standard four-byte sequences outside the
 // Basic Multilingual Plane), CR LF after every line, one body line per view line,
 // view lines + 13 lines in all. Colours are RGB: a system colour must be resolved
-// by the caller (RgbFromColorCode reads a 0x00BBGGRR code).
+// by the caller (DecodeColorCode in engine/color_code.h tells one from RGB).
 //
 //   HtmlDocument(lines, style)   the UTF-16 document
 //   HtmlFileBytes(document)      the file: UTF-8, the cut at the first
@@ -20,20 +20,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/color_code.h"
+
 namespace versetta {
-
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-// A colour code with red in the lowest byte (0x00BBGGRR); the top byte is ignored.
-constexpr Rgb RgbFromColorCode(std::uint32_t code) {
-  return {static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>((code >> 8) & 0xFF),
-          static_cast<std::uint8_t>((code >> 16) & 0xFF)};
-}
 
 // "#RRGGBB", upper-case hexadecimal.
 std::string HtmlColor(Rgb colour);

@@ -144,7 +144,7 @@ SettingsLoadResult AppSettings::LoadOrCreate(const std::filesystem::path& path) 
 }
 
 void AppSettings::HoldInRange() {
-  if (CurrentLabel < 1 || CurrentLabel > 8) CurrentLabel = 1;
+  if (!ModeFromNumber(CurrentLabel)) CurrentLabel = ModeNumber(MaskMode::ShowAll);
   FontSize = std::clamp(FontSize, kMinFontSize, kMaxFontSize);
   if (BackgroundImageIndex < -1 || BackgroundImageIndex > 1) BackgroundImageIndex = 1;
   TrackMax = std::max(TrackMax, std::int32_t{1});

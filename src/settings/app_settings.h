@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/color_code.h"
+#include "engine/mask_mode.h"
 #include "storage/table_file.h"
 
 namespace versetta {
@@ -39,13 +41,24 @@ struct SettingsLoadResult {
 class AppSettings {
  public:
   static constexpr int kFieldCount = 21;
-  static constexpr std::int32_t kSystemWindowColor = static_cast<std::int32_t>(0xFF000005u);
+  static constexpr std::int32_t kSystemWindowColor = SystemColorCode(kSystemColorWindow);
+  // The text view's font size in points: the bounds the font keys and the saved
+  // "fontsize" are held in, and the size the reset key sets.
   static constexpr std::int32_t kMinFontSize = 5;
   static constexpr std::int32_t kMaxFontSize = 20;
   static constexpr std::int32_t kResetFontSize = 12;
 
+  // The font keys: a size one point up (step > 0) or down (step < 0), unchanged
+  // when that would leave the bounds; kResetFontSize for step 0.
+  static constexpr std::int32_t StepFontSize(std::int32_t current, int step) {
+    if (step > 0) return current + 1 > kMaxFontSize ? current : current + 1;
+    if (step < 0) return current - 1 < kMinFontSize ? current : current - 1;
+    return kResetFontSize;
+  }
+
   // The fields in their stored order ("left", "top", ...), with the designed values.
-  // Colours are colour codes: 0x00BBGGRR, or 0xFF0000nn for system colour nn.
+  // Colours are colour codes (engine/color_code.h): 0x00BBGGRR, or 0xFF0000nn for
+  // system colour nn.
   std::int32_t Left = 0;     // window bounds, screen pixels; taken only while the
   std::int32_t Top = 0;      // window is in its normal state. The designed place
   std::int32_t Width = 800;  // is the centre of the screen (see PlaceSaved).
@@ -61,7 +74,7 @@ class AppSettings {
   std::int32_t FontColor = 0;
   std::int32_t BackgroundColor = kSystemWindowColor;
   std::int32_t BackgroundImageIndex = 1;  // -1 none, 0 "Text2", 1 "Text1"
-  std::int32_t CurrentLabel = 1;          // the MaskMode, 1 to 8
+  std::int32_t CurrentLabel = 1;          // the MaskMode's number (see CurrentMode)
   bool Uniform = false;                   // SpreadEvenly
   std::int32_t TrackPosition = 1;         // the Amount, 1 to TrackMax
   std::int32_t TrackMax = 10;
@@ -72,6 +85,10 @@ class AppSettings {
   // window keeps its designed size, centred on the screen.
   bool PlaceSaved = false;
   SettingsApplyState ApplyState = SettingsApplyState::Fresh;
+
+  // "currentlabel" as the mode it numbers (held in range, so always one).
+  MaskMode CurrentMode() const { return ModeFromNumber(CurrentLabel).value_or(MaskMode::ShowAll); }
+  void SetCurrentMode(MaskMode mode) { CurrentLabel = ModeNumber(mode); }
 
   // Reads the first record of the file at `path`, or, when there is no file, writes
   // one holding only the field definitions. Every value that cannot be used (a

@@ -3,21 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "storage/ascii_case.h"
+
 namespace versetta {
-namespace {
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 DataFolder DataFolder::Locate(const std::filesystem::path& base) {
   namespace fs = std::filesystem;
@@ -30,7 +18,7 @@ DataFolder DataFolder::Locate(const std::filesystem::path& base) {
   for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     std::error_code kind_error;
-    if (SameNameIgnoringCase(name, kFolderName) && fs::is_directory(it->path(), kind_error) &&
+    if (SameIgnoringAsciiCase(name, kFolderName) && fs::is_directory(it->path(), kind_error) &&
         (!found || name < *found)) {
       found = name;
     }

@@ -9,12 +9,16 @@ std::vector<SettingsApplyStep> SettingsApplyPlan(const AppSettings& settings,
   if (settings.ApplyState != SettingsApplyState::Loaded) return steps;
 
   auto add = [&steps](A action, const char* field, std::int32_t value) {
-    steps.push_back({action, field, value});
+    steps.push_back({action, field, value, std::nullopt});
+  };
+  auto add_mode = [&steps, &settings](A action) {
+    const MaskMode mode = settings.CurrentMode();
+    steps.push_back({action, "currentlabel", ModeNumber(mode), mode});
   };
   add(A::ShowToolbar, "toolbar", settings.Toolbar);
   add(A::SetHints, "hints", settings.Hints);
   if (settings.Uniform) add(A::SwitchSpreadEvenlyOn, "uniform", 1);
-  add(A::StoreMaskMode, "currentlabel", settings.CurrentLabel);
+  add_mode(A::StoreMaskMode);
   add(A::SetTrackMax, "trackmax", settings.TrackMax);
   if (settings.PlaceSaved) {
     add(A::SetLeft, "left", settings.Left);
@@ -38,7 +42,7 @@ std::vector<SettingsApplyStep> SettingsApplyPlan(const AppSettings& settings,
   add(A::LoadSelectedText, "", 0);
   if (settings.Maximized == 1) add(A::Maximize, "maximized", 1);
   add(A::MarkOptions, "", 0);
-  add(A::SelectMode, "currentlabel", settings.CurrentLabel);
+  add_mode(A::SelectMode);
   add(A::SetTrackPosition, "trackposition", settings.TrackPosition);
   return steps;
 }

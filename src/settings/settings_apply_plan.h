@@ -12,9 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/mask_mode.h"
 #include "settings/app_settings.h"
 
 namespace versetta {
@@ -42,14 +44,15 @@ enum class SettingsApplyAction {
   LoadSelectedText,  // runs whether or not SelectItem came before it
   Maximize,          // the window's maximise action
   MarkOptions,       // mark the options panel's entries from the options now set
-  SelectMode,        // clear RenderSuspended, then select MaskMode Value (renders)
+  SelectMode,        // clear RenderSuspended, then select the step's Mode (renders)
   SetTrackPosition,  // the Amount; the track bar holds it in its range
 };
 
 struct SettingsApplyStep {
   SettingsApplyAction Action;
   std::string_view Field;  // the settings.dat field the value comes from, or "" for none
-  std::int32_t Value;
+  std::int32_t Value;      // the value as stored (a mode step: the mode's number)
+  std::optional<MaskMode> Mode = std::nullopt;  // the mode of StoreMaskMode and SelectMode
 
   bool operator==(const SettingsApplyStep&) const = default;
 };

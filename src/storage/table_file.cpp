@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
+#include "storage/ascii_case.h"
 #include "storage/byte_reader.h"
 #include "storage/file_io.h"
 #include "storage/storage_error.h"
@@ -25,11 +27,8 @@ bool LooksLikeXml(std::span<const std::uint8_t> bytes) {
   auto b = bytes.subspan(start, 5);
   if (b[0] != '<') return false;
   std::size_t i = (b[1] == '?') ? 2 : 1;
-  const char* letters = "xml";
-  for (int k = 0; k < 3; ++k, ++i) {
-    if (std::tolower(b[i]) != letters[k]) return false;
-  }
-  return true;
+  const std::string_view letters(reinterpret_cast<const char*>(b.data()) + i, 3);
+  return SameIgnoringAsciiCase(letters, "xml");
 }
 
 void WriteValue(ByteWriter& out, const FieldDef& field, const FieldValue& value) {

@@ -3,23 +3,33 @@
 #include <cstdint>
 
 namespace versetta {
+namespace {
+
+// One code point (at most U+10FFFF) as one to four bytes.
+void AppendCodePoint(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+}  // namespace
 
 std::string Utf8Codec::Encode(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char16_t unit : text) {
-    const auto u = static_cast<std::uint32_t>(unit);
-    if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
+  AppendUtf8(out, text);
   return out;
 }
 
@@ -63,6 +73,58 @@ std::u16string Utf8Codec::Decode(std::string_view bytes) {
     } else {
       out.push_back(u'\uFFFD');
     }
+  }
+  return out;
+}
+
+void AppendUtf16(std::u16string& out, std::string_view bytes) {
+  // Every sequence gives one unit for one to three bytes, so the units fit in
+  // bytes.size(); the string is grown once and cut back to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size());
+  char16_t* const first = out.data() + start;
+  char16_t* to = first;
+  const auto continuation = [&bytes](std::size_t at) {
+    return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+  };
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      *to++ = lead;
+      i += 1;
+    } else if (lead >= 0xC0 && lead < 0xE0 && continuation(i + 1)) {
+      *to++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+      i += 2;
+    } else if (lead >= 0xE0 && lead < 0xF0 && continuation(i + 1) && continuation(i + 2)) {
+      *to++ = static_cast<char16_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
+                                    (bytes[i + 2] & 0x3F));
+      i += 3;
+    } else {
+      // Anything Utf8Codec::Encode does not make: the general decoder decides.
+      out.resize(start + static_cast<std::size_t>(to - first));
+      out += Utf8Codec::Decode(bytes.substr(i));
+      return;
+    }
+  }
+  out.resize(start + static_cast<std::size_t>(to - first));
+}
+
+void AppendUtf8(std::string& out, std::u16string_view text) {
+  for (const char16_t unit : text) AppendCodePoint(out, unit);
+}
+
+std::string EncodeStandardUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint32_t code = text[i];
+    if (IsHighSurrogate(code) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<std::uint32_t>(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (IsHighSurrogate(code) || IsLowSurrogate(code)) {
+      code = 0xFFFD;
+    }
+    AppendCodePoint(out, code);
   }
   return out;
 }

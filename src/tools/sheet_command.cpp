@@ -9,7 +9,6 @@
 #include "engine/practice_engine.h"
 #include "engine/random_source.h"
 #include "export/html_export.h"
-#include "export/standard_utf8.h"
 #include "storage/file_io.h"
 #include "storage/utf8_codec.h"
 

@@ -24,31 +24,6 @@ TitleCompare ToolTitleCompare() {
 #endif
 }
 
-// Standard UTF-8 for the terminal: surrogate pairs become one four-byte sequence, and
-// a lone surrogate becomes U+FFFD.
-std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x10000) {
-      out += Utf8Codec::Encode(std::u16string(1, static_cast<char16_t>(c)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 int TitlesCommand(const std::vector<std::string>& args, std::ostream& out) {
@@ -86,7 +61,7 @@ int TitlesCommand(const std::vector<std::string>& args, std::ostream& out) {
     texts.MoveTo(position);
     const std::u16string title = texts.EntryAt().Title;
     if (filter && !TextCollection::TitleMatches(*filter, title)) continue;
-    out << TerminalText(ToUtf8(title)) << '\n';
+    out << TerminalText(EncodeStandardUtf8(title)) << '\n';
   }
   return 0;
 }

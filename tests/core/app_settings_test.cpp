@@ -8,9 +8,12 @@
 #include "storage/storage_error.h"
 #include "storage/table_file.h"
 #include "temp_dir.h"
+#include "test_support.h"
 
 namespace versetta {
 namespace {
+
+using test::PrintTo;
 
 using Values = std::map<std::string, FieldValue>;
 
@@ -194,6 +197,10 @@ struct RangeCase {
   std::int32_t Expected;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.Field << ' ' << (c.Stored < 0 ? "minus " : "") << (c.Stored < 0 ? -c.Stored : c.Stored);
+}
+
 class OutOfRange : public AppSettingsFile, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(OutOfRange, IsHeldInRangeOrFallsBackToTheDesignedValue) {
@@ -217,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"backgroundimageindex", -1, &AppSettings::BackgroundImageIndex, -1},
                       RangeCase{"trackmax", 0, &AppSettings::TrackMax, 1},
                       RangeCase{"trackposition", 11, &AppSettings::TrackPosition, 10},
-                      RangeCase{"trackposition", -4, &AppSettings::TrackPosition, 1}));
+                      RangeCase{"trackposition", -4, &AppSettings::TrackPosition, 1}),
+    test::PrintedCaseName());
 
 TEST_F(AppSettingsFile, NullValuesReadAsZeroAndAreThenHeldInRange) {
   WriteRecordWith("currentlabel", FieldValue());
@@ -333,6 +341,8 @@ struct ItemCase {
   std::int32_t Expected;
 };
 
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << "item " << c.Item << " of " << c.Count; }
+
 class HoldItem : public ::testing::TestWithParam<ItemCase> {};
 
 TEST_P(HoldItem, KeepsOnlyAPositionOfTheList) {
@@ -344,7 +354,32 @@ TEST_P(HoldItem, KeepsOnlyAPositionOfTheList) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HoldItem,
                          ::testing::Values(ItemCase{2, 3, 2}, ItemCase{3, 3, 0}, ItemCase{-1, 3, 0},
-                                           ItemCase{0, 0, 0}, ItemCase{5, 0, 0}));
+                                           ItemCase{0, 0, 0}, ItemCase{5, 0, 0}),
+                         test::PrintedCaseName());
+
+TEST(AppSettingsFontSize, TheFontKeysStayWithinTheBounds) {
+  struct Step {
+    std::int32_t current;
+    int step;
+    std::int32_t expected;
+  };
+  for (const Step& c : {Step{12, +1, 13}, Step{19, +1, 20}, Step{20, +1, 20}, Step{6, -1, 5},
+                        Step{5, -1, 5}, Step{20, 0, 12}, Step{5, 0, 12}}) {
+    EXPECT_EQ(AppSettings::StepFontSize(c.current, c.step), c.expected)
+        << c.current << " step " << c.step;
+  }
+  EXPECT_LE(AppSettings::kMinFontSize, AppSettings::kResetFontSize);
+  EXPECT_LE(AppSettings::kResetFontSize, AppSettings::kMaxFontSize);
+}
+
+TEST(AppSettingsMode, CurrentLabelNumbersTheMode) {
+  AppSettings settings;
+  EXPECT_EQ(settings.CurrentMode(), MaskMode::ShowAll);
+  settings.SetCurrentMode(MaskMode::ScrambleInside);
+  EXPECT_EQ(settings.CurrentLabel, 8);
+  settings.CurrentLabel = 5;
+  EXPECT_EQ(settings.CurrentMode(), MaskMode::CoverText);
+}
 
 }  // namespace
 }  // namespace versetta

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "temp_dir.h"
+#include "test_support.h"
 
 namespace versetta {
 namespace {
+
+using test::PrintTo;
 
 struct LocateCase {
   const char* Name;

@@ -14,6 +14,8 @@
 namespace versetta {
 namespace {
 
+using test::PrintTo;
+
 using test::Bytes;
 using test::TempFolder;
 

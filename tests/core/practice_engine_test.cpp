@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "engine/mask_transforms.h"
-#include "storage/utf8_codec.h"
+#include "test_support.h"
 
 namespace versetta {
 namespace {
 
+using test::PrintTo;
+
 // The first stanza of "Annabel Lee" with its leading spaces; tokens per line
 // 8, 6, 9, 6, 9, 8: 46 tokens and, with the view's empty first line, 6 line
-// breaks: 52 entries.
+// breaks: 52 entries (the "52/" of the labels below).
 const std::u16string kStanza =
     u" It was many and many a year ago,\r\n"
     u" In a kingdom by the sea,\r\n"
@@ -23,10 +25,6 @@ const std::u16string kStanza =
     u" By the name of Annabel Lee;\r\n"
     u" And this maiden she lived with no other thought\r\n"
     u" Than to love and be loved by me.\r\n";
-constexpr std::size_t kEntries = 52;
-const std::vector<std::size_t> kTokensPerLine = {0, 8, 6, 9, 6, 9, 8};
-
-std::u16string U16(std::string_view text) { return Utf8Codec::Decode(text); }
 
 struct Fixture {
   explicit Fixture(std::u16string text, std::uint32_t seed = 1) : random(seed), engine(random) {
@@ -43,8 +41,6 @@ struct Fixture {
   RenderResult first;
 };
 
-std::size_t CountFlags(const PracticeEngine& engine) { return engine.FlaggedCount(); }
-
 TEST(PracticeEngine, ShowAllShowsTheSourceLinesWithWordlessLinesEmptied) {
   Fixture f(u"  Title\r\n* * *\r\nword, word\r\n   \r\n");
   EXPECT_EQ(f.first.lines, (std::vector<std::u16string>{u"", u"  Title", u"", u"word, word", u""}));
@@ -55,66 +51,67 @@ TEST(PracticeEngine, ShowAllShowsTheSourceLinesWithWordlessLinesEmptied) {
   EXPECT_EQ(f.engine.Words().front().IsLineBreak(), true);
 }
 
-TEST(PracticeEngine, TheModeTable) {
-  for (int number = 1; number <= kModeCount; ++number) {
-    const MaskMode mode = *ModeFromNumber(number);
-    Fixture f(kStanza, 100 + static_cast<std::uint32_t>(number));
-    f.engine.SetAmount(3);
-    const RenderResult shown = f.Select(mode);
-    EXPECT_EQ(shown.total, kEntries);
-    // The number after the slash.
-    std::size_t expected = 0;
-    switch (mode) {
-      case MaskMode::ShowAll:
-        expected = 0;
-        break;
-      case MaskMode::FirstLetter:
-        expected = kEntries;
-        break;
-      case MaskMode::Beginnings:
-        expected = 5 + 3 + 6 + 3 + 6 + 5;
-        break;
-      default:
-        expected = 16;
-        break;  // 52 x 0.3 = 15.6
-    }
-    EXPECT_EQ(shown.masked, expected) << number;
-    EXPECT_EQ(shown.word_count_label,
-              U16(std::to_string(kEntries) + "/" + std::to_string(expected) + " "));
-    if (mode != MaskMode::Beginnings) {
-      EXPECT_EQ(CountFlags(f.engine), 16u) << number;  // drawn in every mode but Beginnings
-    } else {
-      EXPECT_EQ(CountFlags(f.engine), 0u);
-    }
+// Every mode on the same two lines, each with the same first draw (seed 5, amount 4: six of
+// the sixteen entries, the flags falling on "many", "a", "year", "In", "a" and "by").
+struct ModeCase {
+  const char* name;
+  MaskMode mode;
+  std::u16string label;
+  std::u16string line1;
+  std::u16string line2;
+};
 
-    // The shown lines are the mode's list of the LineTable, record by record.
-    const LineTable& table = f.engine.Lines();
-    ASSERT_EQ(table.size(), shown.lines.size());
-    for (std::size_t row = 0; row < table.size(); ++row) {
-      const LineRecord& record = table[row];
-      ASSERT_EQ(record.TokenCount(), kTokensPerLine[row]);
-      ASSERT_EQ(record.widths.size(), record.TokenCount());
-      ASSERT_EQ(record.first_letter.size(), record.TokenCount());
-      ASSERT_EQ(record.scrambled.size(), record.TokenCount());
-      ASSERT_EQ(record.beginnings.size(), record.TokenCount());
-      const std::vector<std::string>* list = &record.plain;
-      if (IsFirstLetterMode(mode)) list = &record.first_letter;
-      if (mode == MaskMode::ScrambleWords || mode == MaskMode::ScrambleInside)
-        list = &record.scrambled;
-      if (mode == MaskMode::Beginnings) list = &record.beginnings;
-      std::string line;
-      for (const auto& token : *list) line += token;
-      EXPECT_EQ(shown.lines[row], U16(line));
-      // Widths: the shown first-letter token in those modes, else the plain token
-      // without cover marks.
-      for (std::size_t k = 0; k < record.TokenCount(); ++k) {
-        const std::string& measured =
-            IsFirstLetterMode(mode) ? record.first_letter[k] : record.plain[k];
-        EXPECT_EQ(record.widths[k], CodeUnitWidth(U16(measured)));
-      }
-    }
+class EngineModes : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(EngineModes, ShowTheirLinesAndCount) {
+  const ModeCase& c = GetParam();
+  RandomSource random(5);
+  PracticeEngine engine(random);
+  engine.SetText(u" It was many and many a year ago,\r\n In a kingdom by the sea,\r\n");
+  engine.Rewrap(CodeUnitWidth, kNoWrap);
+  engine.SetAmount(4);
+  engine.SetMode(c.mode);
+  const RenderResult shown = engine.Render(true);
+  EXPECT_EQ(shown.lines, (std::vector<std::u16string>{u"", c.line1, c.line2}));
+  EXPECT_EQ(shown.word_count_label, c.label);
+  // Beginnings draws no selection; every other mode draws six flags.
+  EXPECT_EQ(engine.FlaggedCount(), c.mode == MaskMode::Beginnings ? 0u : 6u);
+  // Each row's widths add up to the shown line's width: the view's rows and the
+  // reveal's hit test agree in every mode.
+  const LineTable& table = engine.Lines();
+  ASSERT_EQ(table.size(), shown.lines.size());
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    int sum = 0;
+    for (const int width : table[row].widths) sum += width;
+    EXPECT_EQ(sum, CodeUnitWidth(shown.lines[row])) << "row " << row;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, EngineModes,
+    testing::Values(ModeCase{"ShowAll", MaskMode::ShowAll, u"16/0 ",
+                             u" It was many and many a year ago,", u" In a kingdom by the sea,"},
+                    ModeCase{"FirstLetter", MaskMode::FirstLetter, u"16/16 ", u" I w m a m a y a,",
+                             u" I a k b t s,"},
+                    ModeCase{"FirstLetterBlanks", MaskMode::FirstLetterBlanks, u"16/6 ",
+                             u" It was m--- and many a y--- ago,", u" I- a kingdom b- the sea,"},
+                    ModeCase{"Blanks", MaskMode::Blanks, u"16/6 ",
+                             u" It was ---- and many - ---- ago,", u" -- - kingdom -- the sea,"},
+                    ModeCase{"CoverText", MaskMode::CoverText, u"16/6 ",
+                             u" It was \x03many\x03 and many \x03"
+                             u"a\x03 \x03year\x03 ago,",
+                             u" \x03In\x03 \x03"
+                             u"a\x03 kingdom \x03"
+                             u"by\x03 the sea,"},
+                    // The amount counts tokens from the start of every line: 4 + 2 blanked.
+                    ModeCase{"Beginnings", MaskMode::Beginnings, u"16/6 ",
+                             u" It was many and ---- - ---- ---,", u" In a kingdom by --- ---,"},
+                    ModeCase{"ScrambleWords", MaskMode::ScrambleWords, u"16/6 ",
+                             u" It was yamn and many a arey ago,", u" In a kingdom by the sea,"},
+                    // The first and the last letter stay.
+                    ModeCase{"ScrambleInside", MaskMode::ScrambleInside, u"16/6 ",
+                             u" It was mnay and many a yaer ago,", u" In a kingdom by the sea,"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PracticeEngine, ModesShowWhatTheyShould) {
   Fixture f(u" It was many and many a year ago,\r\n");

@@ -42,7 +42,22 @@ TEST(RandomSource, StaysBelowTheBound) {
   for (int k = 0; k < 1000; ++k) EXPECT_LT(source.Below(big), big);
 }
 
-TEST(RandomSource, TheProgramHasOne) { EXPECT_EQ(&ProgramRandom(), &ProgramRandom()); }
+TEST(RandomSource, TheProgramHasOneSeededFromTheClock) {
+  // Not left at the default seed: its draws are not the default sequence's.
+  RandomSource unseeded;
+  std::vector<std::uint64_t> program_draws, default_draws;
+  for (int k = 0; k < 4; ++k) {
+    program_draws.push_back(ProgramRandom().Below(std::uint64_t{1} << 32));
+    default_draws.push_back(unseeded.Below(std::uint64_t{1} << 32));
+  }
+  EXPECT_NE(program_draws, default_draws);
+  // Every use reaches the same generator: reseeded through one call, the next
+  // calls continue that seed's sequence.
+  ProgramRandom().Seed(99);
+  RandomSource expected(99);
+  for (int k = 0; k < 20; ++k) EXPECT_EQ(ProgramRandom().Below(1000), expected.Below(1000));
+  ProgramRandom().Seed(RandomSource::ClockSeed());
+}
 
 }  // namespace
 }  // namespace versetta

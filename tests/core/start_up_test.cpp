@@ -17,6 +17,8 @@
 namespace versetta {
 namespace {
 
+using test::PrintTo;
+
 namespace fs = std::filesystem;
 
 class StartUpFiles : public ::testing::Test {

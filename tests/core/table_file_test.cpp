@@ -9,6 +9,8 @@
 namespace versetta {
 namespace {
 
+using test::PrintTo;
+
 using test::Bytes;
 using test::FileSizeLimit;
 using test::TempFolder;
@@ -139,6 +141,8 @@ struct VersionCase {
   std::vector<std::uint8_t> value;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << "version " << c.version; }
+
 class TableFileVersions : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(TableFileVersions, ReadsEveryVersion) {
@@ -154,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TableFileVersions,
                                          VersionCase{1, Bytes({4, 0, 4, 3, 2, 1})},
                                          VersionCase{2, Bytes({4, 0, 0, 0, 4, 3, 2, 1})},
                                          VersionCase{3, Bytes({4, 0, 0, 0, 4, 3, 2, 1})},
-                                         VersionCase{9, Bytes({4, 0, 0, 0, 4, 3, 2, 1})}));
+                                         VersionCase{9, Bytes({4, 0, 0, 0, 4, 3, 2, 1})}),
+                         test::PrintedCaseName());
 
 TEST(TableFile, ReadsTheLowByteOfTheTypeAndStepsOverFieldObjects) {
   auto file = Bytes({3, 0, 1, 0, 1, 0, 'v', 5, 1, 0, 0, 0, 0, 0, 0,

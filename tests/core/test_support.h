@@ -4,10 +4,16 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <random>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace versetta::test {
@@ -16,10 +22,10 @@ namespace versetta::test {
 class TempFolder {
  public:
   TempFolder() {
-    std::random_device device;
-    path_ = std::filesystem::temp_directory_path() /
-            ("versetta-test-" + std::to_string(device()) + std::to_string(device()));
-    std::filesystem::create_directories(path_);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "versetta-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
   }
   ~TempFolder() {
     std::error_code ignored;
@@ -67,6 +73,34 @@ class FileSizeLimit {
  private:
   rlimit saved_{};
   void (*previous_handler_)(int) = nullptr;
+};
+
+// A table row prints as its name, not as a dump of its bytes. Each test file with
+// named rows says `using test::PrintTo;` so that GoogleTest finds these.
+template <class Case>
+requires requires(const Case& c) { std::string_view(c.name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+template <class Case>
+requires requires(const Case& c) { std::string_view(c.Name); }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.Name; }
+
+// A parameterised case's name made from how the parameter prints (its PrintTo):
+// letters and digits kept, every other run of characters one underscore, and the
+// case's index in front so that names stay unique.
+struct PrintedCaseName {
+  template <class Param>
+  std::string operator()(const testing::TestParamInfo<Param>& info) const {
+    std::string name = "C" + std::to_string(info.index) + "_";
+    for (const char c : testing::PrintToString(info.param)) {
+      if (std::isalnum(static_cast<unsigned char>(c))) {
+        name.push_back(c);
+      } else if (name.back() != '_') {
+        name.push_back('_');
+      }
+    }
+    while (name.back() == '_') name.pop_back();
+    return name;
+  }
 };
 
 }  // namespace versetta::test

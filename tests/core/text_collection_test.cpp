@@ -11,9 +11,12 @@
 #include "storage/table_file.h"
 #include "storage/utf8_codec.h"
 #include "temp_dir.h"
+#include "test_support.h"
 
 namespace versetta {
 namespace {
+
+using test::PrintTo;
 
 using Titles = std::vector<std::u16string>;
 
@@ -157,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  u"Lemon",
                                  {u"Lemon", u"Lemon", u"Orange"},
                                  1},
-                      InsertCase{SortDirection::Ascending, {}, u"Mango", {u"Mango"}, 1}));
+                      InsertCase{SortDirection::Ascending, {}, u"Mango", {u"Mango"}, 1}),
+    test::PrintedCaseName());
 
 struct UpdateCase {
   std::optional<SortDirection> Direction;
@@ -211,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  3,
                                  u"Zebra",
                                  {u"Zebra", u"Orange", u"Lemon"},
-                                 1}));
+                                 1}),
+    test::PrintedCaseName());
 
 struct DeleteCase {
   std::vector<std::int32_t> Positions;
@@ -246,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Delete,
                                            DeleteCase{{3}, 3, {u"1", u"2", u"4", u"5"}, 3},
                                            DeleteCase{{5}, 5, {u"1", u"2", u"3", u"4"}, 4},
                                            DeleteCase{{1, 2}, 4, {u"3", u"4", u"5"}, 2},
-                                           DeleteCase{{1, 2, 3, 4, 5}, 3, {}, 0}));
+                                           DeleteCase{{1, 2, 3, 4, 5}, 3, {}, 0}),
+                         test::PrintedCaseName());
 
 TEST(TextCollection, SortsTheExampleUnderTheCLocaleAndKeepsTheCursorOnItsEntry) {
   std::setlocale(LC_ALL, "C");
@@ -308,7 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Filter,
                                            MatchCase{u"\u00E9", u"Ren\u00E9e", true},
                                            MatchCase{u"", u"anything", false},
                                            MatchCase{u"annabel lee!", u"Annabel Lee", false},
-                                           MatchCase{u"a b", u"ab", false}));
+                                           MatchCase{u"a b", u"ab", false}),
+                         test::PrintedCaseName());
 
 std::vector<std::uint8_t> DefaultBytes() { return ReadBytes(VERSETTA_DEFAULT_TEXTS_DAT); }
 

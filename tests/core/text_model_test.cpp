@@ -201,35 +201,5 @@ TEST(CharacterStarts, PairsAreOneCharacter) {
   EXPECT_EQ(starts, (std::vector<std::size_t>{0, 1, 3, 4, 5, 6}));
 }
 
-TEST(EngineUtf8, SameBytesAndUnitsAsTheCodec) {
-  // The render's allocation-free conversions must agree with Utf8Codec exactly,
-  // lone and paired surrogates included.
-  RandomSource random(17);
-  for (int round = 0; round < 2000; ++round) {
-    std::u16string text;
-    const auto length = random.Below(12);
-    for (std::uint64_t k = 0; k < length; ++k) {
-      const std::uint64_t pick = random.Below(5);
-      const std::uint64_t unit = pick == 0   ? random.Below(0x80)
-                                 : pick == 1 ? 0x80 + random.Below(0x780)
-                                 : pick == 2 ? 0xD800 + random.Below(0x800)
-                                             : random.Below(0x10000);
-      text.push_back(static_cast<char16_t>(unit));
-    }
-    std::string bytes;
-    AppendUtf8(bytes, text);
-    ASSERT_EQ(bytes, Utf8Codec::Encode(text));
-    std::u16string back;
-    AppendUtf16(back, bytes);
-    ASSERT_EQ(back, text);
-  }
-  // Bytes the engine never makes are read as the codec reads them.
-  for (const std::string bytes : {"\xF0\x9F\x98\x80", "a\xC3", "\xC3\x41", "\xE2\x82", "\xFF!"}) {
-    std::u16string back;
-    AppendUtf16(back, bytes);
-    EXPECT_EQ(back, Utf8Codec::Decode(bytes));
-  }
-}
-
 }  // namespace
 }  // namespace versetta

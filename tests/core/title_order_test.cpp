@@ -5,6 +5,8 @@
 #include <clocale>
 #include <string>
 
+#include "test_support.h"
+
 namespace versetta {
 namespace {
 
@@ -13,6 +15,16 @@ struct OrderCase {
   std::u16string B;
   int Expected;  // the sign of compare(A, B)
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) {
+  // The titles' ASCII letters and digits say which case it is; others print as 'x'.
+  const auto ascii = [](const std::u16string& text) {
+    std::string out;
+    for (const char16_t unit : text) out.push_back(unit < 0x80 ? static_cast<char>(unit) : 'x');
+    return out.empty() ? std::string("empty") : out;
+  };
+  *os << ascii(c.A) << " vs " << ascii(c.B);
+}
 
 class PlainTitleOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -37,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{u"it's", u"its", -1},          // punctuation counts
                       OrderCase{u"Zoe", u"\u00C9mile", -1},    // non-ASCII after letters
                       OrderCase{u"same", u"same", 0}, OrderCase{u"", u"", 0},
-                      OrderCase{u"", u"a", -1}));
+                      OrderCase{u"", u"a", -1}),
+    test::PrintedCaseName());
 
 }  // namespace
 }  // namespace versetta

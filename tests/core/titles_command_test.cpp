@@ -8,9 +8,12 @@
 
 #include "collection/text_collection.h"
 #include "temp_dir.h"
+#include "test_support.h"
 
 namespace versetta {
 namespace {
+
+using test::PrintTo;
 
 struct Run {
   int Status;

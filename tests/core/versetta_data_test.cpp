@@ -18,6 +18,8 @@
 namespace versetta {
 namespace {
 
+using test::PrintTo;
+
 using test::TempFolder;
 
 struct ToolResult {

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   AppSettings settings;
   settings.LoadOrCreate(FilePath());
-  if (settings.CurrentLabel < 1 || settings.CurrentLabel > 8) __builtin_trap();
+  if (!ModeFromNumber(settings.CurrentLabel)) __builtin_trap();
   if (settings.FontSize < AppSettings::kMinFontSize) __builtin_trap();
   if (settings.TrackPosition < 1 || settings.TrackPosition > settings.TrackMax) __builtin_trap();
   return 0;
