@@ -2,7 +2,7 @@
 # Installs the build into an empty prefix and checks what lands there: exactly
 # the expected files, a desktop entry and metainfo the validators accept, icons of
 # the right sizes, manual pages groff reads without a warning, and programs that
-# report the project's version.
+# answer --help and --version (the project's version) without a display.
 #   install_test.sh BUILD_DIR APP_ID VERSION "ICON_SIZES"
 set -euo pipefail
 build="$1"
@@ -62,8 +62,29 @@ for page in versetta versetta-data; do
   grep -q "\"Versetta $version\"" "$prefix/share/man/man1/$page.1" || fail "$page.1 names another version"
 done
 
-[[ "$(QT_QPA_PLATFORM= DISPLAY= "$prefix/bin/versetta" --version)" == "versetta $version" ]] ||
-  fail "versetta --version does not say $version"
-[[ "$("$prefix/bin/versetta-data" --version)" == "versetta-data $version" ]] ||
-  fail "versetta-data --version does not say $version"
+# The command lines that open no window, run without a display: arguments, the
+# exit status, and a line the output (standard output and error) must hold.
+cases=(
+  "versetta --version|0|^versetta $version\$"
+  "versetta -v|0|^versetta $version\$"
+  "versetta --help|0|-v, --version"
+  "versetta -h|0|Usage: versetta"
+  "versetta -platform offscreen -style fusion --version|0|^versetta $version\$"
+  "versetta --style=fusion -reverse --help|0|Usage: versetta"
+  "versetta --no-such-option|2|Unknown option 'no-such-option'"
+  "versetta texts.dat|2|Unexpected argument 'texts.dat'"
+  "versetta -platform|2|Missing value after '-platform'"
+  "versetta-data --version|0|^versetta-data $version\$"
+  "versetta-data --help|0|usage: versetta-data COMMAND"
+  "versetta-data|2|usage: versetta-data COMMAND"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r command want_status want_line <<<"$row"
+  read -r -a words <<<"$command"
+  status=0
+  output="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/${words[0]}" \
+            "${words[@]:1}" 2>&1)" || status=$?
+  [[ $status -eq $want_status ]] || fail "$command: exit status $status, not $want_status: $output"
+  grep -q -- "$want_line" <<<"$output" || fail "$command: no line matching '$want_line' in: $output"
+done
 echo "install test passed"
