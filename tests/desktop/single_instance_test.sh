@@ -21,7 +21,12 @@ program="$1"
 home="$2"
 folder="$XDG_DATA_HOME/Versetta"
 pids=()
-trap 'for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null || true; kill "$p" 2>/dev/null || true; done' EXIT
+# Every copy and the window manager end before the X server does.
+stop_all() {
+  for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null || true; kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap stop_all EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Waits up to $1 seconds for the command after it to succeed.
