@@ -22,9 +22,10 @@
 #include <memory>
 #include <string>
 
-#include "shell/main_window.h"
-#include "shell/practice_session.h"
 #include "ratio_reporter.h"
+#include "shell/main_window.h"
+#include "shell/practice_controller.h"
+#include "shell/practice_session.h"
 #include "view/practice_view.h"
 
 namespace {
@@ -34,7 +35,7 @@ using versetta::PracticeView;
 using versetta::TForm1;
 
 constexpr int kWords = 50000;
-constexpr int kMode = 5;  // Cover text: covered words are bars, the view's costliest look
+constexpr auto kMode = versetta::MaskMode::CoverText;  // covered words are bars, the costliest look
 
 QtMessageHandler default_handler = nullptr;
 
@@ -78,8 +79,8 @@ struct Window {
   Window() {
     form.show();
     QApplication::processEvents();
-    session.LoadText(u"A long text", text);
-    session.SelectMode(kMode);
+    session.Practice().LoadText(u"A long text", text);
+    session.Practice().SelectMode(kMode);
     QApplication::processEvents();
   }
   PracticeView& View() const { return *form.View(); }
@@ -112,7 +113,7 @@ void WindowRender(benchmark::State& state) {
   PracticeSession& session = the_window->session;
   PracticeView& view = the_window->View();
   for (auto _ : state) {
-    session.Render(true);
+    session.Practice().Render(true);
     view.repaint();
   }
   state.counters["lines"] = view.DisplayLineCount();

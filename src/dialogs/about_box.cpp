@@ -1,9 +1,95 @@
 #include "dialogs/about_box.h"
 
-namespace versetta {
+#include <QLabel>
+#include <QMouseEvent>
 
-TForm4::TForm4(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+#include "dialogs/url_opener.h"
+#include "widgets/flat_button.h"
+#include "widgets/gradient_panel.h"
+#include "widgets/svg_picture.h"
+
+namespace versetta {
+namespace {
+
+const QColor kGray(128, 128, 128);
+const QColor kDarkGray(70, 70, 70);
+constexpr const char* kNameColour = "rgb(255,255,221)";
+
+// A label that runs `clicked` on a press, with the hand cursor of a link.
+class LinkLabel : public QLabel {
+ public:
+  LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setCursor(Qt::PointingHandCursor);
+  }
+  std::function<void()> clicked;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        clicked) {
+      clicked();
+    }
+  }
+};
+
+QFont Arial(int pixels) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+}  // namespace
+
+TForm4::TForm4(QWidget* main_window)
+    : QDialog(main_window, Qt::Dialog | Qt::FramelessWindowHint), main_window_(main_window) {
+  setObjectName(QStringLiteral("TForm4"));
   setModal(true);
+  // The client area inside a one-pixel black frame.
+  setFixedSize(kSize + QSize(2, 2));
+  setStyleSheet(QStringLiteral("TForm4 { background: black; }"));
+
+  auto* gradient = new GradientPanel(kGray, kDarkGray, this);
+  gradient->setObjectName(QStringLiteral("JvGradient2"));
+  gradient->setGeometry(1, 1, kSize.width(), kSize.height());
+
+  auto* picture = new SvgPicture(QStringLiteral(":/icons/versetta.svg"), gradient);
+  picture->setObjectName(QStringLiteral("Image1"));
+  picture->setGeometry(4, 3, 47, 44);
+
+  auto* name = new QLabel(QStringLiteral("Versetta  %1").arg(QStringLiteral(VERSETTA_PROGRAM_VERSION)),
+                          gradient);
+  name->setObjectName(QStringLiteral("Label1"));
+  name->setFont(Arial(16));
+  name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNameColour));
+  name->move(51, 3);
+  name->adjustSize();
+
+  auto* link = new LinkLabel(QStringLiteral("Read me"), gradient);
+  link->setObjectName(QStringLiteral("Label2"));
+  QFont underlined = Arial(11);
+  underlined.setUnderline(true);
+  link->setFont(underlined);
+  link->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNameColour));
+  link->move(201, 3);
+  link->adjustSize();
+  link->clicked = [this] {
+    // The box goes first, so the page opens over the program rather than under a modal box.
+    accept();
+    OpenUrl(LinkAddress());
+  };
+
+  auto* close = new FlatButton(QStringLiteral("Close"), gradient);
+  close->setObjectName(QStringLiteral("FlatButton1"));
+  close->setGeometry(231, 101, 75, 25);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QUrl TForm4::LinkAddress() { return QUrl(QStringLiteral(VERSETTA_ABOUT_URL)); }
+
+void TForm4::ShowOver() {
+  const QRect over = main_window_->geometry();
+  move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
+  exec();
 }
 
 }  // namespace versetta

@@ -1,7 +1,9 @@
-// TForm4, the modal About box. Created hidden at start-up.
+// TForm4, the modal About box: the program's picture, its name and version, a
+// link to its page and "Close". Created hidden at start-up; Esc closes it too.
 #pragma once
 
 #include <QDialog>
+#include <QUrl>
 
 namespace versetta {
 
@@ -9,7 +11,18 @@ class TForm4 : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm4(QWidget* parent);
+  static constexpr QSize kSize{312, 130};
+
+  // Centred on `main_window` each time it shows.
+  explicit TForm4(QWidget* main_window);
+
+  // The address the link opens.
+  static QUrl LinkAddress();
+  // Shows the box modally over the main window.
+  void ShowOver();
+
+ private:
+  QWidget* main_window_;
 };
 
 }  // namespace versetta

@@ -1,9 +1,101 @@
 #include "dialogs/info_dialog.h"
 
-namespace versetta {
+#include <QKeyEvent>
+#include <QLabel>
 
-TForm3::TForm3(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+#include "widgets/flat_button.h"
+#include "widgets/gradient_panel.h"
+
+namespace versetta {
+namespace {
+
+TForm3* the_dialog = nullptr;
+
+const QColor kGray(128, 128, 128);
+const QColor kDarkGray(70, 70, 70);
+
+}  // namespace
+
+TForm3::TForm3(QWidget* main_window)
+    : QDialog(main_window, Qt::Dialog | Qt::FramelessWindowHint), main_window_(main_window) {
+  setObjectName(QStringLiteral("TForm3"));
   setModal(true);
+  setFixedSize(kSize);
+  setStyleSheet(QStringLiteral("TForm3 { background: black; }"));
+
+  // ALPanel7's silver border around the gradient.
+  auto* frame = new QWidget(this);
+  frame->setObjectName(QStringLiteral("ALPanel7"));
+  frame->setGeometry(rect());
+  frame->setStyleSheet(QStringLiteral("#ALPanel7 { background: black; border: 1px solid silver; }"));
+  auto* gradient = new GradientPanel(kGray, kDarkGray, frame);
+  gradient->setObjectName(QStringLiteral("JvGradient2"));
+  gradient->setGeometry(1, 1, 194, 100);
+
+  message_ = new QLabel(frame);
+  message_->setObjectName(QStringLiteral("TntLabel1"));
+  message_->setGeometry(3, 3, kSize.width() - 6, 66);
+  message_->setWordWrap(true);
+  message_->setTextFormat(Qt::PlainText);
+  message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont font("Arial");
+  font.setPixelSize(13);
+  message_->setFont(font);
+  message_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+
+  first_ = new FlatButton(QStringLiteral("Ok"), frame);
+  first_->setObjectName(QStringLiteral("FlatButton1"));
+  first_->setGeometry(62, 72, 60, 25);
+  second_ = new FlatButton(QStringLiteral("Cancel"), frame);
+  second_->setObjectName(QStringLiteral("FlatButton2"));
+  second_->setGeometry(131, 72, 60, 25);
+  connect(first_, &QPushButton::clicked, this, [this] { Finish(1); });
+  connect(second_, &QPushButton::clicked, this, [this] { Finish(0); });
+
+  the_dialog = this;
+}
+
+TForm3::~TForm3() {
+  if (the_dialog == this) the_dialog = nullptr;
+}
+
+int TForm3::Ask(const QString& message, const std::optional<QString>& first,
+                const std::optional<QString>& second) {
+  message_->setText(message);
+  first_->setText(first.value_or(QString()));
+  second_->setText(second.value_or(QString()));
+  first_->setVisible(first.has_value());
+  second_->setVisible(second.has_value());
+  answer_ = 0;
+  const QRect over = main_window_->geometry();
+  move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
+  exec();
+  return answer_;
+}
+
+void TForm3::Finish(int answer) {
+  answer_ = answer;
+  done(answer);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      Finish(0);  // the second button's action, shown or not
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      Finish(1);
+      return;
+    default:
+      event->accept();  // nothing reaches the window behind
+  }
+}
+
+int ShowInfo(const QString& message, const std::optional<QString>& first,
+             const std::optional<QString>& second) {
+  return the_dialog != nullptr ? the_dialog->Ask(message, first, second) : 0;
 }
 
 }  // namespace versetta

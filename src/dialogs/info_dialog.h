@@ -1,15 +1,52 @@
-// TForm3, the modal info and confirmation dialog. Created hidden at start-up.
+// TForm3, the modal info and confirmation box: a message and one or two
+// buttons, centred on the main window. ShowInfo asks it and gives the answer:
+// 1 for the first button (confirmed), 0 for the second, Esc or a close.
+//
+//   if (ShowInfo("Delete selected items?", "Yes", "Cancel") == 1) ...
+//   ShowInfo("There are no texts in the list.");   // one "Ok" button
 #pragma once
 
 #include <QDialog>
+#include <QString>
+#include <optional>
+
+class QLabel;
 
 namespace versetta {
+
+class FlatButton;
 
 class TForm3 : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TForm3(QWidget* parent);
+  static constexpr QSize kSize{198, 104};
+
+  // Created hidden at start-up; `main_window` is the window it is centred on.
+  explicit TForm3(QWidget* main_window);
+  ~TForm3() override;
+
+  // Shows `message` with a button for each caption given, modally, and gives
+  // the answer.
+  int Ask(const QString& message, const std::optional<QString>& first,
+          const std::optional<QString>& second);
+  int Answer() const { return answer_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Finish(int answer);
+
+  QWidget* main_window_;
+  QLabel* message_ = nullptr;
+  FlatButton* first_ = nullptr;
+  FlatButton* second_ = nullptr;
+  int answer_ = 0;
 };
+
+// ShowInfo through the program's one TForm3. Gives 0 when there is none.
+int ShowInfo(const QString& message, const std::optional<QString>& first = QStringLiteral("Ok"),
+             const std::optional<QString>& second = std::nullopt);
 
 }  // namespace versetta

@@ -42,6 +42,7 @@ class AppSettings {
   static constexpr std::int32_t kSystemWindowColor = static_cast<std::int32_t>(0xFF000005u);
   static constexpr std::int32_t kMinFontSize = 5;
   static constexpr std::int32_t kMaxFontSize = 20;
+  static constexpr std::int32_t kResetFontSize = 12;
 
   // The fields in their stored order ("left", "top", ...), with the designed values.
   // Colours are colour codes: 0x00BBGGRR, or 0xFF0000nn for system colour nn.

@@ -12,12 +12,13 @@
 #include "shell/main_window.h"
 #include "shell/practice_session.h"
 #include "shell/single_instance.h"
+#include "shell/versetta_application.h"
 
 namespace versetta {
 
 int RunVersetta(int argc, char** argv) {
   if (const auto status = AnswerCommandLine(argc, argv)) return *status;
-  QApplication app(argc, argv);
+  VersettaApplication app(argc, argv);
   QApplication::setApplicationName("Versetta");
   QApplication::setApplicationVersion(VERSETTA_VERSION);
   QGuiApplication::setDesktopFileName(VERSETTA_APP_ID);
@@ -37,6 +38,7 @@ int RunVersetta(int argc, char** argv) {
   TForm2 companion_window;
   TForm3 info_dialog(&main_window);
   TForm4 about_box(&main_window);
+  session.SetUpPanels(companion_window, about_box);
 
   // Centred unless the saved settings place it; the show step applies them.
   const QRect screen = main_window.screen()->availableGeometry();

@@ -1,5 +1,6 @@
 #include "shell/frame_layout.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace versetta {
@@ -93,6 +94,45 @@ QPoint FrameLayout::SnapToWorkArea(const QRect& window, const QRect& work_area) 
     top_left.setY(area_bottom - window.height());
   }
   return top_left;
+}
+
+QRect FrameLayout::FitOnScreens(std::int64_t left, std::int64_t top, std::int64_t width,
+                                std::int64_t height, const std::vector<QRect>& work_areas,
+                                QSize minimum) {
+  // Enough of a window to grab it and move it by hand.
+  constexpr std::int64_t kGrabWidth = 100;
+  constexpr std::int64_t kGrabHeight = 50;
+  QSize largest = minimum;
+  for (const QRect& area : work_areas) largest = largest.expandedTo(area.size());
+  const int w = static_cast<int>(std::clamp<std::int64_t>(width, minimum.width(), largest.width()));
+  const int h =
+      static_cast<int>(std::clamp<std::int64_t>(height, minimum.height(), largest.height()));
+  if (work_areas.empty()) return QRect(0, 0, w, h);
+
+  // Saved values may lie anywhere in 32 bits, so the sums are made in 64.
+  const auto distance = [&](const QRect& area) {
+    const std::int64_t dx = (2 * left + w) - (2 * std::int64_t{area.left()} + area.width());
+    const std::int64_t dy = (2 * top + h) - (2 * std::int64_t{area.top()} + area.height());
+    return std::abs(dx) + std::abs(dy);
+  };
+  const QRect* nearest = &work_areas.front();
+  for (const QRect& area : work_areas) {
+    const std::int64_t shared_width = std::min(left + w, std::int64_t{area.left()} + area.width()) -
+                                      std::max(left, std::int64_t{area.left()});
+    const std::int64_t shared_height = std::min(top + h, std::int64_t{area.top()} + area.height()) -
+                                       std::max(top, std::int64_t{area.top()});
+    if (shared_width >= kGrabWidth && shared_height >= kGrabHeight) {
+      return QRect(static_cast<int>(left), static_cast<int>(top), w, h);
+    }
+    if (distance(area) < distance(*nearest)) nearest = &area;
+  }
+  const QRect& area = *nearest;
+  const auto clamp_into = [](std::int64_t value, int low, int span, int length) {
+    const std::int64_t high = std::int64_t{low} + std::max(0, span - length);
+    return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
+  };
+  return QRect(clamp_into(left, area.left(), area.width(), w),
+               clamp_into(top, area.top(), area.height(), h), w, h);
 }
 
 }  // namespace versetta

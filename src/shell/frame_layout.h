@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace versetta {
 
@@ -46,6 +48,15 @@ struct FrameLayout {
   // The top-left that pulls each edge of `window` lying closer than
   // kSnapDistance to the matching edge of `work_area` onto that edge.
   static QPoint SnapToWorkArea(const QRect& window, const QRect& work_area);
+
+  // Where a window asked to stand at (left, top) with the size (width, height) is
+  // put on screens with these work areas: no larger than the largest area and no
+  // smaller than `minimum`, left where it is when enough of it to grab lies on a
+  // screen, else moved onto the nearest one. Any 32-bit values, however far out,
+  // give a window on a screen.
+  static QRect FitOnScreens(std::int64_t left, std::int64_t top, std::int64_t width,
+                            std::int64_t height, const std::vector<QRect>& work_areas,
+                            QSize minimum);
 };
 
 }  // namespace versetta

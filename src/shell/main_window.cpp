@@ -12,21 +12,22 @@
 #include <QPalette>
 #include <QRegion>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusTipEvent>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "view/line_number_gutter.h"
+#include "view/practice_view.h"
+#include "view/reveal_box.h"
+#include "view/scroll_bar.h"
 #include "widgets/amount_slider.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/mode_label.h"
 #include "widgets/picture_button.h"
 #include "widgets/svg_picture.h"
-#include "view/line_number_gutter.h"
-#include "view/practice_view.h"
-#include "view/reveal_box.h"
-#include "view/scroll_bar.h"
 
 namespace versetta {
 
@@ -45,32 +46,29 @@ constexpr int kSnapSettleMs = 150;
 
 struct LabelDesign {
   const char* Name;
-  const char* Caption;
   const char* Hint;
   QPoint Place;
 };
 
-// Indexed by MaskMode - 1.
-constexpr std::array<LabelDesign, TForm1::kModeCount> kModeLabels{{
-    {"Label7", "Show all", "Show full text  [ A ]", {3, 5}},
-    {"Label1", "First letter", "Show only the first leter of each word  [ F ]", {3, 23}},
+// Indexed by MaskMode - 1; the captions are the modes' own.
+constexpr std::array<LabelDesign, kModeCount> kModeLabels{{
+    {"Label7", "Show full text  [ A ]", {3, 5}},
+    {"Label1", "Show only the first leter of each word  [ F ]", {3, 23}},
     {"Label2",
-     "First letter & blanks",
      "Show the first letter of each word and indicate the length of the word with blanks  [ F ]",
      {3, 41}},
-    {"Label9", "Blanks", "Replace some words with blanks  [ L ]", {3, 60}},
-    {"Label3", "Cover text", "Cover some words [ C ]", {174, 5}},
-    {"Label6", "Beginnings", "Show the beginning of each line  [ B ]", {174, 23}},
-    {"Label4", "Scramble words", "Scramble each word letters  [ S ]", {174, 41}},
+    {"Label9", "Replace some words with blanks  [ L ]", {3, 60}},
+    {"Label3", "Cover some words [ C ]", {174, 5}},
+    {"Label6", "Show the beginning of each line  [ B ]", {174, 23}},
+    {"Label4", "Scramble each word letters  [ S ]", {174, 41}},
     {"Label5",
-     "Scramble inside",
      "Scramble each word letters but keep the first and the last letter in place  [ S ]",
      {174, 60}},
 }};
 
+constexpr const char* kSpreadEvenlyCaption = "Spread evenly";
 constexpr LabelDesign kSpreadEvenlyLabel{
     "Label10",
-    "Spread evenly",
     "If checked masked words are spread more evenly instead of randomly  [ E ]",
     {330, 6}};
 
@@ -230,54 +228,54 @@ void TForm1::SetupToolbar() {
   toolbar_->setObjectName("Panel3");
   toolbar_->setFixedHeight(kToolbarHeight);
 
-  for (int i = 0; i < kModeCount; ++i) {
-    const LabelDesign& design = kModeLabels[static_cast<std::size_t>(i)];
-    auto* label = new ModeLabel(design.Caption, toolbar_);
+  for (std::size_t i = 0; i < kModeLabels.size(); ++i) {
+    const LabelDesign& design = kModeLabels[i];
+    const MaskMode mode = *ModeFromNumber(static_cast<int>(i) + 1);
+    const std::string_view caption = ModeCaption(mode);
+    auto* label = new ModeLabel(QString::fromUtf8(caption.data(), caption.size()), toolbar_);
     label->setObjectName(design.Name);
     label->setStatusTip(design.Hint);
     label->move(design.Place);
-    const int mode = i + 1;
-    connect(label, &ModeLabel::Pressed, this, [this, mode] { SelectMode(mode); });
-    mode_labels_[static_cast<std::size_t>(i)] = label;
+    connect(label, &ModeLabel::Pressed, this, [this, mode] { emit ModePressed(mode); });
+    mode_labels_[i] = label;
   }
-  SetMarked(1);
+  MarkMode(MaskMode::ShowAll);
 
-  spread_evenly_label_ = new ModeLabel(kSpreadEvenlyLabel.Caption, toolbar_);
+  spread_evenly_label_ = new ModeLabel(kSpreadEvenlyCaption, toolbar_);
   spread_evenly_label_->setObjectName(kSpreadEvenlyLabel.Name);
   spread_evenly_label_->setStatusTip(kSpreadEvenlyLabel.Hint);
   spread_evenly_label_->move(kSpreadEvenlyLabel.Place);
-  connect(spread_evenly_label_, &ModeLabel::Pressed, this, &TForm1::ToggleSpreadEvenly);
+  connect(spread_evenly_label_, &ModeLabel::Pressed, this, &TForm1::SpreadEvenlyPressed);
 
   amount_slider_ = new AmountSlider(toolbar_);
   amount_slider_->setObjectName("suiTrackBar1");
   amount_slider_->setStatusTip(kAmountHint);
   amount_slider_->setGeometry(kAmountTrackBarPlace);
+  connect(amount_slider_, &QSlider::valueChanged, this, &TForm1::AmountMoved);
 }
 
 void TForm1::SetupButtons() {
-  for (int i = 0; i < FrameLayout::kButtonCount; ++i) {
-    const ButtonDesign& design = kButtons[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < kButtons.size(); ++i) {
+    const ButtonDesign& design = kButtons[i];
     auto* button = new PictureButton(design.Picture, this);
     button->setObjectName(design.Name);
     button->setStatusTip(design.Hint);
-    buttons_[static_cast<std::size_t>(i)] = button;
+    buttons_[i] = button;
   }
-  connect(Button(FrameLayout::kClose), &PictureButton::Clicked, this, [this] {
-    emit CloseClicked();
-    close();
-  });
-  connect(Button(FrameLayout::kFontUp), &PictureButton::Pressed, this, &TForm1::FontUpPressed);
-  connect(Button(FrameLayout::kFontDown), &PictureButton::Pressed, this, &TForm1::FontDownPressed);
-  connect(Button(FrameLayout::kQuickReveal), &PictureButton::Pressed, this,
+  const auto button = [this](FrameLayout::Button which) {
+    return buttons_[static_cast<std::size_t>(which)];
+  };
+  connect(button(FrameLayout::kClose), &PictureButton::Clicked, this, &QWidget::close);
+  connect(button(FrameLayout::kFontUp), &PictureButton::Pressed, this, &TForm1::FontUpPressed);
+  connect(button(FrameLayout::kFontDown), &PictureButton::Pressed, this, &TForm1::FontDownPressed);
+  connect(button(FrameLayout::kQuickReveal), &PictureButton::Pressed, this,
           &TForm1::QuickRevealPressed);
-  connect(Button(FrameLayout::kQuickReveal), &PictureButton::Released, this,
+  connect(button(FrameLayout::kQuickReveal), &PictureButton::Released, this,
           &TForm1::QuickRevealReleased);
-  connect(Button(FrameLayout::kCollection), &PictureButton::Clicked, this,
-          &TForm1::CollectionClicked);
-  connect(Button(FrameLayout::kAddText), &PictureButton::Clicked, this, &TForm1::AddTextClicked);
-  connect(Button(FrameLayout::kEditText), &PictureButton::Clicked, this, &TForm1::EditTextClicked);
-  connect(Button(FrameLayout::kHelp), &PictureButton::Clicked, this, &TForm1::HelpClicked);
-  connect(Button(FrameLayout::kOptions), &PictureButton::Clicked, this, &TForm1::OptionsClicked);
+  for (const auto which : {FrameLayout::kCollection, FrameLayout::kAddText, FrameLayout::kEditText,
+                           FrameLayout::kHelp, FrameLayout::kOptions}) {
+    connect(button(which), &PictureButton::Clicked, this, [this, which] { RunButton(which); });
+  }
 
   toolbar_toggle_ = new PictureButton(QStringLiteral(":/pictures/toolbar_toggle.svg"), this);
   toolbar_toggle_->setObjectName("ToolbarToggle");
@@ -289,38 +287,58 @@ void TForm1::SetupButtons() {
   grip_->setStatusTip("Drag to resize the window");
 }
 
-ModeLabel* TForm1::ModeLabelOf(int mode) const {
-  if (mode < 1 || mode > kModeCount) return nullptr;
-  return mode_labels_[static_cast<std::size_t>(mode - 1)];
-}
+void TForm1::SetTitle(const QString& title) { title_label_->setText(title); }
 
-QSlider* TForm1::AmountTrackBar() const { return amount_slider_; }
+void TForm1::SetWordCount(const QString& caption) { word_count_label_->setText(caption); }
 
-PictureButton* TForm1::Button(FrameLayout::Button button) const {
-  return buttons_[static_cast<std::size_t>(button)];
-}
-
-void TForm1::SetMarked(int mode) {
-  if (mode < 1 || mode > kModeCount) return;
-  for (int i = 0; i < kModeCount; ++i) {
-    mode_labels_[static_cast<std::size_t>(i)]->SetMarked(i + 1 == mode);
+void TForm1::MarkMode(MaskMode mode) {
+  for (std::size_t i = 0; i < mode_labels_.size(); ++i) {
+    mode_labels_[i]->SetMarked(static_cast<int>(i) + 1 == static_cast<int>(mode));
   }
-  current_mode_ = mode;
 }
 
-void TForm1::SelectMode(int mode) {
-  if (mode < 1 || mode > kModeCount) return;
-  SetMarked(mode);
-  emit ModeSelected(mode);
+void TForm1::MarkSpreadEvenly(bool on) { spread_evenly_label_->SetMarked(on); }
+
+void TForm1::ShowAmount(int minimum, int maximum, int position) {
+  // The track bar follows the practice without reporting a move of its own.
+  const QSignalBlocker quiet(amount_slider_);
+  amount_slider_->setRange(minimum, maximum);
+  amount_slider_->setValue(position);
 }
 
-bool TForm1::IsSpreadEvenly() const { return spread_evenly_label_->IsMarked(); }
+void TForm1::SetLineNumbersShown(bool shown) { gutter_->setVisible(shown); }
 
-void TForm1::SetSpreadEvenly(bool on) { spread_evenly_label_->SetMarked(on); }
-
-void TForm1::ToggleSpreadEvenly() {
-  SetSpreadEvenly(!IsSpreadEvenly());
-  emit SpreadEvenlyToggled(IsSpreadEvenly());
+void TForm1::RunButton(FrameLayout::Button button) {
+  switch (button) {
+    case FrameLayout::kClose:
+      close();
+      break;
+    case FrameLayout::kFontUp:
+      emit FontUpPressed();
+      break;
+    case FrameLayout::kFontDown:
+      emit FontDownPressed();
+      break;
+    case FrameLayout::kQuickReveal:
+      emit QuickRevealPressed();
+      emit QuickRevealReleased();
+      break;
+    case FrameLayout::kCollection:
+      emit CollectionClicked();
+      break;
+    case FrameLayout::kAddText:
+      emit AddTextClicked();
+      break;
+    case FrameLayout::kEditText:
+      emit EditTextClicked();
+      break;
+    case FrameLayout::kHelp:
+      emit HelpClicked();
+      break;
+    case FrameLayout::kOptions:
+      emit OptionsClicked();
+      break;
+  }
 }
 
 bool TForm1::IsToolbarShown() const { return !toolbar_->isHidden(); }
@@ -353,7 +371,6 @@ void TForm1::ToggleFullScreen() {
     setWindowState(windowState() | Qt::WindowFullScreen);
   }
   LayoutPass();
-  emit FullScreenToggled(IsFullScreen());
 }
 
 QRect TForm1::NormalGeometry() const {
@@ -372,7 +389,6 @@ void TForm1::LayoutPass() {
   grip_->setGeometry(layout_.Grip);
   SetWindowShape(IsFullScreen() ? 0 : FrameLayout::kCornerSize);
   update();
-  emit LaidOut();
 }
 
 void TForm1::SetWindowShape(int corner) {
@@ -417,7 +433,6 @@ void TForm1::paintEvent(QPaintEvent* /*event*/) {
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayoutPass();
-  emit FrameResized();
 }
 
 void TForm1::moveEvent(QMoveEvent* event) {

@@ -4,8 +4,9 @@
 // toolbar toggle and the resize grip. It moves and resizes itself from presses
 // on its bare surface and toggles full screen on a double-click there.
 //
-// The frame only reports what the user asked for through its signals; the
-// practice, collection and panel logic connect to them.
+// The frame only reports what the user asked for through its signals and shows
+// what it is told through setters that say what they show; the practice
+// controller, the settings applier and the panels connect to them.
 #pragma once
 
 #include <QPoint>
@@ -15,10 +16,10 @@
 #include <QWidget>
 #include <array>
 
+#include "engine/mask_mode.h"
 #include "shell/frame_layout.h"
 
 class QLabel;
-class QSlider;
 class QTimer;
 class QSvgRenderer;
 
@@ -38,54 +39,44 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kModeCount = 8;
+  // The practice view with the gutter and scroll bar beside it: what the practice
+  // controller renders into.
+  struct PracticeSurface {
+    PracticeView& View;
+    LineNumberGutter& Gutter;
+    ScrollBar& Bar;
+  };
 
   explicit TForm1(QWidget* parent = nullptr);
 
-  // The text area (Panel1) and the three places inside it.
+  // The text area (Panel1), over which the panels are laid.
   QWidget* TextArea() const { return text_area_; }
   PracticeView* View() const { return view_; }
-  LineNumberGutter* Gutter() const { return gutter_; }
-  ScrollBar* MainScrollBar() const { return scroll_bar_; }
-  RevealBox* Reveal() const { return reveal_box_; }
+  PracticeSurface Surface() const { return {*view_, *gutter_, *scroll_bar_}; }
 
-  // Title bar (TntPanel1): the title text, the word count and the export picture.
-  QWidget* TitleBar() const { return title_bar_; }
-  QLabel* TitleLabel() const { return title_label_; }
-  QLabel* WordCountLabel() const { return word_count_label_; }
-  PictureButton* Image14() const { return export_picture_; }
+  // Title bar (TntPanel1).
+  void SetTitle(const QString& title);
+  // The WordCountLabel, such as "57/12 ".
+  void SetWordCount(const QString& caption);
 
-  // Toolbar (Panel3).
-  GradientPanel* Toolbar() const { return toolbar_; }
-  // `mode` is a MaskMode, 1 to 8.
-  ModeLabel* ModeLabelOf(int mode) const;
-  ModeLabel* SpreadEvenlyLabel() const { return spread_evenly_label_; }
-  QSlider* AmountTrackBar() const;
-
-  PictureButton* Button(FrameLayout::Button button) const;
-  PictureButton* ToolbarToggleButton() const { return toolbar_toggle_; }
-
-  // The mode whose label is marked (1 to 8).
-  int CurrentMode() const { return current_mode_; }
-  // Marks the label of `mode` and unmarks the others, without reporting a selection.
-  void SetMarked(int mode);
-  // What a press on the label of `mode` does: mark it, then report ModeSelected.
-  void SelectMode(int mode);
-
-  bool IsSpreadEvenly() const;
-  // Restores the switch without reporting it.
-  void SetSpreadEvenly(bool on);
-  // What a press on "Spread evenly" does: flip it, then report SpreadEvenlyToggled.
-  void ToggleSpreadEvenly();
-
+  // Toolbar (Panel3). These only show a state; they report nothing.
+  void MarkMode(MaskMode mode);
+  void MarkSpreadEvenly(bool on);
+  void ShowAmount(int minimum, int maximum, int position);
   bool IsToolbarShown() const;
   void SetToolbarShown(bool shown);
+  // What a press on the toolbar toggle does: flip it, then report ToolbarToggled.
   void ToggleToolbar();
+
+  void SetLineNumbersShown(bool shown);
 
   bool IsFullScreen() const;
   void ToggleFullScreen();
   // The place and size the window has, or will get back, in the normal state.
   QRect NormalGeometry() const;
+
+  // Does what a click on the picture button does.
+  void RunButton(FrameLayout::Button button);
 
   // Places the title picture, toggle, frame lines, buttons and text area for
   // the current size and resets the window's shape.
@@ -93,19 +84,17 @@ class TForm1 : public QWidget {
   const FrameLayout& CurrentLayout() const { return layout_; }
 
  signals:
-  void ModeSelected(int mode);
-  void SpreadEvenlyToggled(bool on);
+  // A press on a mode label, on "Spread evenly", a move of the amount track bar.
+  void ModePressed(MaskMode mode);
+  void SpreadEvenlyPressed();
+  void AmountMoved(int position);
   void ToolbarToggled(bool shown);
-  void FullScreenToggled(bool full_screen);
-  void LaidOut();
-  // After every change of size, once the frame has been laid out again.
-  void FrameResized();
-  void SurfacePressed();
   void SurfacePointerMoved();
+  // A press on the window's bare surface.
+  void SurfacePressed();
   // The hint of the control under the pointer; empty when it has none.
   void HintChanged(const QString& hint);
 
-  void CloseClicked();
   void FontUpPressed();
   void FontDownPressed();
   void QuickRevealPressed();
@@ -165,7 +154,6 @@ class TForm1 : public QWidget {
   std::array<ModeLabel*, kModeCount> mode_labels_{};
   ModeLabel* spread_evenly_label_ = nullptr;
   AmountSlider* amount_slider_ = nullptr;
-  int current_mode_ = 1;
 
   std::array<PictureButton*, FrameLayout::kButtonCount> buttons_{};
   PictureButton* toolbar_toggle_ = nullptr;

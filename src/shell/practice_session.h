@@ -1,7 +1,8 @@
-// What the main window does while the user practises: it owns the collection, the
-// settings and the practice engine, runs the one render path into the practice
-// view, and answers the keys, the toolbar, the reveal and the scroll bar. TForm1 is
-// the frame; this is the behaviour behind it.
+// The practice window's working parts put together: the create step (data folder,
+// collection, settings), the practice controller, the panel host, the key router
+// and the settings applier, the show step that loads the first text and applies
+// the saved settings, and the close step that saves them. TForm1 is the frame;
+// this is what runs behind it.
 //
 //   TForm1 window;
 //   PracticeSession session(window, data_location);   // the create step
@@ -9,109 +10,65 @@
 #pragma once
 
 #include <QObject>
-#include <QPoint>
-#include <QString>
 #include <filesystem>
-#include <string>
-#include <vector>
+#include <memory>
 
 #include "settings/start_up.h"
-#include "engine/practice_engine.h"
-
-class QKeyEvent;
+#include "shell/key_router.h"
 
 namespace versetta {
 
 class TForm1;
-class PracticeView;
+class TForm2;
+class TForm4;
+class HintBox;
+class PanelHost;
+class PracticeController;
+class SettingsApplier;
 
 class PracticeSession : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int kFontSizeMin = 5;
-  static constexpr int kFontSizeMax = 20;
-  static constexpr int kFontSizeReset = 12;
-
   // The create step: finds or makes the data folder under `data_location`, seeds
   // the collection when texts.dat is missing, loads or creates the settings and
   // opens the collection.
   PracticeSession(TForm1& window, const std::filesystem::path& data_location);
   ~PracticeSession() override;
 
-  // Render(Reselect): rebuilds the view from the engine; with `reselect` a new
-  // choice of masked words is drawn. Does nothing while RenderSuspended.
-  void Render(bool reselect);
-  // Breaks SourceText into display lines for the view's width and font.
-  void Rewrap();
-  // Makes the collection's current entry the practised text: Rewrap, Render(true).
+  // Moves in the panels the companion window holds and wires them: the help
+  // panel (whose "About" shows `about`) and the hint box.
+  void SetUpPanels(TForm2& companion, TForm4& about);
+
+  // Makes the collection's current entry the practised text.
   void LoadSelectedText();
-  // Makes `body` the practised text under `title`, from the top: Rewrap, Render(true).
-  void LoadText(const std::u16string& title, std::u16string body);
+  // What a key command does: the same as the mouse action it stands for.
+  void Run(KeyCommand command);
 
-  // Commands the keys and the toolbar share.
-  void SelectMode(int mode);
-  void ChangeFontSize(int step);  // +1, -1, or 0 for the reset size
-  void SetLineNumbers(bool on);
-  void SetShowLine(bool on);
-  void SetShowOnClick(bool on);
-  void StartQuickReveal();
-  void EndQuickReveal();
-
-  const PracticeEngine& Engine() const { return engine_; }
+  PracticeController& Practice() { return *practice_; }
+  const PracticeController& Practice() const { return *practice_; }
+  PanelHost& Panels() { return *panels_; }
+  const KeyRouter& Keys() const { return *keys_; }
+  HintBox* Hints() const { return hint_box_; }
+  StartupFiles& Files() { return files_; }
   const StartupFiles& Files() const { return files_; }
-  bool RenderSuspended() const { return render_suspended_; }
-  bool ViewReady() const { return view_ready_; }
-  bool LineNumbers() const { return line_numbers_; }
-  bool ShowLine() const { return show_line_; }
-  bool ShowOnClick() const { return show_on_click_; }
-  bool QuickRevealActive() const { return quick_reveal_active_; }
-  // The number, from 1, of the first word on the view's top row.
-  std::size_t TopWord() const;
-
-  // The settings as they stand now, as the close writes them.
-  AppSettings CollectSettings() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void ConnectWindow();
-  void ConnectView();
   void ShowStep();
-  void SettleLayout();
-  void ApplySettings();
   void SaveSettings();
-  bool HandleKeyPress(QKeyEvent* event);
-  bool HandleKeyRelease(QKeyEvent* event);
-  void OnAmountChanged(int position);
-  void ShowAmount();
-  void OnPointerMoved(QPoint pos, int row, int text_x);
-  void RevealAt(int row, int text_x);
-  void RebuildGutter();
-  void SetBackgroundPicture(int index);
-  void BringOntoScreen();
   void TellDamage();
 
   TForm1& window_;
-  PracticeView& view_;
   StartupFiles files_;
-  PracticeEngine engine_;
-
-  bool render_suspended_ = false;
-  bool view_ready_ = false;
+  PracticeController* practice_ = nullptr;  // owned by the window
+  PanelHost* panels_ = nullptr;             // owned by the window
+  KeyRouter* keys_ = nullptr;               // owned by the window
+  HintBox* hint_box_ = nullptr;             // owned by the companion, then the window
+  std::unique_ptr<SettingsApplier> settings_;
   bool shown_once_ = false;
-  bool line_numbers_ = true;
-  bool show_line_ = false;
-  bool show_on_click_ = false;
-  bool hints_ = true;
-  int background_image_index_ = 1;
-  std::int32_t font_color_ = 0;
-  std::int32_t background_color_ = AppSettings::kSystemWindowColor;
-  QPoint last_pointer_{0, 0};
-
-  bool quick_reveal_active_ = false;
-  std::vector<std::u16string> saved_lines_;
 };
 
 }  // namespace versetta

@@ -14,7 +14,6 @@ namespace versetta {
 namespace {
 
 const QColor kBarColor(0x80, 0x80, 0x80);    // grey: thumb, arrows and border
-const QColor kTrackColor(0xC0, 0xC0, 0xC0);  // silver
 constexpr int kFirstRepeatDelayMs = 400;
 constexpr int kRepeatIntervalMs = 60;
 constexpr int kWheelNotch = 120;
@@ -61,6 +60,11 @@ void ScrollBar::SetThumbLength(int length) {
   update();
 }
 
+void ScrollBar::SetTrackColor(const QColor& color) {
+  track_color_ = color;
+  update();
+}
+
 void ScrollBar::SetPageStep(int step) {
   page_step_ = std::max(1, step);
   update();
@@ -103,7 +107,7 @@ int ScrollBar::PositionForThumbTop(int thumb_top) const {
 
 void ScrollBar::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.fillRect(rect(), kTrackColor);
+  painter.fillRect(rect(), track_color_);
   painter.fillRect(ThumbRect().adjusted(2, 0, -2, 0), kBarColor);
 
   painter.setRenderHint(QPainter::Antialiasing);

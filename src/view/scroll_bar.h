@@ -3,6 +3,7 @@
 // 0 or below the minimum is ignored, and only a real change is reported.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class QTimer;
@@ -35,6 +36,8 @@ class ScrollBar : public QWidget {
   void SetPositionByProgram(int position);
   void SetThumbLength(int length);
   void SetPageStep(int step);
+  // The colour behind the thumb: silver unless told otherwise.
+  void SetTrackColor(const QColor& color);
 
   QRect UpArrowRect() const;
   QRect DownArrowRect() const;
@@ -64,6 +67,7 @@ class ScrollBar : public QWidget {
   int position_ = 0;
   int thumb_length_ = 0;
   int page_step_ = 1;
+  QColor track_color_{0xC0, 0xC0, 0xC0};
   bool echo_mark_ = false;
 
   // Pointer state: a dragged thumb, or a held arrow or track repeating its step.

@@ -19,8 +19,12 @@ set -euo pipefail
 "$program" &
 pid=\$!
 window=\$(timeout 30 xdotool search --sync --onlyvisible --name '^Versetta\$' | head -n 1)
-sleep 1
-eval "\$(xdotool getwindowgeometry --shell "\$window")"
+# Mapped is not yet laid out: wait until the window has its designed size.
+for _ in \$(seq 1 300); do
+  eval "\$(xdotool getwindowgeometry --shell "\$window")"
+  [[ \$WIDTH -ge 800 && \$HEIGHT -ge 600 ]] && break
+  sleep 0.1
+done
 # The close picture sits at (759, 40), 28 x 28, in the window's top-right corner.
 xdotool mousemove --window "\$window" \$((WIDTH - 800 + 773)) 54 click 1
 for _ in \$(seq 1 100); do

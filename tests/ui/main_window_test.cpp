@@ -9,14 +9,20 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "widgets/mode_label.h"
 #include "widgets/picture_button.h"
 
+using versetta::MaskMode;
 using versetta::ModeLabel;
 using versetta::TForm1;
 
 namespace {
+
+// The mode labels in MaskMode order.
+const QStringList kModeLabelNames{"Label7", "Label1", "Label2", "Label9",
+                                  "Label3", "Label6", "Label4", "Label5"};
 
 const QPoint kStartPlace(200, 100);
 QtMessageHandler default_handler = nullptr;
@@ -56,7 +62,7 @@ class MainWindowTest : public QObject {
   void ModeLabelPressMarksAndReports_data();
   void ModeLabelPressMarksAndReports();
   void LabelsOpaqueUnderPointer();
-  void SpreadEvenlyToggles();
+  void SpreadEvenlyReports();
   void AmountTrackBarSteps();
   void ButtonsReport_data();
   void ButtonsReport();
@@ -99,9 +105,9 @@ void MainWindowTest::Drag(QPoint press, QPoint delta) {
   const QPoint release_global = window_->mapToGlobal(press + delta);
   QTest::mousePress(window_.get(), Qt::LeftButton, {}, press);
   QTest::mouseMove(window_.get(), press + delta);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, window_->mapFromGlobal(release_global));
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
 }
 
 void MainWindowTest::Hover(QWidget* widget) {
@@ -213,7 +219,7 @@ void MainWindowTest::LayoutFollowsSize() {
 
 void MainWindowTest::NeverSmallerThanMinimum() {
   window_->resize(300, 200);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();
   QCOMPARE(window_->size(), QSize(600, 600));
   // A drag from the grip far up and to the left stops at the same floor.
   Drag(Find("ResizeGrip")->geometry().center(), QPoint(-500, -500));
@@ -359,33 +365,34 @@ void MainWindowTest::ModeLabelPressMarksAndReports() {
   QFETCH(QString, caption);
   QFETCH(QPoint, place);
   auto* label = Find<ModeLabel>(name.toUtf8().constData());
-  QCOMPARE(window_->ModeLabelOf(mode), label);
   QCOMPARE(label->text(), caption);
   QCOMPARE(label->pos(), place);
   // The caption fits the label: nothing clipped.
   QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
 
-  QCOMPARE(window_->CurrentMode(), 1);
-  QSignalSpy selected(window_.get(), &TForm1::ModeSelected);
-  // Any button selects, and pressing the current label again reports again.
+  std::vector<int> pressed;
+  connect(window_.get(), &TForm1::ModePressed, this,
+          [&pressed](MaskMode m) { pressed.push_back(static_cast<int>(m)); });
+  // Any button reports, and pressing the same label again reports again.
   for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
     QTest::mousePress(label, button);
     QTest::mouseRelease(label, button);
   }
-  // Off the labels, only the marked one keeps its colour.
+  QCOMPARE(pressed, std::vector<int>({mode, mode}));
+
+  // Marking shows one label as current; off the labels only it keeps its colour.
+  window_->MarkMode(*versetta::ModeFromNumber(mode));
   HoverAway();
-  QCOMPARE(selected.count(), 2);
-  QCOMPARE(selected.at(1).at(0).toInt(), mode);
-  QCOMPARE(window_->CurrentMode(), mode);
-  for (int m = 1; m <= TForm1::kModeCount; ++m) {
-    QCOMPARE(window_->ModeLabelOf(m)->IsMarked(), m == mode);
-    QTRY_COMPARE(window_->ModeLabelOf(m)->IsOpaque(), m == mode);
+  for (const QString& other : kModeLabelNames) {
+    auto* each = Find<ModeLabel>(other.toUtf8().constData());
+    QCOMPARE(each->IsMarked(), each == label);
+    QTRY_COMPARE(each->IsOpaque(), each == label);
   }
 }
 
 void MainWindowTest::LabelsOpaqueUnderPointer() {
-  ModeLabel* cover = window_->ModeLabelOf(5);
-  ModeLabel* spread = window_->SpreadEvenlyLabel();
+  auto* cover = Find<ModeLabel>("Label3");
+  auto* spread = Find<ModeLabel>("Label10");
   for (ModeLabel* label : {cover, spread}) {
     QVERIFY(!label->IsOpaque());
     Hover(label);
@@ -394,57 +401,52 @@ void MainWindowTest::LabelsOpaqueUnderPointer() {
     QTRY_VERIFY(!label->IsOpaque());
   }
   // Marked stays opaque when the pointer leaves.
-  window_->SetMarked(5);
+  window_->MarkMode(MaskMode::CoverText);
   Hover(cover);
   HoverAway();
-  QTest::qWait(20);
+  QTRY_VERIFY(!Find<ModeLabel>("Label7")->IsOpaque());
   QVERIFY(cover->IsOpaque());
-  QVERIFY(!window_->ModeLabelOf(1)->IsOpaque());
 }
 
-void MainWindowTest::SpreadEvenlyToggles() {
-  ModeLabel* spread = Find<ModeLabel>("Label10");
+void MainWindowTest::SpreadEvenlyReports() {
+  auto* spread = Find<ModeLabel>("Label10");
   QCOMPARE(spread->text(), QString("Spread evenly"));
   QCOMPARE(spread->pos(), QPoint(330, 6));
-  QSignalSpy toggled(window_.get(), &TForm1::SpreadEvenlyToggled);
-  QVERIFY(!window_->IsSpreadEvenly());
+  QSignalSpy pressed(window_.get(), &TForm1::SpreadEvenlyPressed);
+  QSignalSpy modes(window_.get(), &TForm1::ModePressed);
   QTest::mousePress(spread, Qt::LeftButton);
   QTest::mouseRelease(spread, Qt::LeftButton);
-  QVERIFY(window_->IsSpreadEvenly());
-  QTest::mousePress(spread, Qt::LeftButton);
-  QTest::mouseRelease(spread, Qt::LeftButton);
+  QCOMPARE(pressed.count(), 1);
+  // The press only reports; the practice decides and marks.
+  QVERIFY(!spread->IsMarked());
+  window_->MarkSpreadEvenly(true);
   HoverAway();
-  QVERIFY(!window_->IsSpreadEvenly());
+  QVERIFY(spread->IsMarked());
+  QTRY_VERIFY(spread->IsOpaque());
+  window_->MarkSpreadEvenly(false);
   QTRY_VERIFY(!spread->IsOpaque());
-  QCOMPARE(toggled.count(), 2);
-  QCOMPARE(toggled.at(0).at(0).toBool(), true);
-  QCOMPARE(toggled.at(1).at(0).toBool(), false);
-  // Restoring the switch marks the label without a report; the mode is untouched.
-  window_->SetSpreadEvenly(true);
-  QVERIFY(spread->IsOpaque());
-  QCOMPARE(toggled.count(), 2);
-  QCOMPARE(window_->CurrentMode(), 1);
+  QCOMPARE(pressed.count(), 1);
+  QCOMPARE(modes.count(), 0);
 }
 
 void MainWindowTest::AmountTrackBarSteps() {
-  QSlider* amount = window_->AmountTrackBar();
-  QCOMPARE(amount, Find<QSlider>("suiTrackBar1"));
+  auto* amount = Find<QSlider>("suiTrackBar1");
   QCOMPARE(amount->minimum(), 1);
   QCOMPARE(amount->maximum(), 10);
   QCOMPARE(amount->value(), 1);
-  QSignalSpy changed(amount, &QSlider::valueChanged);
+  QSignalSpy moved(window_.get(), &TForm1::AmountMoved);
   // A click on the bar right of the handle moves it one step, nothing more.
   const QPoint right_part(amount->width() - 10, amount->height() / 2);
   QTest::mouseClick(amount, Qt::LeftButton, {}, right_part);
   QTRY_COMPARE(amount->value(), 2);
+  QCOMPARE(moved.count(), 1);
+  QCOMPARE(moved.last().at(0).toInt(), 2);
   QCOMPARE(window_->pos(), kStartPlace);
-  // Lowering the range under the position moves it and reports the move.
-  amount->setValue(9);
-  amount->setMaximum(6);
+  // Showing the practice's amount moves the bar without a report.
+  window_->ShowAmount(1, 6, 6);
+  QCOMPARE(amount->maximum(), 6);
   QCOMPARE(amount->value(), 6);
-  QCOMPARE(changed.last().at(0).toInt(), 6);
-  amount->setValue(40);
-  QCOMPARE(amount->value(), 6);
+  QCOMPARE(moved.count(), 1);
 }
 
 void MainWindowTest::ButtonsReport_data() {
@@ -495,7 +497,7 @@ void MainWindowTest::ButtonsReport() {
 }
 
 void MainWindowTest::CloseButtonCloses() {
-  QSignalSpy closed(window_.get(), &TForm1::CloseClicked);
+  QSignalSpy closed(window_.get(), &TForm1::Closing);
   QWidget* close = Find("CloseButton");
   // A press alone, or a release away from the picture, is no click.
   QTest::mousePress(close, Qt::LeftButton);

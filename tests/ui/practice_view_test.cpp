@@ -188,7 +188,9 @@ void PracticeViewTest::UpdateBracketPaintsOnce() {
 
   view.EndUpdate();
   QTRY_COMPARE(counter.paints, 1);
-  QTest::qWait(50);
+  // Whatever was still queued is handled: no second paint among it.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   QCOMPARE(counter.paints, 1);
   QCOMPARE(view.FirstVisibleLine(), 40);
 }

@@ -4,7 +4,6 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -19,17 +18,19 @@
 #include <memory>
 #include <vector>
 
-#include "widgets/gradient_panel.h"
-#include "shell/main_window.h"
-#include "widgets/mode_label.h"
-#include "widgets/picture_button.h"
-#include "shell/practice_session.h"
 #include "engine/random_source.h"
 #include "engine/text_model.h"
+#include "dialogs/info_dialog.h"
+#include "shell/main_window.h"
+#include "shell/practice_controller.h"
+#include "shell/practice_session.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
 #include "view/reveal_box.h"
 #include "view/scroll_bar.h"
+#include "widgets/gradient_panel.h"
+#include "widgets/mode_label.h"
+#include "widgets/picture_button.h"
 
 using versetta::FrameLayout;
 using versetta::PracticeSession;
@@ -42,6 +43,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const QPoint kStartPlace(200, 100);
+// The mode labels in MaskMode order.
+constexpr const char* kModeLabelNames[] = {"Label7", "Label1", "Label2", "Label9",
+                                           "Label3", "Label6", "Label4", "Label5"};
 constexpr std::uint32_t kProbeSeed = 20261216;
 constexpr std::uint64_t kProbeRange = 1ULL << 40;
 constexpr int kWheelNotch = 120;
@@ -195,10 +199,25 @@ class PracticeWindowTest : public QObject {
   fs::path Folder() const { return fs::path(data_->path().toStdString()) / "Versetta"; }
 
   PracticeView* View() const { return window_->View(); }
-  RevealBox* Box() const { return window_->Reveal(); }
-  QSlider* Amount() const { return window_->AmountTrackBar(); }
-  const versetta::PracticeEngine& Engine() const { return session_->Engine(); }
-  QString Caption() const { return window_->WordCountLabel()->text(); }
+  // The window's controls, found as a person's tools would find them: by name.
+  template <typename T = QWidget>
+  T* Child(const char* name) const {
+    return window_->findChild<T*>(QString::fromLatin1(name));
+  }
+  RevealBox* Box() const { return Child<RevealBox>("ALPanel1"); }
+  QSlider* Amount() const { return Child<QSlider>("suiTrackBar1"); }
+  versetta::LineNumberGutter* Gutter() const {
+    return Child<versetta::LineNumberGutter>("PlusMemoU2");
+  }
+  versetta::ScrollBar* Bar() const { return Child<versetta::ScrollBar>("ALScrollBar1"); }
+  QWidget* Toolbar() const { return Child("Panel3"); }
+  versetta::ModeLabel* ModeLabel(int mode) const {
+    return Child<versetta::ModeLabel>(kModeLabelNames[mode - 1]);
+  }
+  versetta::ModeLabel* SpreadEvenlyLabel() const { return Child<versetta::ModeLabel>("Label10"); }
+  const versetta::PracticeController& Practice() const { return session_->Practice(); }
+  const versetta::PracticeEngine& Engine() const { return Practice().Engine(); }
+  QString Caption() const { return Child<QLabel>("Label8")->text(); }
   int Mode() const { return static_cast<int>(Engine().Mode()); }
   QList<int> MarkedModes() const;
   int Entries() const { return static_cast<int>(Engine().Words().size()); }
@@ -244,7 +263,7 @@ void PracticeWindowTest::init() {
   QVERIFY(data_->isValid());
   StartActive();
   // A first start seeds the default collection and shows its first text.
-  QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
+  QCOMPARE(Child<QLabel>("TitleLabel")->text(), QStringLiteral("Annabel Lee"));
   QVERIFY(fs::exists(Folder() / "texts.dat"));
   QCOMPARE(Mode(), 1);
   QCOMPARE(Caption(), QStringLiteral("%1/0 ").arg(Entries()));
@@ -260,11 +279,12 @@ void PracticeWindowTest::cleanup() {
 void PracticeWindowTest::Start() {
   window_ = std::make_unique<TForm1>();
   session_ = new PracticeSession(*window_, data_->path().toStdString());
+  new versetta::TForm3(window_.get());  // what the program has to tell shows in it
   window_->move(kStartPlace);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   // The pointer rests off the text, so the first move onto it is a real move.
-  QTest::mouseMove(window_->TitleBar(), QPoint(1, 1));
+  QTest::mouseMove(Child("TntPanel1"), QPoint(1, 1));
 }
 
 void PracticeWindowTest::CloseWindow() {
@@ -275,8 +295,8 @@ void PracticeWindowTest::CloseWindow() {
 
 QList<int> PracticeWindowTest::MarkedModes() const {
   QList<int> marked;
-  for (int mode = 1; mode <= TForm1::kModeCount; ++mode) {
-    if (window_->ModeLabelOf(mode)->IsMarked()) marked << mode;
+  for (int mode = 1; mode <= versetta::kModeCount; ++mode) {
+    if (ModeLabel(mode)->IsMarked()) marked << mode;
   }
   return marked;
 }
@@ -287,11 +307,11 @@ Remembered PracticeWindowTest::State() const {
   r.amount = Amount()->value();
   r.amount_maximum = Amount()->maximum();
   r.font_size = View()->FontSize();
-  r.spread_evenly = window_->IsSpreadEvenly();
+  r.spread_evenly = SpreadEvenlyLabel()->IsMarked();
   r.toolbar = window_->IsToolbarShown();
-  r.line_numbers = session_->LineNumbers();
-  r.show_line = session_->ShowLine();
-  r.show_on_click = session_->ShowOnClick();
+  r.line_numbers = Practice().Options().LineNumbers;
+  r.show_line = Practice().Options().ShowLine;
+  r.show_on_click = Practice().Options().ShowOnClick;
   r.full_screen = window_->IsFullScreen();
   r.place = window_->NormalGeometry();
   return r;
@@ -308,7 +328,7 @@ void PracticeWindowTest::Key(int combined) {
 }
 
 void PracticeWindowTest::PressModeLabel(int mode) {
-  QTest::mouseClick(window_->ModeLabelOf(mode), Qt::LeftButton, {}, QPoint(1, 1));
+  QTest::mouseClick(ModeLabel(mode), Qt::LeftButton, {}, QPoint(1, 1));
   QCOMPARE(Mode(), mode);
 }
 
@@ -364,8 +384,8 @@ void PracticeWindowTest::CoverTextKey() {
 
   QCOMPARE(Mode(), 5);
   QCOMPARE(MarkedModes(), QList<int>{5});
-  QVERIFY(window_->ModeLabelOf(5)->IsOpaque());
-  QVERIFY(!window_->ModeLabelOf(1)->IsOpaque());
+  QVERIFY(ModeLabel(5)->IsOpaque());
+  QVERIFY(!ModeLabel(1)->IsOpaque());
   QCOMPARE(Amount()->value(), amount);
 
   // Entries are flagged in tenths, halves to the even neighbour.
@@ -462,9 +482,9 @@ void PracticeWindowTest::SwitchKeys_data() {
 }
 
 bool PracticeWindowTest::Switch(const QString& option) const {
-  if (option == "line numbers") return session_->LineNumbers();
-  if (option == "whole line") return session_->ShowLine();
-  if (option == "on click") return session_->ShowOnClick();
+  if (option == "line numbers") return Practice().Options().LineNumbers;
+  if (option == "whole line") return Practice().Options().ShowLine;
+  if (option == "on click") return Practice().Options().ShowOnClick;
   if (option == "spread evenly") return Engine().SpreadEvenly();
   if (option == "toolbar") return window_->IsToolbarShown();
   return window_->IsFullScreen();
@@ -474,14 +494,14 @@ QString PracticeWindowTest::OutOfStep(const QString& option) const {
   const bool on = Switch(option);
   if (option == "line numbers") {
     // The view takes the gutter's width when the numbers are off.
-    if (window_->Gutter()->isVisible() != on) return "gutter";
+    if (Gutter()->isVisible() != on) return "gutter";
     if (View()->x() != (on ? versetta::LineNumberGutter::kWidth : 0)) return "view's left";
   }
   if (option == "spread evenly") {
-    const auto* label = window_->SpreadEvenlyLabel();
+    const auto* label = SpreadEvenlyLabel();
     if (label->IsMarked() != on || label->IsOpaque() != on) return "Label10";
   }
-  if (option == "toolbar" && window_->Toolbar()->isVisible() != on) return "toolbar";
+  if (option == "toolbar" && Toolbar()->isVisible() != on) return "toolbar";
   return {};
 }
 
@@ -595,7 +615,7 @@ void PracticeWindowTest::FontKeys() {
   while (row + 1 < View()->DisplayLineCount() && words_before(row + 1) < top_word) ++row;
   const int last_top = std::max(0, View()->DisplayLineCount() + 1 - View()->RowsInSight());
   QCOMPARE(View()->FirstVisibleLine(), std::min(row, last_top));
-  QCOMPARE(window_->Gutter()->FirstNumber(), View()->FirstVisibleLine() + 1);
+  QCOMPARE(Gutter()->FirstNumber(), View()->FirstVisibleLine() + 1);
   VerifyRowsFit(*View());
 }
 
@@ -630,7 +650,7 @@ void PracticeWindowTest::HoverReveal() {
   if (whole_line) Key(Qt::Key_W);
   Wheel(scrolled);
   QCOMPARE(View()->FirstVisibleLine(), 3 * scrolled);
-  QCOMPARE(session_->ShowLine(), whole_line);
+  QCOMPARE(Practice().Options().ShowLine, whole_line);
   int row = 0;
   CoveredSpan span;
   QVERIFY(FindCoveredWord(row, span, first_token));
@@ -671,9 +691,9 @@ void PracticeWindowTest::HoverReveal() {
   } else if (then == "past end") {
     QTest::mouseMove(View(), QPoint(PracticeView::kMargin + View()->TextWidth(line) + 4, y));
   } else if (then == "gutter") {
-    QTest::mouseMove(window_->Gutter(), QPoint(5, y));
+    QTest::mouseMove(Gutter(), QPoint(5, y));
   } else {
-    QTest::mouseMove(window_->Toolbar(), QPoint(window_->Toolbar()->width() - 5, 5));
+    QTest::mouseMove(Toolbar(), QPoint(Toolbar()->width() - 5, 5));
   }
   QTRY_COMPARE(Box()->isVisible(), shown);
   if (shown) QCOMPARE(Box()->Text(), source_line);
@@ -683,7 +703,7 @@ void PracticeWindowTest::RevealOnClick() {
   Key(Qt::Key_C);
   MoveAmountTo(5);
   Key(Qt::Key_H);
-  QVERIFY(session_->ShowOnClick());
+  QVERIFY(Practice().Options().ShowOnClick);
   int row = 0;
   CoveredSpan span;
   QVERIFY(FindCoveredWord(row, span));
@@ -720,7 +740,7 @@ void PracticeWindowTest::QuickRevealRestoresTheView() {
   const std::vector<std::u16string> masked = View()->Lines();
   const QString caption = Caption();
   QVERIFY(masked != Engine().UnmaskedLines());
-  QWidget* button = window_->Button(FrameLayout::kQuickReveal);
+  QWidget* button = Child("Image10");
 
   if (by_key) {
     QTest::keyPress(KeyTarget(), Qt::Key_Space);
@@ -739,14 +759,14 @@ void PracticeWindowTest::QuickRevealRestoresTheView() {
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
       QApplication::sendEvent(KeyTarget(), &press);
     }
-    QVERIFY(session_->QuickRevealActive());
+    QVERIFY(Practice().QuickRevealActive());
     QVERIFY(View()->Lines() == Engine().UnmaskedLines());
     QTest::keyRelease(KeyTarget(), Qt::Key_Space);
   } else {
     QTest::mouseRelease(button, Qt::LeftButton);
   }
 
-  QVERIFY(!session_->QuickRevealActive());
+  QVERIFY(!Practice().QuickRevealActive());
   QVERIFY(View()->Lines() == masked);  // the same scrambled letters, too
   QCOMPARE(View()->FirstVisibleLine(), first);
   QCOMPARE(Caption(), caption);
@@ -778,12 +798,12 @@ void PracticeWindowTest::GutterFollowsTheWheel() {
 
   for (int n : notches) Wheel(n);
 
-  const auto* gutter = window_->Gutter();
+  const auto* gutter = Gutter();
   const int rows = View()->RowsInSight();
   QCOMPARE(View()->FirstVisibleLine(), first);
   QCOMPARE(gutter->FirstNumber(), first + 1);
   QCOMPARE(gutter->LastNumber(), first + rows + 1);
-  QCOMPARE(window_->MainScrollBar()->Position(), first);
+  QCOMPARE(Bar()->Position(), first);
   QCOMPARE(Box()->isVisible(), box_stays);
 
   // A change of mode keeps the place.
@@ -791,18 +811,18 @@ void PracticeWindowTest::GutterFollowsTheWheel() {
   QCOMPARE(Mode(), 6);
   QCOMPARE(View()->FirstVisibleLine(), first);
   QCOMPARE(gutter->FirstNumber(), first + 1);
-  QCOMPARE(window_->MainScrollBar()->Position(), first);
+  QCOMPARE(Bar()->Position(), first);
 }
 
 void PracticeWindowTest::ScrollBarMovesTheView() {
-  auto* bar = window_->MainScrollBar();
+  auto* bar = Bar();
   QVERIFY(bar->isVisible());
   const QPoint down_arrow(bar->width() / 2, bar->height() - versetta::ScrollBar::kArrowLength / 2);
   QTest::mouseClick(bar, Qt::LeftButton, {}, down_arrow);
   QTest::mouseClick(bar, Qt::LeftButton, {}, down_arrow);
   QCOMPARE(View()->FirstVisibleLine(), 2);
   QCOMPARE(bar->Position(), 2);
-  QCOMPARE(window_->Gutter()->FirstNumber(), 3);
+  QCOMPARE(Gutter()->FirstNumber(), 3);
   QVERIFY(View()->hasFocus());
 
   // The bar's end shows the end of the text.
@@ -811,7 +831,7 @@ void PracticeWindowTest::ScrollBarMovesTheView() {
   }
   QCOMPARE(View()->FirstVisibleLine(), bar->Maximum());
   QVERIFY(View()->FirstVisibleLine() + View()->RowsInSight() >= View()->DisplayLineCount());
-  QCOMPARE(window_->Gutter()->FirstNumber(), bar->Maximum() + 1);
+  QCOMPARE(Gutter()->FirstNumber(), bar->Maximum() + 1);
 }
 
 void PracticeWindowTest::ResizeKeepsTheChoice_data() {
@@ -904,12 +924,12 @@ void PracticeWindowTest::SettingsComeBackAfterClose() {
 
   QCOMPARE(State(), before);
   QCOMPARE(MarkedModes(), QList<int>{before.mode});
-  QCOMPARE(window_->SpreadEvenlyLabel()->IsMarked(), before.spread_evenly);
+  QCOMPARE(SpreadEvenlyLabel()->IsMarked(), before.spread_evenly);
   QCOMPARE(Engine().SpreadEvenly(), before.spread_evenly);
   QCOMPARE(Engine().GetAmount().Position(), before.amount);
-  QCOMPARE(window_->Toolbar()->isVisible(), before.toolbar);
-  QCOMPARE(window_->Gutter()->isVisible(), before.line_numbers);
-  QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
+  QCOMPARE(Toolbar()->isVisible(), before.toolbar);
+  QCOMPARE(Gutter()->isVisible(), before.line_numbers);
+  QCOMPARE(Child<QLabel>("TitleLabel")->text(), QStringLiteral("Annabel Lee"));
   QCOMPARE(Caption(), ToQString(Engine().WordCountLabel()));
 }
 
@@ -935,7 +955,7 @@ void PracticeWindowTest::AMissingCollectionTakesTheSettingsWithIt() {
   // A new collection starts with the designed settings.
   QCOMPARE(Mode(), 1);
   QCOMPARE(View()->FontSize(), PracticeView::kDesignedPointSize);
-  QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
+  QCOMPARE(Child<QLabel>("TitleLabel")->text(), QStringLiteral("Annabel Lee"));
   QVERIFY(fs::exists(Folder() / "texts.dat"));
 }
 
@@ -951,9 +971,9 @@ void PracticeWindowTest::DamagedTextsToldOnceAndKept() {
   QTimer closer;
   closer.setInterval(5);
   connect(&closer, &QTimer::timeout, this, [&messages] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      messages << box->text();
-      box->accept();
+    if (auto* box = qobject_cast<versetta::TForm3*>(QApplication::activeModalWidget())) {
+      messages << box->findChild<QLabel*>("TntLabel1")->text();
+      QTest::keyClick(box, Qt::Key_Return);
     }
   });
   closer.start();
@@ -963,7 +983,7 @@ void PracticeWindowTest::DamagedTextsToldOnceAndKept() {
   QVERIFY2(messages[0].contains("texts.dat.damaged"), qPrintable(messages[0]));
   QCOMPARE(ReadBytes(Folder() / "texts.dat.damaged"), damaged);
   // What could be read is there to practise.
-  QCOMPARE(window_->TitleLabel()->text(), QStringLiteral("Annabel Lee"));
+  QCOMPARE(Child<QLabel>("TitleLabel")->text(), QStringLiteral("Annabel Lee"));
 
   // Showing the window again tells nothing new.
   window_->hide();

@@ -1,7 +1,6 @@
 // Saves a picture of the main window as the screen shows it, for the README:
 //   screenshot_tool out.png [width height]
 #include <QApplication>
-#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -14,8 +13,8 @@ int main(int argc, char** argv) {
   versetta::TForm1 window;
   if (argc >= 4) window.resize(QString(argv[2]).toInt(), QString(argv[3]).toInt());
   // Captions as the practice would set them, to see that they fit.
-  window.TitleLabel()->setText(" Annabel Lee");
-  window.WordCountLabel()->setText("376/0 ");
+  window.SetTitle(" Annabel Lee");
+  window.SetWordCount("376/0 ");
   window.move(40, 40);
   window.show();
   const QString path = argv[1];

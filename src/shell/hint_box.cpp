@@ -1,0 +1,69 @@
+#include "shell/hint_box.h"
+
+#include <QFontMetrics>
+#include <QTimer>
+
+#include "shell/main_window.h"
+#include "shell/panel_host.h"
+#include "view/practice_view.h"
+
+namespace versetta {
+
+HintBox::HintBox(TForm1& window, const PanelHost& panels, std::function<bool()> hints_on,
+                 QWidget* holder)
+    : QLabel(holder), window_(window), panels_(panels), hints_on_(std::move(hints_on)) {
+  setObjectName(QStringLiteral("Panel4"));
+  setAutoFillBackground(true);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(0, 64, 128));
+  colours.setColor(QPalette::WindowText, Qt::white);
+  setPalette(colours);
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(13);
+  setFont(font);
+  setAlignment(Qt::AlignCenter);
+  setWordWrap(true);
+  setTextFormat(Qt::PlainText);
+  // The box only shows; the pointer over it counts as over what lies beneath.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  hide();
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer1"));
+  timer_->setSingleShot(true);
+  timer_->setInterval(kDelayMs);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    raise();
+    show();
+  });
+}
+
+void HintBox::HintChanged(const QString& hint) {
+  hide();
+  if (!hints_on_() || panels_.IsShown(Panel::Editor) || panels_.IsShown(Panel::Browser) ||
+      panels_.IsShown(Panel::Help)) {
+    return;
+  }
+  timer_->stop();
+  if (hint.isEmpty()) return;
+  PlaceFor(hint);
+  setText(hint);
+  timer_->start();
+}
+
+void HintBox::PlaceFor(const QString& hint) {
+  if (parentWidget() != &window_) setParent(&window_);
+  const QRect area = window_.TextArea()->geometry();
+  const PracticeView& view = *window_.View();
+  const int line_height = view.LineHeight();
+  int height = line_height;
+  const int text_width = QFontMetrics(font()).horizontalAdvance(hint);
+  if (text_width > area.width()) height = line_height * (text_width / area.width() + 1);
+  // The bottom meets the bottom of the text view: just above the toolbar when it
+  // shows, the bottom of the text area when it does not.
+  const int view_bottom = view.geometry().bottom() + 1;
+  setGeometry(area.left(), area.top() + view_bottom - height, area.width() + 1, height);
+}
+
+}  // namespace versetta

@@ -1,0 +1,79 @@
+// The main window's keyboard commands, decided in one place. The key table maps
+// a key to a command; modifiers are not looked at, except that + - * count only
+// on the keypad. Escape (while the help panel shows) and F11 act first; while a
+// panel that takes keys shows (the editor, the browser), no other key is a
+// command and every key reaches the panel's own controls. A key that is a
+// command is used up; any other key goes on to the focused control.
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <optional>
+#include <span>
+
+class QKeyEvent;
+class QWidget;
+
+namespace versetta {
+
+class PanelHost;
+
+enum class KeyCommand {
+  HideHelp,
+  ToggleFullScreen,
+  ShowBrowser,
+  SelectCoverText,
+  SelectShowAll,
+  SelectBeginnings,
+  SelectBlanks,
+  ToggleSpreadEvenly,
+  ToggleLineNumbers,
+  ToggleShowLine,
+  ToggleShowOnClick,
+  CycleScramble,     // "Scramble words", or "Scramble inside" when that is current
+  CycleFirstLetter,  // "First letter", or "First letter & blanks" when that is current
+  AmountUp,
+  AmountDown,
+  PreviousMode,
+  NextMode,
+  ToggleToolbar,
+  StartQuickReveal,
+  EndQuickReveal,
+  FontLarger,
+  FontSmaller,
+  FontReset,
+};
+
+struct KeyBinding {
+  int Key;  // Qt::Key
+  bool KeypadOnly;
+  KeyCommand Command;
+};
+
+// The practice keys, looked up once Escape, F11 and the panels have had their turn.
+std::span<const KeyBinding> PracticeKeyTable();
+
+class KeyRouter : public QObject {
+  Q_OBJECT
+
+ public:
+  using Runner = std::function<void(KeyCommand)>;
+
+  // Watches every key pressed while `window` is active, whatever has focus inside it.
+  KeyRouter(QWidget& window, const PanelHost& panels, Runner run);
+  ~KeyRouter() override;
+
+  // What a key means now; nothing when it is no command and goes to the focused control.
+  std::optional<KeyCommand> CommandForPress(int key, Qt::KeyboardModifiers modifiers) const;
+  std::optional<KeyCommand> CommandForRelease(int key) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget& window_;
+  const PanelHost& panels_;
+  Runner run_;
+};
+
+}  // namespace versetta

@@ -1,0 +1,315 @@
+#include "shell/practice_controller.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <utility>
+
+#include "settings/app_settings.h"
+#include "shell/colour_code.h"
+#include "view/line_number_gutter.h"
+#include "view/practice_view.h"
+#include "view/scroll_bar.h"
+#include "view/sync_scroll_bar.h"
+
+namespace versetta {
+namespace {
+
+constexpr int kPictureTile = 128;
+
+// The colour schemes' pictures: entry 0 is "Text2", entry 1 "Text1".
+QPixmap SchemePicture(int index) {
+  const QString file =
+      index == 0 ? QStringLiteral(":/pictures/text2.svg") : QStringLiteral(":/pictures/text1.svg");
+  QSvgRenderer renderer(file);
+  QPixmap tile(kPictureTile, kPictureTile);
+  tile.fill(Qt::transparent);
+  QPainter painter(&tile);
+  renderer.render(&painter);
+  return tile;
+}
+
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+}  // namespace
+
+PracticeController::PracticeController(TForm1& window)
+    : QObject(&window), window_(window), surface_(window.Surface()) {
+  setObjectName(QStringLiteral("PracticeController"));
+  window_.SetWordCount(QString());
+  SetBackgroundPicture(options_.BackgroundImageIndex);
+  Connect();
+  RebuildGutter();
+  // The pointer over any other part of the window hides the reveal box.
+  qApp->installEventFilter(this);
+}
+
+PracticeController::~PracticeController() { qApp->removeEventFilter(this); }
+
+void PracticeController::Connect() {
+  PracticeView& view = surface_.View;
+  ScrollBar& bar = surface_.Bar;
+  connect(&window_, &TForm1::ModePressed, this, &PracticeController::SelectMode);
+  connect(&window_, &TForm1::SpreadEvenlyPressed, this, &PracticeController::ToggleSpreadEvenly);
+  connect(&window_, &TForm1::AmountMoved, this, &PracticeController::SetAmount);
+  connect(&window_, &TForm1::FontUpPressed, this, [this] { ChangeFontSize(FontStep::Larger); });
+  connect(&window_, &TForm1::FontDownPressed, this, [this] { ChangeFontSize(FontStep::Smaller); });
+  connect(&window_, &TForm1::QuickRevealPressed, this, &PracticeController::StartQuickReveal);
+  connect(&window_, &TForm1::QuickRevealReleased, this, &PracticeController::EndQuickReveal);
+  connect(&window_, &TForm1::SurfacePointerMoved, &view, &PracticeView::HideReveal);
+  connect(&window_, &TForm1::ToolbarToggled, this,
+          [this] { SyncScrollBar(surface_.View, surface_.Bar); });
+
+  LinkScrollBar(view, bar);
+  connect(&view, &PracticeView::Scrolled, this, [this] {
+    RebuildGutter();
+    FollowView(surface_.View, surface_.Bar);
+  });
+  connect(&view, &PracticeView::Resized, this, [this] {
+    if (!view_ready_) return;
+    Rewrap();
+    Render(false);
+  });
+  connect(&view, &PracticeView::PointerMoved, this, &PracticeController::OnPointerMoved);
+  connect(&view, &PracticeView::PointerPressed, this,
+          [this](QPoint, int row, int text_x, Qt::MouseButton) {
+            if (options_.ShowOnClick) RevealAt(row, text_x);
+          });
+  connect(&view, &PracticeView::PointerReleased, &view, &PracticeView::HideReveal);
+  connect(&view, &PracticeView::PointerLeft, &view, &PracticeView::HideReveal);
+}
+
+// --- The render path ----------------------------------------------------------------
+
+void PracticeController::SettleLayout() {
+  window_.LayoutPass();
+  window_.TextArea()->layout()->activate();
+}
+
+void PracticeController::LoadText(const std::u16string& title, std::u16string body) {
+  window_.SetTitle(ToQString(title));
+  engine_.SetText(std::move(body));
+  surface_.View.SetFirstVisibleLine(0);
+  Rewrap();
+  Render(true);
+}
+
+void PracticeController::Rewrap() {
+  PracticeView& view = surface_.View;
+  view.RewrapStarted();
+  engine_.Rewrap(view.MakeWidthFunction(), view.ClientTextWidth());
+  if (render_suspended_) {
+    // Not rendered yet: the view shows the plain display lines meanwhile.
+    view.SetLines(engine_.UnmaskedLines());
+  }
+}
+
+void PracticeController::Render(bool reselect) {
+  if (render_suspended_) return;
+  PracticeView& view = surface_.View;
+  view_ready_ = false;
+  const int first_line = view.FirstVisibleLine();
+  view.BeginUpdate();
+  RenderResult shown = engine_.Render(reselect);
+  if (quick_reveal_active_) {
+    // Keep showing everything; the new masked text comes back when Space is let go.
+    saved_lines_ = std::move(shown.lines);
+    view.SetLines(engine_.UnmaskedLines());
+  } else {
+    engine_.RecycleLines(view.SetLines(std::move(shown.lines)));
+  }
+  view_ready_ = true;
+  view.SetFirstVisibleLine(first_line);
+  view.EndUpdate();
+  if (shown.amount_changed || shown.amount_range_changed) ShowAmount();
+  SyncScrollBar(view, surface_.Bar);
+  FollowView(view, surface_.Bar);
+  RebuildGutter();
+  if (window_.isActiveWindow() && !panel_holds_focus_()) view.setFocus();
+  window_.SetWordCount(
+      ToQString(quick_reveal_active_ ? engine_.QuickRevealLabel() : shown.word_count_label));
+}
+
+void PracticeController::ShowLines(std::vector<std::u16string> lines) {
+  PracticeView& view = surface_.View;
+  const int first_line = view.FirstVisibleLine();
+  view.BeginUpdate();
+  view.SetLines(std::move(lines));
+  view.SetFirstVisibleLine(first_line);
+  view.EndUpdate();
+}
+
+// --- Mode and amount ------------------------------------------------------------------
+
+void PracticeController::SelectMode(MaskMode mode) {
+  StoreMode(mode);
+  Render(true);
+}
+
+void PracticeController::StoreMode(MaskMode mode) {
+  engine_.SetMode(mode);
+  window_.MarkMode(mode);
+}
+
+void PracticeController::StepMode(int step) {
+  const int number = (static_cast<int>(Mode()) - 1 + step % kModeCount + kModeCount) % kModeCount;
+  SelectMode(*ModeFromNumber(number + 1));
+}
+
+void PracticeController::ToggleSpreadEvenly() {
+  engine_.SetSpreadEvenly(!engine_.SpreadEvenly());
+  window_.MarkSpreadEvenly(engine_.SpreadEvenly());
+  Render(true);
+}
+
+void PracticeController::SwitchSpreadEvenlyOn() {
+  engine_.SetSpreadEvenly(true);
+  window_.MarkSpreadEvenly(true);
+}
+
+void PracticeController::SetAmount(int position) {
+  if (engine_.SetAmount(position)) Render(true);
+  ShowAmount();
+}
+
+void PracticeController::StepAmount(int step) { SetAmount(engine_.GetAmount().Position() + step); }
+
+void PracticeController::SetAmountMaximum(int maximum) {
+  engine_.SetAmountMaximum(maximum);
+  ShowAmount();
+}
+
+void PracticeController::ShowAmount() {
+  const Amount& amount = engine_.GetAmount();
+  window_.ShowAmount(amount.Minimum(), amount.Maximum(), amount.Position());
+}
+
+// --- Font -----------------------------------------------------------------------------
+
+std::size_t PracticeController::TopWord() const {
+  std::size_t words = 0;
+  const auto top = static_cast<std::size_t>(surface_.View.FirstVisibleLine());
+  for (std::size_t row = 0; row < top; ++row) words += engine_.TokenCount(row);
+  return words + 1;
+}
+
+void PracticeController::ChangeFontSize(FontStep step) {
+  PracticeView& view = surface_.View;
+  const std::size_t top_word = TopWord();
+  const int current = view.FontSize();
+  int size = AppSettings::kResetFontSize;
+  if (step == FontStep::Larger)
+    size = current + 1 > AppSettings::kMaxFontSize ? current : current + 1;
+  if (step == FontStep::Smaller)
+    size = current - 1 < AppSettings::kMinFontSize ? current : current - 1;
+  view.SetFontSize(size);
+  Rewrap();
+  Render(false);
+  // Bring the word that was first on the top row back to the top.
+  const auto rows = static_cast<std::size_t>(view.DisplayLineCount());
+  std::size_t words = 0;
+  std::size_t row = 0;
+  for (; row < rows; ++row) {
+    words += engine_.TokenCount(row);
+    if (words >= top_word) break;
+  }
+  view.SetFirstVisibleLine(static_cast<int>(row));
+}
+
+// --- Display options --------------------------------------------------------------------
+
+void PracticeController::SetLineNumbers(bool on) {
+  options_.LineNumbers = on;
+  window_.SetLineNumbersShown(on);
+  if (render_suspended_) return;  // the text is wrapped when it loads
+  SettleLayout();                 // the view takes the freed width before the re-wrap
+  Rewrap();
+  Render(false);
+}
+
+void PracticeController::SetShowLine(bool on) {
+  options_.ShowLine = on;
+  Render(false);
+}
+
+void PracticeController::SetShowOnClick(bool on) {
+  options_.ShowOnClick = on;
+  surface_.View.HideReveal();
+  Render(false);
+}
+
+void PracticeController::SetBackgroundPicture(int index) {
+  options_.BackgroundImageIndex = index;
+  if (index >= 0) {
+    surface_.View.SetBackgroundPicture(SchemePicture(index));
+  } else {
+    surface_.View.ClearBackgroundPicture();
+  }
+}
+
+void PracticeController::SetFontColor(std::int32_t code) {
+  options_.FontColor = code;
+  surface_.View.SetTextColor(ColorFromCode(code));
+}
+
+void PracticeController::SetBackgroundColor(std::int32_t code) {
+  options_.BackgroundColor = code;
+  surface_.View.SetBackgroundColor(ColorFromCode(code));
+}
+
+// --- Quick reveal -------------------------------------------------------------------------
+
+void PracticeController::StartQuickReveal() {
+  if (quick_reveal_active_) return;  // a held Space repeats its press
+  quick_reveal_active_ = true;
+  saved_lines_ = surface_.View.Lines();
+  ShowLines(engine_.UnmaskedLines());
+  window_.SetWordCount(ToQString(engine_.QuickRevealLabel()));
+}
+
+void PracticeController::EndQuickReveal() {
+  if (!quick_reveal_active_) return;
+  quick_reveal_active_ = false;
+  ShowLines(std::exchange(saved_lines_, {}));
+  window_.SetWordCount(ToQString(engine_.WordCountLabel()));
+}
+
+// --- Reveal and gutter --------------------------------------------------------------------
+
+void PracticeController::OnPointerMoved(QPoint pos, int row, int text_x) {
+  RebuildGutter();
+  if (pos == last_pointer_ || options_.ShowOnClick) return;
+  RevealAt(row, text_x);
+  last_pointer_ = pos;
+}
+
+void PracticeController::RevealAt(int row, int text_x) {
+  PracticeView& view = surface_.View;
+  if (row < 0 || text_x + PracticeView::kMargin < 0) return;
+  const WordHit hit = engine_.WordAt(static_cast<std::size_t>(row), text_x, options_.ShowLine);
+  if (hit.found) {
+    view.ShowReveal(row, hit.left, ToQString(hit.text));
+  } else {
+    view.HideReveal();
+  }
+}
+
+bool PracticeController::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    PracticeView& view = surface_.View;
+    if (widget != nullptr && widget != &view && widget != view.AttachedRevealBox() &&
+        !widget->isWindow() && widget->window() == &window_) {
+      view.HideReveal();
+    }
+  }
+  return false;
+}
+
+void PracticeController::RebuildGutter() {
+  window_.SetLineNumbersShown(options_.LineNumbers);
+  if (options_.LineNumbers) surface_.Gutter.Rebuild(surface_.View);
+}
+
+}  // namespace versetta

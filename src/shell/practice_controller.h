@@ -1,0 +1,113 @@
+// What the practice view shows and how it answers: the one render path from the
+// engine into the view, the re-wrap, the reveal under the pointer, the quick
+// reveal, the gutter and scroll bar, the font commands, the mode and amount, and
+// the display options. It shows its results through TForm1's setters and the
+// practice surface (view, gutter, scroll bar); it never looks at other widgets.
+//
+//   PracticeController practice(window);
+//   practice.LoadText(title, body);              // Rewrap, Render(true)
+//   practice.SelectMode(MaskMode::CoverText);    // marks the label, Render(true)
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/practice_engine.h"
+#include "settings/display_options.h"
+#include "shell/main_window.h"
+
+namespace versetta {
+
+class PracticeController : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class FontStep { Smaller, Larger, Reset };
+
+  explicit PracticeController(TForm1& window);
+  ~PracticeController() override;
+
+  // Render(Reselect): rebuilds the view from the engine; with `reselect` a new
+  // choice of masked words is drawn. Does nothing while RenderSuspended.
+  void Render(bool reselect);
+  // Breaks the text into display lines for the view's width and font.
+  void Rewrap();
+  // Makes `body` the practised text under `title`, from the top: Rewrap, Render(true).
+  void LoadText(const std::u16string& title, std::u16string body);
+  // Lays the frame out now rather than at the next event, so that a re-wrap that
+  // follows sees the view's real width.
+  void SettleLayout();
+
+  bool RenderSuspended() const { return render_suspended_; }
+  void SetRenderSuspended(bool on) { render_suspended_ = on; }
+  bool ViewReady() const { return view_ready_; }
+  void SetViewReady(bool ready) { view_ready_ = ready; }
+
+  // The mode's label press: make `mode` current, mark its label, Render(true).
+  void SelectMode(MaskMode mode);
+  // The mode one step before or after the current one, wrapping round.
+  void StepMode(int step);
+  // Remembers the mode without rendering (settings are being applied).
+  void StoreMode(MaskMode mode);
+  MaskMode Mode() const { return engine_.Mode(); }
+  void ToggleSpreadEvenly();
+  // Marks SpreadEvenly on without rendering (settings are being applied).
+  void SwitchSpreadEvenlyOn();
+  // The track bar's position, held in its range; only a real change renders.
+  void SetAmount(int position);
+  void StepAmount(int step);
+  void SetAmountMaximum(int maximum);
+
+  void ChangeFontSize(FontStep step);
+  // The number, from 1, of the first word on the view's top row.
+  std::size_t TopWord() const;
+
+  const DisplayOptions& Options() const { return options_; }
+  void SetLineNumbers(bool on);
+  void SetShowLine(bool on);
+  void SetShowOnClick(bool on);
+  void SetHints(bool on) { options_.Hints = on; }
+  void SetBackgroundPicture(int index);
+  void SetFontColor(std::int32_t code);
+  void SetBackgroundColor(std::int32_t code);
+
+  void StartQuickReveal();
+  void EndQuickReveal();
+  bool QuickRevealActive() const { return quick_reveal_active_; }
+
+  const PracticeEngine& Engine() const { return engine_; }
+  PracticeEngine& Engine() { return engine_; }
+  TForm1::PracticeSurface Surface() const { return surface_; }
+  // A render gives the view the keyboard focus unless this says a panel holds it.
+  void SetPanelHoldsFocus(std::function<bool()> holds) { panel_holds_focus_ = std::move(holds); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Connect();
+  void ShowAmount();
+  void OnPointerMoved(QPoint pos, int row, int text_x);
+  void RevealAt(int row, int text_x);
+  void RebuildGutter();
+  void ShowLines(std::vector<std::u16string> lines);
+
+  TForm1& window_;
+  TForm1::PracticeSurface surface_;
+  PracticeEngine engine_;
+  DisplayOptions options_;
+
+  bool render_suspended_ = false;
+  bool view_ready_ = false;
+  QPoint last_pointer_{0, 0};
+  std::function<bool()> panel_holds_focus_ = [] { return false; };
+
+  bool quick_reveal_active_ = false;
+  std::vector<std::u16string> saved_lines_;
+};
+
+}  // namespace versetta
