@@ -1,26 +1,39 @@
 #include "shell/application.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QStandardPaths>
 
 #include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
+#include "shell/command_line.h"
 #include "shell/companion_window.h"
 #include "shell/main_window.h"
 #include "shell/practice_session.h"
+#include "shell/single_instance.h"
 #include "shell/versetta_application.h"
 
 namespace versetta {
 
 int RunVersetta(int argc, char** argv) {
+  if (const auto status = AnswerCommandLine(argc, argv)) return *status;
   VersettaApplication app(argc, argv);
   QApplication::setApplicationName("Versetta");
+  QApplication::setApplicationVersion(VERSETTA_VERSION);
+  QGuiApplication::setDesktopFileName(VERSETTA_APP_ID);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/versetta.svg")));
+
+  // One copy per data folder: a later start raises this one's window and leaves.
+  const QString data_location =
+      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  SingleInstance single_instance(data_location.toStdString());
+  if (const auto status = single_instance.Claim()) return *status;
 
   // Created in this order and alive until the loop ends.
   TForm1 main_window;
-  const QString data_location =
-      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  QObject::connect(&single_instance, &SingleInstance::RaiseRequested, &main_window,
+                   [&main_window] { SingleInstance::BringToFront(main_window); });
   PracticeSession session(main_window, data_location.toStdString());
   TForm2 companion_window;
   TForm3 info_dialog(&main_window);

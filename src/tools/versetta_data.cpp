@@ -156,6 +156,15 @@ int Run(int argc, char** argv) {
       {"sheet", SheetCommand},
       {"titles", [](const Args& args) { return TitlesCommand(args, std::cout); }},
   };
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage << "  --help                    this usage\n"
+              << "  --version                 the version\n";
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "versetta-data " << VERSETTA_VERSION << '\n';
+    return 0;
+  }
   try {
     if (argc < 2) throw UsageError{};
     const auto command = commands.find(argv[1]);

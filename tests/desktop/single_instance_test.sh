@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Two real copies of the program on one data folder, under Xvfb with openbox:
+#  - a second start raises the first copy's window and exits 0, writing nothing;
+#  - a start that gets no answer from the running copy exits 1, writing nothing;
+#  - a lock left by a killed copy does not stop the next start.
+#   single_instance_test.sh VERSETTA
+set -euo pipefail
+program="$1"
+
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export XDG_DATA_HOME="$home/data"
+export XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+cat >"$home/session.sh" <<'SESSION'
+#!/usr/bin/env bash
+set -euo pipefail
+program="$1"
+home="$2"
+folder="$XDG_DATA_HOME/Versetta"
+pids=()
+# Every copy and the window manager end before the X server does.
+stop_all() {
+  for p in "${pids[@]}"; do kill -CONT "$p" 2>/dev/null || true; kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap stop_all EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local seconds="$1"; shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# Everything in the data folder: name, size, change time, inode, contents.
+snapshot() {
+  (cd "$folder" && find . -printf '%p %s %C@ %T@ %i\n' | sort && find . -type f -exec sha256sum {} + | sort)
+}
+
+window_of() { xdotool search --onlyvisible --pid "$1" --name '^Versetta$' 2>/dev/null | head -n 1; }
+has_window() { [[ -n "$(window_of "$1")" ]]; }
+active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
+active_is_not() { ! active_is "$1"; }
+
+openbox --startup "touch $home/wm-ready" &
+pids+=($!)
+wait_for 30 test -e "$home/wm-ready" || fail "openbox did not start"
+
+# The first copy.
+"$program" &
+first=$!
+pids+=("$first")
+wait_for 30 has_window "$first" || fail "the first copy shows no window"
+window="$(window_of "$first")"
+[[ -f "$folder/texts.dat" && -f "$folder/settings.dat" ]] || fail "the first copy wrote no data files"
+xdotool search --class '^Versetta$' | grep -qx "$window" || fail "the window's class does not match the launcher"
+
+# Minimised, it is not the active window; a second start must bring it back.
+xdotool windowminimize --sync "$window"
+wait_for 10 active_is_not "$window" || fail "the minimised window is still active"
+before="$(snapshot)"
+status=0
+timeout 30 "$program" 2>"$home/second.err" || status=$?
+[[ $status -eq 0 ]] || fail "the second start exited with $status: $(cat "$home/second.err")"
+wait_for 10 active_is "$window" || fail "the first copy's window was not raised"
+[[ "$(snapshot)" == "$before" ]] || fail "the second start changed the data folder"
+kill -0 "$first" || fail "the first copy ended"
+echo "a second start raised the first window and wrote nothing"
+
+# A copy that does not answer: the start gives up, says so, and writes nothing.
+kill -STOP "$first"
+status=0
+timeout 30 "$program" 2>"$home/third.err" || status=$?
+kill -CONT "$first"
+[[ $status -eq 1 ]] || fail "a start facing a silent copy exited with $status"
+grep -q "does not answer" "$home/third.err" || fail "no message: $(cat "$home/third.err")"
+[[ "$(snapshot)" == "$before" ]] || fail "the start facing a silent copy changed the data folder"
+echo "a start facing a silent copy gave up and wrote nothing"
+
+# A killed copy leaves its lock behind; the next start takes it over.
+kill -KILL "$first"
+wait "$first" 2>/dev/null || true
+[[ -e "$folder/versetta.lock" ]] || fail "the killed copy left no lock to test with"
+"$program" &
+next=$!
+pids+=("$next")
+wait_for 30 has_window "$next" || fail "the start after a killed copy shows no window"
+# It now holds the folder: one more start raises it.
+status=0
+timeout 30 "$program" 2>"$home/fourth.err" || status=$?
+[[ $status -eq 0 ]] || fail "a start beside the new copy exited with $status: $(cat "$home/fourth.err")"
+wait_for 10 active_is "$(window_of "$next")" || fail "the new copy's window is not active"
+echo "a stale lock was taken over"
+SESSION
+chmod +x "$home/session.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$home/session.sh" "$program" "$home"
+echo "single instance test passed"
