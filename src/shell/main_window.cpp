@@ -133,10 +133,6 @@ void TForm1::SetupWindow() {
   setPalette(colours);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
-  // The window system reports its state changes to the native window; full
-  // screen is what it reports, not what was asked for.
-  create();
-  windowHandle()->installEventFilter(this);
   snap_timer_ = new QTimer(this);
   snap_timer_->setSingleShot(true);
   snap_timer_->setInterval(kSnapSettleMs);
@@ -383,6 +379,15 @@ void TForm1::ToggleFullScreen() {
   setWindowState(real ^ Qt::WindowFullScreen);
 }
 
+void TForm1::WatchWindowState() {
+  // The window system reports its state changes to the native window; full
+  // screen is what it reports, not what was asked for.
+  QWindow* window = windowHandle();
+  if (window == nullptr || window == watched_window_) return;
+  watched_window_ = window;
+  window->installEventFilter(this);
+}
+
 void TForm1::TakeReportedState(Qt::WindowStates states) {
   const bool full_screen = states.testFlag(Qt::WindowFullScreen);
   if (full_screen == full_screen_) return;
@@ -431,6 +436,7 @@ void TForm1::SetWindowShape(int corner) {
 }
 
 bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) WatchWindowState();
   if (event->type() == QEvent::StatusTip) {
     emit HintChanged(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
@@ -487,6 +493,11 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
   // A full-screen window stays where it is; the second press of a double-click
   // leaves the window where it is, so the double-click arrives as one.
   if (IsFullScreen() || second_press) return;
+  // Where Qt believes the window stands can lag behind where the window
+  // manager put it; the press tells the truth, and the move or resize the
+  // window manager starts from it must match the pointer.
+  const QPoint stands_at = global - event->position().toPoint();
+  if (stands_at != pos()) move(stands_at);
   press_global_ = global;
   StartDrag(FrameLayout::IsResizeZone(event->position().toPoint(), size()));
 }

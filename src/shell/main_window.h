@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,7 @@
 
 class QLabel;
 class QTimer;
+class QWindow;
 class QSvgRenderer;
 
 namespace versetta {
@@ -140,6 +142,7 @@ class TForm1 : public QWidget {
   void SetWindowShape(int corner);
   void StartDrag(bool resize);
   bool IsSecondPress(const QMouseEvent& press) const;
+  void WatchWindowState();
   void TakeReportedState(Qt::WindowStates states);
   void DragTo(QPoint global);
   void SnapToWorkArea();
@@ -171,6 +174,7 @@ class TForm1 : public QWidget {
 
   QRect normal_geometry_;
   bool full_screen_ = false;
+  QPointer<QWindow> watched_window_;
   Drag drag_ = Drag::kNone;
   LastPress last_press_;
   QPoint press_global_;
