@@ -8,12 +8,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QRegion>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusTipEvent>
+#include <QStyleHints>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +41,7 @@ const QColor kToolbarTop(128, 128, 128);
 const QColor kToolbarBottom(41, 41, 41);
 const QColor kGreyFrameColour(73, 73, 73);
 constexpr int kTitleBarHeight = 16;
+constexpr int kTitleBarInset = 2;
 constexpr int kTitleFontPixels = 11;
 constexpr int kToolbarHeight = 84;
 constexpr int kFrameLineWidth = 2;
@@ -167,6 +170,11 @@ void TForm1::SetupTextArea() {
   QSizePolicy bar_policy = scroll_bar_->sizePolicy();
   bar_policy.setRetainSizeWhenHidden(true);
   scroll_bar_->setSizePolicy(bar_policy);
+  // Where the bar hides, the text area shows the view's background, not its own white.
+  text_area_->installEventFilter(this);
+  const auto repaint_bar_place = [this] { text_area_->update(scroll_bar_->geometry()); };
+  connect(view_, &PracticeView::BackgroundChanged, text_area_, repaint_bar_place);
+  connect(view_, &PracticeView::Scrolled, text_area_, repaint_bar_place);
   reveal_box_ = new RevealBox(text_area_);
   reveal_box_->setObjectName("ALPanel1");
   reveal_box_->hide();
@@ -215,8 +223,10 @@ void TForm1::SetupTitleBar() {
   word_count_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   word_count_label_->setStatusTip("Number of words in the text / number of masked words");
 
+  // The export picture keeps the same inset from the left edge as the word count
+  // keeps from the right.
   auto* row = new QHBoxLayout(title_bar_);
-  row->setContentsMargins(0, 0, 2, 0);
+  row->setContentsMargins(kTitleBarInset, 0, kTitleBarInset, 0);
   row->setSpacing(0);
   row->addWidget(export_picture_);
   row->addWidget(title_label_, 1);
@@ -357,18 +367,34 @@ void TForm1::ToggleToolbar() {
   emit ToolbarToggled(IsToolbarShown());
 }
 
-bool TForm1::IsFullScreen() const { return windowState().testFlag(Qt::WindowFullScreen); }
-
 void TForm1::ToggleFullScreen() {
   drag_ = Drag::kNone;
-  if (IsFullScreen()) {
-    SetWindowShape(FrameLayout::kCornerSize);
-    setWindowState(windowState() & ~Qt::WindowFullScreen);
-    if (normal_geometry_.isValid()) setGeometry(normal_geometry_);
-  } else {
-    normal_geometry_ = geometry();
-    SetWindowShape(0);
-    setWindowState(windowState() | Qt::WindowFullScreen);
+  // Ask from the state the window really has. A request the window system never
+  // answered still stands in windowState(), and asking for it again would be
+  // taken for no change at all.
+  const Qt::WindowStates others = windowState() & ~Qt::WindowFullScreen;
+  const Qt::WindowStates real = full_screen_ ? others | Qt::WindowFullScreen : others;
+  if (windowState() != real) setWindowState(real);
+  if (!full_screen_) normal_geometry_ = geometry();
+  setWindowState(real ^ Qt::WindowFullScreen);
+}
+
+void TForm1::WatchWindowState() {
+  // The window system reports its state changes to the native window; full
+  // screen is what it reports, not what was asked for.
+  QWindow* window = windowHandle();
+  if (window == nullptr || window == watched_window_) return;
+  watched_window_ = window;
+  window->installEventFilter(this);
+}
+
+void TForm1::TakeReportedState(Qt::WindowStates states) {
+  const bool full_screen = states.testFlag(Qt::WindowFullScreen);
+  if (full_screen == full_screen_) return;
+  full_screen_ = full_screen;
+  // Back from full screen: the earlier place, whatever the window manager recalls.
+  if (!full_screen_ && normal_geometry_.isValid() && geometry() != normal_geometry_) {
+    setGeometry(normal_geometry_);
   }
   LayoutPass();
 }
@@ -410,11 +436,28 @@ void TForm1::SetWindowShape(int corner) {
 }
 
 bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) WatchWindowState();
   if (event->type() == QEvent::StatusTip) {
     emit HintChanged(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
   return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::WindowStateChange &&
+      event->spontaneous()) {
+    TakeReportedState(windowHandle()->windowStates());
+  }
+  if (watched == text_area_ && event->type() == QEvent::Paint && scroll_bar_->isHidden() &&
+      view_->isVisible()) {
+    const QRect place = scroll_bar_->geometry();
+    QPainter painter(text_area_);
+    painter.setClipRect(static_cast<QPaintEvent*>(event)->rect());
+    painter.translate(view_->pos());
+    view_->PaintBackground(painter, place.translated(-view_->pos()));
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::paintEvent(QPaintEvent* /*event*/) {
@@ -443,32 +486,28 @@ void TForm1::moveEvent(QMoveEvent* event) {
 void TForm1::mousePressEvent(QMouseEvent* event) {
   event->accept();
   emit SurfacePressed();
+  drag_ = Drag::kNone;
   system_moving_ = false;
-  // A full-screen window stays where it is.
-  if (IsFullScreen()) return;
-  press_global_ = event->globalPosition().toPoint();
-  drag_ = FrameLayout::IsResizeZone(event->position().toPoint(), size()) ? Drag::kPendingResize
-                                                                         : Drag::kPendingMove;
+  const QPoint global = event->globalPosition().toPoint();
+  const bool second_press = IsSecondPress(*event);
+  last_press_ = second_press ? LastPress{} : LastPress{event->timestamp(), global, event->button()};
+  // A full-screen window stays where it is; the second press of a double-click
+  // leaves the window where it is, so the double-click arrives as one.
+  if (IsFullScreen() || second_press) return;
+  // Where Qt believes the window stands can lag behind where the window
+  // manager put it; the press tells the truth, and the move or resize the
+  // window manager starts from it must match the pointer.
+  const QPoint stands_at = global - event->position().toPoint();
+  if (stands_at != pos()) move(stands_at);
+  press_global_ = global;
+  StartDrag(FrameLayout::IsResizeZone(event->position().toPoint(), size()));
 }
 
 void TForm1::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint global = event->globalPosition().toPoint();
-  switch (drag_) {
-    case Drag::kNone:
-      emit SurfacePointerMoved();
-      break;
-    case Drag::kPendingMove:
-    case Drag::kPendingResize:
-      // The drag starts only once the pointer really moves, so that a
-      // double-click is not swallowed by the window manager's move.
-      if ((global - press_global_).manhattanLength() >= QApplication::startDragDistance()) {
-        StartDrag(global);
-      }
-      break;
-    case Drag::kMove:
-    case Drag::kResize:
-      DragTo(global);
-      break;
+  if (drag_ == Drag::kNone) {
+    emit SurfacePointerMoved();
+  } else {
+    DragTo(event->globalPosition().toPoint());
   }
 }
 
@@ -479,26 +518,33 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) ToggleFullScreen();
 }
 
+bool TForm1::IsSecondPress(const QMouseEvent& press) const {
+  const QStyleHints* hints = QGuiApplication::styleHints();
+  return last_press_.Button == press.button() && last_press_.Button != Qt::NoButton &&
+         press.timestamp() - last_press_.Timestamp <
+             static_cast<quint64>(hints->mouseDoubleClickInterval()) &&
+         (press.globalPosition().toPoint() - last_press_.Global).manhattanLength() <=
+             hints->mouseDoubleClickDistance();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   emit Closing();
   QWidget::closeEvent(event);
 }
 
-void TForm1::StartDrag(QPoint global) {
-  const bool resize = drag_ == Drag::kPendingResize;
+void TForm1::StartDrag(bool resize) {
+  // Started at the press itself, so the window stays under the pointer exactly.
   QWindow* window = windowHandle();
   const bool by_system =
       window != nullptr && (resize ? window->startSystemResize(Qt::RightEdge | Qt::BottomEdge)
                                    : window->startSystemMove());
   if (by_system) {
-    drag_ = Drag::kNone;
     system_moving_ = !resize;
     return;
   }
   // The window manager refused: follow the pointer ourselves.
   drag_ = resize ? Drag::kResize : Drag::kMove;
   drag_start_geometry_ = geometry();
-  DragTo(global);
 }
 
 void TForm1::DragTo(QPoint global) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -21,6 +22,7 @@
 
 class QLabel;
 class QTimer;
+class QWindow;
 class QSvgRenderer;
 
 namespace versetta {
@@ -70,7 +72,10 @@ class TForm1 : public QWidget {
 
   void SetLineNumbersShown(bool shown);
 
-  bool IsFullScreen() const;
+  // Full screen as the window system reports it: a request it did not honour
+  // changes nothing here.
+  bool IsFullScreen() const { return full_screen_; }
+  // Asks the window system for full screen, or back to the normal state.
   void ToggleFullScreen();
   // The place and size the window has, or will get back, in the normal state.
   QRect NormalGeometry() const;
@@ -110,6 +115,7 @@ class TForm1 : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -120,7 +126,13 @@ class TForm1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  enum class Drag { kNone, kPendingMove, kPendingResize, kMove, kResize };
+  // A drag the window follows itself, where the window manager would not take it.
+  enum class Drag { kNone, kMove, kResize };
+  struct LastPress {
+    quint64 Timestamp = 0;
+    QPoint Global;
+    Qt::MouseButton Button = Qt::NoButton;
+  };
 
   void SetupWindow();
   void SetupPictures();
@@ -130,7 +142,10 @@ class TForm1 : public QWidget {
   void SetupButtons();
 
   void SetWindowShape(int corner);
-  void StartDrag(QPoint global);
+  void StartDrag(bool resize);
+  bool IsSecondPress(const QMouseEvent& press) const;
+  void WatchWindowState();
+  void TakeReportedState(Qt::WindowStates states);
   void DragTo(QPoint global);
   void SnapToWorkArea();
 
@@ -160,7 +175,10 @@ class TForm1 : public QWidget {
   SvgPicture* grip_ = nullptr;
 
   QRect normal_geometry_;
+  bool full_screen_ = false;
+  QPointer<QWindow> watched_window_;
   Drag drag_ = Drag::kNone;
+  LastPress last_press_;
   QPoint press_global_;
   QRect drag_start_geometry_;
   // Set while the window manager moves us; its moves are snapped once they settle.

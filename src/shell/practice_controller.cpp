@@ -68,8 +68,11 @@ void PracticeController::Connect() {
   });
   connect(&view, &PracticeView::Resized, this, [this] {
     if (!view_ready_) return;
+    // A new width moves the line breaks; the reader keeps the word at the top.
+    const std::size_t top_word = TopWord();
     Rewrap();
     Render(false);
+    ShowWordAtTop(top_word);
   });
   connect(&view, &PracticeView::PointerMoved, this, &PracticeController::OnPointerMoved);
   connect(&view, &PracticeView::PointerPressed, this,
@@ -206,13 +209,17 @@ void PracticeController::ChangeFontSize(FontStep step) {
   view.SetFontSize(size);
   Rewrap();
   Render(false);
-  // Bring the word that was first on the top row back to the top.
+  ShowWordAtTop(top_word);
+}
+
+void PracticeController::ShowWordAtTop(std::size_t word) {
+  PracticeView& view = surface_.View;
   const auto rows = static_cast<std::size_t>(view.DisplayLineCount());
   std::size_t words = 0;
   std::size_t row = 0;
   for (; row < rows; ++row) {
     words += engine_.TokenCount(row);
-    if (words >= top_word) break;
+    if (words >= word) break;
   }
   view.SetFirstVisibleLine(static_cast<int>(row));
 }

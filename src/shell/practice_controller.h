@@ -65,6 +65,9 @@ class PracticeController : public QObject {
   void ChangeFontSize(FontStep step);
   // The number, from 1, of the first word on the view's top row.
   std::size_t TopWord() const;
+  // Scrolls so that the row holding word number `word` (from 1) is the top row,
+  // as far as the text reaches.
+  void ShowWordAtTop(std::size_t word);
 
   const DisplayOptions& Options() const { return options_; }
   void SetLineNumbers(bool on);

@@ -1,11 +1,11 @@
 // The line numbers at the left of the practice view: one number per row in
-// sight, counted from the top of the text, in the view's font so the rows line up.
+// sight, counted from the top of the text. The rows keep the view's row height
+// so they line up with its text; the numbers take the view's font, made smaller
+// where the widest number in sight would not fit the gutter whole.
 #pragma once
 
+#include <QFont>
 #include <QWidget>
-#include <memory>
-
-#include "view/text_measure.h"
 
 namespace versetta {
 
@@ -16,6 +16,8 @@ class LineNumberGutter : public QWidget {
 
  public:
   static constexpr int kWidth = 45;
+  // Room kept free at each side, so a number never touches the text beside it.
+  static constexpr int kInset = 2;
   static inline const QColor kBackground{0x80, 0x80, 0x80};
   static inline const QColor kNumberColor{0xC0, 0xC0, 0xC0};
 
@@ -31,16 +33,22 @@ class LineNumberGutter : public QWidget {
   int FirstNumber() const { return first_visible_line_ + 1; }
   int LastNumber() const { return first_visible_line_ + rows_in_sight_ + 1; }
   int RowHeight() const { return row_height_; }
+  // The font the numbers are painted in.
+  const QFont& NumberFont() const { return number_font_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
-  std::unique_ptr<TextMeasure> measure_;
+  void FitNumberFont();
+
   int first_visible_line_ = 0;
   int rows_in_sight_ = 0;
   int row_height_ = 1;
+  QFont number_font_;
+  // The number of digits number_font_ was fitted for.
+  int fitted_digits_ = 0;
 };
 
 }  // namespace versetta

@@ -156,11 +156,13 @@ void PracticeView::SetTextColor(const QColor& color) {
 void PracticeView::SetBackgroundColor(const QColor& color) {
   background_color_ = color;
   RequestPaint();
+  emit BackgroundChanged();
 }
 
 void PracticeView::SetBackgroundPicture(const QPixmap& picture) {
   background_picture_ = picture;
   RequestPaint();
+  emit BackgroundChanged();
 }
 
 void PracticeView::ClearBackgroundPicture() { SetBackgroundPicture(QPixmap()); }
@@ -262,14 +264,7 @@ void PracticeView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect area = event->rect();
   const PracticeLayout layout = Layout();
-  painter.fillRect(area, background_color_);
-  if (!background_picture_.isNull()) {
-    // The tiles are fixed to the text, so they scroll with it.
-    const int scrolled = layout.FirstRow * layout.RowHeight;
-    const QPoint offset(area.left() % background_picture_.width(),
-                        (area.top() + scrolled) % background_picture_.height());
-    painter.drawTiledPixmap(area, background_picture_, offset);
-  }
+  PaintBackground(painter, area);
   painter.setFont(measure_->Font());
   const auto [first, last] = layout.RowsIn(area.top(), area.bottom() + 1);
   painted_rows_ = {first, last};
@@ -278,8 +273,21 @@ void PracticeView::paintEvent(QPaintEvent* event) {
   }
 }
 
+void PracticeView::PaintBackground(QPainter& painter, const QRect& area) const {
+  painter.fillRect(area, background_color_);
+  if (background_picture_.isNull()) return;
+  // The tiles are fixed to the text, so they scroll with it.
+  const int scrolled = first_line_ * LineHeight();
+  const auto tile_offset = [](int at, int size) { return ((at % size) + size) % size; };
+  const QPoint offset(tile_offset(area.left(), background_picture_.width()),
+                      tile_offset(area.top() + scrolled, background_picture_.height()));
+  painter.drawTiledPixmap(area, background_picture_, offset);
+}
+
 void PracticeView::PaintRow(QPainter& painter, std::u16string_view line, int top) const {
-  enum class Run { kPlain, kDigit, kCovered, kCoveredDigit };
+  // A digit inside a covered word takes the cover's colours like its letters,
+  // so covered numbers stay hidden.
+  enum class Run { kPlain, kDigit, kCovered };
   const int baseline = top + measure_->Ascent();
   const int right_edge = width();
   int x = kMargin;
@@ -290,10 +298,9 @@ void PracticeView::PaintRow(QPainter& painter, std::u16string_view line, int top
 
   const auto flush = [&](size_t end) {
     if (end <= run_start) return;
-    const bool in_cover = kind == Run::kCovered || kind == Run::kCoveredDigit;
+    const bool in_cover = kind == Run::kCovered;
     if (in_cover) painter.fillRect(run_x, top, x - run_x, measure_->LineHeight(), kCoverBackground);
-    const bool digit = kind == Run::kDigit || kind == Run::kCoveredDigit;
-    painter.setPen(digit ? kDigitColor : in_cover ? kCoverText : text_color_);
+    painter.setPen(in_cover ? kCoverText : kind == Run::kDigit ? kDigitColor : text_color_);
     painter.drawText(QPoint(run_x, baseline), RawString(line.substr(run_start, end - run_start)));
   };
 
@@ -310,9 +317,7 @@ void PracticeView::PaintRow(QPainter& painter, std::u16string_view line, int top
       ++i;
       continue;
     }
-    const bool digit = IsDigit(unit);
-    const Run unit_kind = covered ? (digit ? Run::kCoveredDigit : Run::kCovered)
-                                  : (digit ? Run::kDigit : Run::kPlain);
+    const Run unit_kind = covered ? Run::kCovered : IsDigit(unit) ? Run::kDigit : Run::kPlain;
     if (unit_kind != kind) {
       flush(i);
       kind = unit_kind;

@@ -1,7 +1,7 @@
 // The practice view: shows the display lines it is given, one row per line,
 // never wrapping them itself, and paints only the rows in sight. A span between
-// two cover marks is a grey bar exactly as wide as its word; every digit is blue.
-// No caret, no selection; it scrolls by whole rows and the arrow keys never
+// two cover marks is a grey bar exactly as wide as its word; every digit outside
+// such a span is blue. No caret, no selection; it scrolls by whole rows and the arrow keys never
 // scroll it.
 #pragma once
 
@@ -18,6 +18,8 @@
 #include "view/practice_layout.h"
 #include "view/reveal_box.h"
 #include "view/scrollable_view.h"
+
+class QPainter;
 
 namespace versetta {
 
@@ -87,6 +89,9 @@ class PracticeView : public QWidget, public ScrollableView {
   void SetBackgroundPicture(const QPixmap& picture);
   void ClearBackgroundPicture();
   const QPixmap& BackgroundPicture() const { return background_picture_; }
+  // Paints the background colour and picture over `area`, given in this view's
+  // coordinates; the area may lie beside the view, where the tiles go on seamlessly.
+  void PaintBackground(QPainter& painter, const QRect& area) const;
 
   // The reveal box that belongs to this view: it takes the view's font, and is
   // hidden on every scroll and when a re-wrap starts.
@@ -110,6 +115,8 @@ class PracticeView : public QWidget, public ScrollableView {
   void PointerLeft();
   void Scrolled(int first_visible_line);
   void Resized(QSize size);
+  // The background colour or picture changed.
+  void BackgroundChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -36,7 +36,10 @@ void FollowView(const ScrollableView& view, ScrollBar& bar) {
 void LinkScrollBar(ScrollableView& view, ScrollBar& bar) {
   QWidget* widget = view.ViewWidget();
   QObject::connect(&bar, &ScrollBar::PositionChanged, widget, [&view, &bar](int position) {
-    if (!bar.EchoMark()) view.SetFirstVisibleLine(position);
+    // A position the program set follows the view and leaves the focus where it
+    // is: a re-wrap under an open panel must not take the panel's focus away.
+    if (bar.EchoMark()) return;
+    view.SetFirstVisibleLine(position);
     view.ViewWidget()->setFocus();
   });
 }

@@ -3,6 +3,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "shell/main_window.h"
 
+#include <QLayout>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
@@ -49,6 +50,7 @@ class MainWindowTest : public QObject {
 
   void DesignedPlaces_data();
   void DesignedPlaces();
+  void TitleBarInsetsMatch();
   void LayoutFollowsSize_data();
   void LayoutFollowsSize();
   void NeverSmallerThanMinimum();
@@ -138,7 +140,7 @@ void MainWindowTest::DesignedPlaces_data() {
   QTest::newRow("options") << "Image11" << QRect(757, 517, 32, 32);
   // Inside the text area.
   QTest::newRow("title bar") << "TntPanel1" << QRect(0, 0, 706, 16);
-  QTest::newRow("export picture") << "Image14" << QRect(0, 0, 16, 16);
+  QTest::newRow("export picture") << "Image14" << QRect(2, 0, 16, 16);
   QTest::newRow("toolbar") << "Panel3" << QRect(0, 425, 706, 84);
   QTest::newRow("gutter") << "PlusMemoU2" << QRect(0, 16, 45, 409);
   QTest::newRow("view") << "PlusMemoU1" << QRect(45, 16, 636, 409);
@@ -151,6 +153,16 @@ void MainWindowTest::DesignedPlaces() {
   QFETCH(QString, name);
   QFETCH(QRect, place);
   QCOMPARE(Find(name.toUtf8().constData())->geometry(), place);
+}
+
+void MainWindowTest::TitleBarInsetsMatch() {
+  window_->SetWordCount("376/0 ");
+  QWidget* title_bar = Find("TntPanel1");
+  title_bar->layout()->activate();
+  const int left_inset = Find("Image14")->x();
+  const int right_inset = title_bar->width() - 1 - Find("Label8")->geometry().right();
+  QVERIFY(left_inset > 0);
+  QCOMPARE(left_inset, right_inset);
 }
 
 void MainWindowTest::LayoutFollowsSize_data() {

@@ -3,6 +3,7 @@
 #include "view/practice_view.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
@@ -112,6 +113,8 @@ class PracticeViewTest : public QObject {
   void ArrowKeysNeverScroll_data();
   void ArrowKeysNeverScroll();
   void GutterNumbersRowsInSight();
+  void GutterNumbersAreNeverCut_data();
+  void GutterNumbersAreNeverCut();
   void RevealBoxCoversTheWordExactly_data();
   void RevealBoxCoversTheWordExactly();
 };
@@ -242,7 +245,7 @@ void PracticeViewTest::DigitsAreBlue() {
   TextArea text_area;
   PracticeView& view = *text_area.view;
   view.SetFontSize(14);
-  const QString line = QStringLiteral("year 1849 \3a1\3 x");
+  const QString line = QStringLiteral("year 1849 \0031849\003 x");
   view.SetLines({line.toStdU16String()});
   const QImage image = view.grab().toImage();
   const int height = view.LineHeight();
@@ -256,11 +259,12 @@ void PracticeViewTest::DigitsAreBlue() {
   QCOMPARE(CountColour(image, span(5, 4), qRgb(0, 0, 0)), 0);
   QCOMPARE(CountColour(image, span(0, 4), blue), 0);
   QVERIFY(CountColour(image, span(0, 4), qRgb(0, 0, 0)) > 0);
-  // Inside a cover the digit keeps its blue on the cover's grey; the letter does not.
-  const QRect covered_digit = span(12, 1);
-  QVERIFY(CountColour(image, covered_digit, blue) > 0);
-  QCOMPARE(CountColour(image, covered_digit, qRgb(255, 255, 255)), 0);
-  QCOMPARE(CountColour(image, span(11, 1), blue), 0);
+  // A covered number is painted like covered letters: not one blue pixel
+  // gives it away on the cover's grey.
+  const QRect covered_number = span(11, 4);
+  QCOMPARE(CountColour(image, covered_number, blue), 0);
+  QCOMPARE(CountColour(image, covered_number, qRgb(255, 255, 255)), 0);
+  QVERIFY(CountColour(image, covered_number, PracticeView::kCoverText.rgb()) > 0);
 }
 
 void PracticeViewTest::BackgroundPictureScrollsWithText_data() {
@@ -427,6 +431,65 @@ void PracticeViewTest::GutterNumbersRowsInSight() {
     QVERIFY2(CountColour(image, band, silver) > 0, qPrintable(QString::number(row)));
   }
   QCOMPARE(image.pixel(0, 0) & 0xFFFFFF, LineNumberGutter::kBackground.rgb() & 0xFFFFFF);
+}
+
+void PracticeViewTest::GutterNumbersAreNeverCut_data() {
+  QTest::addColumn<int>("points");
+  QTest::addColumn<int>("first_line");
+  QTest::addColumn<QString>("top_number");
+
+  QTest::newRow("designed size") << 10 << 0 << "1";
+  QTest::newRow("three digits at size 20") << 20 << 120 << "121";
+  QTest::newRow("four digits at size 20") << 20 << 3890 << "3891";
+  QTest::newRow("four digits at size 15") << 15 << 3890 << "3891";
+  QTest::newRow("five digits at the largest size") << 20 << 24990 << "24991";
+}
+
+void PracticeViewTest::GutterNumbersAreNeverCut() {
+  QFETCH(int, points);
+  QFETCH(int, first_line);
+  QFETCH(QString, top_number);
+  TextArea text_area;
+  QVERIFY(QTest::qWaitForWindowExposed(&text_area.area));
+  PracticeView& view = *text_area.view;
+  LineNumberGutter& gutter = *text_area.gutter;
+  view.SetFontSize(points);
+  view.SetLines(NumberedLines(first_line + 200));
+  view.SetFirstVisibleLine(first_line);
+  gutter.Rebuild(view);
+  QCOMPARE(QString::number(gutter.FirstNumber()), top_number);
+  // The rows keep the view's height, so they stay in line with its text.
+  QCOMPARE(gutter.RowHeight(), view.LineHeight());
+
+  // Every number's ink lies inside the gutter with a free column at each side,
+  // so no digit is cut and none touches the text.
+  const QImage image = gutter.grab().toImage();
+  const QRgb background = LineNumberGutter::kBackground.rgb() & 0xFFFFFF;
+  const int rows = std::min(3, view.RowsInSight());
+  for (int row = 0; row < rows; ++row) {
+    const QString number = QString::number(gutter.FirstNumber() + row);
+    int left = image.width();
+    int right = -1;
+    const int top = row * view.LineHeight();
+    for (int y = top; y < top + view.LineHeight(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if ((image.pixel(x, y) & 0xFFFFFF) == background) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    QVERIFY2(right >= 0, qPrintable(number));
+    QVERIFY2(left >= 1 && right <= image.width() - 2,
+             qPrintable(QString("%1: ink from %2 to %3").arg(number).arg(left).arg(right)));
+    // Made smaller only as far as needed: a long number still fills most of the gutter.
+    if (number.size() >= 3) {
+      QVERIFY2(right - left + 1 >= LineNumberGutter::kWidth * 2 / 3,
+               qPrintable(QString("%1: ink only %2 wide").arg(number).arg(right - left + 1)));
+    }
+  }
+  // At the designed size the numbers keep the view's own font.
+  if (points == 10)
+    QCOMPARE(QFontInfo(gutter.NumberFont()).pixelSize(), QFontInfo(view.font()).pixelSize());
 }
 
 void PracticeViewTest::RevealBoxCoversTheWordExactly_data() {

@@ -4,6 +4,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -181,6 +182,10 @@ class PracticeWindowTest : public QObject {
   void ScrollBarMovesTheView();
   void ResizeKeepsTheChoice_data();
   void ResizeKeepsTheChoice();
+  void ResizeKeepsTheTopWord_data();
+  void ResizeKeepsTheTopWord();
+  void HiddenBarShowsTheViewsBackground_data();
+  void HiddenBarShowsTheViewsBackground();
   void SettingsComeBackAfterClose_data();
   void SettingsComeBackAfterClose();
   void PlaceOffEveryScreenIsBroughtBack();
@@ -872,6 +877,115 @@ void PracticeWindowTest::ResizeKeepsTheChoice() {
 }
 
 // --- Settings and start-up ------------------------------------------------------------
+
+void PracticeWindowTest::ResizeKeepsTheTopWord_data() {
+  QTest::addColumn<QSize>("change");  // an empty change is full screen and back
+  QTest::newRow("narrower") << QSize(-200, 0);
+  QTest::newRow("wider") << QSize(300, 0);
+  QTest::newRow("wider and taller") << QSize(400, 150);
+  QTest::newRow("full screen and back") << QSize();
+}
+
+void PracticeWindowTest::ResizeKeepsTheTopWord() {
+  QFETCH(QSize, change);
+  // A long text of words that each appear once, in lines of varied length.
+  std::u16string body;
+  int word = 0;
+  for (int line = 0; line < 3000; ++line) {
+    for (int i = 0; i < 8 + line % 9; ++i)
+      body += u"w" + QString::number(++word).toStdU16String() + u" ";
+    body += u"\r\n";
+  }
+  session_->Practice().LoadText(u"Long", body);
+  View()->SetFirstVisibleLine(2270);
+  QCOMPARE(View()->FirstVisibleLine(), 2270);
+  const auto top_row_words = [this] {
+    return ToQString(View()->Lines()[static_cast<size_t>(View()->FirstVisibleLine())])
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  };
+  const QString top_word = top_row_words().value(0);
+  QVERIFY(!top_word.isEmpty());
+  const auto verify_top_word_kept = [&](const char* when) {
+    QVERIFY2(top_row_words().contains(top_word),
+             qPrintable(QString("%1: %2 is not on the top row %3")
+                            .arg(when, top_word, top_row_words().join(' '))));
+    QCOMPARE(Gutter()->FirstNumber(), View()->FirstVisibleLine() + 1);
+  };
+
+  const std::vector<std::u16string> lines = View()->Lines();
+  if (change.isEmpty()) {
+    Key(Qt::Key_F11);
+    QTRY_VERIFY(window_->IsFullScreen());
+    QTRY_VERIFY(View()->Lines() != lines);
+    verify_top_word_kept("full screen");
+    Key(Qt::Key_F11);
+    QTRY_VERIFY(!window_->IsFullScreen());
+    QTRY_VERIFY(View()->Lines() == lines);
+    verify_top_word_kept("back from full screen");
+    return;
+  }
+  const QSize view_size = View()->size();
+  window_->resize(window_->size() + change);
+  QTRY_COMPARE(View()->size(), view_size + change);
+  QVERIFY(View()->Lines() != lines);
+  verify_top_word_kept("resized");
+}
+
+void PracticeWindowTest::HiddenBarShowsTheViewsBackground_data() {
+  QTest::addColumn<bool>("picture");
+  QTest::newRow("colour") << false;
+  QTest::newRow("picture") << true;
+}
+
+void PracticeWindowTest::HiddenBarShowsTheViewsBackground() {
+  QFETCH(bool, picture);
+  PracticeView* view = View();
+  const QColor colour(0xE0, 0xD0, 0x90);
+  view->SetBackgroundColor(colour);
+  QImage tile(32, 32, QImage::Format_RGB32);
+  tile.fill(colour);
+  for (int y = 0; y < 32; y += 4) {
+    for (int x = 0; x < 32; ++x) tile.setPixel(x, y, qRgb(0x20, 0x60, 0xA0));
+  }
+  if (picture) {
+    view->SetBackgroundPicture(QPixmap::fromImage(tile));
+  } else {
+    view->ClearBackgroundPicture();
+  }
+  session_->Practice().LoadText(u"Short", u"Two short\r\nlines\r\n");
+  QVERIFY(Bar()->isHidden());
+
+  // Where the bar would stand, the text area shows what the view would paint
+  // there, its tiles going on from the view's without a seam; no white strip.
+  QWidget* area = Child("Panel1");
+  const QRect place = Bar()->geometry();
+  QCOMPARE(place.left(), view->geometry().right() + 1);
+  const QImage shot = area->grab().toImage();
+  QImage expected(place.size(), QImage::Format_RGB32);
+  {
+    const QRect in_view = place.translated(-view->pos());
+    QPainter painter(&expected);
+    painter.translate(-in_view.topLeft());
+    view->PaintBackground(painter, in_view);
+  }
+  int white = 0;
+  for (int y = 0; y < place.height(); ++y) {
+    for (int x = 0; x < place.width(); ++x) {
+      const QRgb got = shot.pixel(place.left() + x, place.top() + y) & 0xFFFFFF;
+      if (got == 0xFFFFFFu) ++white;
+      QVERIFY2(got == (expected.pixel(x, y) & 0xFFFFFF),
+               qPrintable(QString("at %1,%2: %3").arg(x).arg(y).arg(got, 6, 16)));
+    }
+  }
+  QCOMPARE(white, 0);
+  if (picture) {
+    // The stripes run on at the same rows as in the view's right margin.
+    const int margin_x = view->geometry().right() - 2;
+    for (int y = place.top(); y < place.top() + 40; ++y) {
+      QCOMPARE(shot.pixel(place.left() + 3, y), shot.pixel(margin_x, y));
+    }
+  }
+}
 
 void PracticeWindowTest::SettingsComeBackAfterClose_data() {
   QTest::addColumn<QList<int>>("keys");

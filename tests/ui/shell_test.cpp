@@ -203,8 +203,12 @@ void ShellTest::KeysWithAPanelShown() {
   }
   const Practice before = State();
   QTest::keyClick(target, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
-  const bool changed = !(State() == before);
-  QCOMPARE(changed, command);
+  // Full screen changes once the window system reports it, a moment after the key.
+  if (command) {
+    QTRY_VERIFY(!(State() == before));
+  } else {
+    QVERIFY(State() == before);
+  }
   if (log != nullptr) QCOMPARE(log->keys.contains(key), !command);
 }
 
