@@ -28,7 +28,17 @@ constexpr std::array<const char16_t*, 32> kHelpLines{{
     u"",
     u"Memorize faster by Practicing Recalling instead of Repeating",
     u"",
-    u"This is the most important idea behind of any type of text memorization. Just reading something you want to memorize fires different connections in your brain than the act of recalling. This is how you learn and memorize faster–by practicing recalling, not repeating. What this means is that simply reading a particular piece of text again and again is not going to be the shortest path to memorization. What you need is let your brain practice recalling the text and in doing so strengthen the same pathways that will fire when you need to remember the text later on. You can’t practice recalling until the information is at least partially contained in your long term memory. That means that you should read the text couple of times to get acquainted with it and then you can start using different tools that Versetta provides. Not only it is fun but it also makes the process of committing the text into your long term memory much faster and deeper.",
+    u"This is the most important idea behind of any type of text memorization. Just reading "
+    u"something you want to memorize fires different connections in your brain than the act of "
+    u"recalling. This is how you learn and memorize faster–by practicing recalling, not repeating. "
+    u"What this means is that simply reading a particular piece of text again and again is not "
+    u"going to be the shortest path to memorization. What you need is let your brain practice "
+    u"recalling the text and in doing so strengthen the same pathways that will fire when you need "
+    u"to remember the text later on. You can’t practice recalling until the information is at "
+    u"least partially contained in your long term memory. That means that you should read the text "
+    u"couple of times to get acquainted with it and then you can start using different tools that "
+    u"Versetta provides. Not only it is fun but it also makes the process of committing the text "
+    u"into your long term memory much faster and deeper.",
     u"",
     u"Use it to:",
     u" ",
@@ -133,6 +143,7 @@ void HelpPanel::SetupView() {
 
   bar_ = new ScrollBar(this);
   bar_->setObjectName(QStringLiteral("ALScrollBar2"));
+  bar_->setFixedWidth(kBarWidth);
   bar_->SetTrackColor(kPanelColour);
   scroll_ = std::make_unique<PlainTextScroll>(*view_);
   scroll_->Attach(*bar_);

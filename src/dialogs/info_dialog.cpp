@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
@@ -13,6 +14,9 @@ TForm3* the_dialog = nullptr;
 
 const QColor kGray(128, 128, 128);
 const QColor kDarkGray(70, 70, 70);
+// The message's room above the buttons, and the buttons' row.
+constexpr int kMessageHeight = 66;
+constexpr int kButtonTop = 72;
 
 }  // namespace
 
@@ -24,17 +28,18 @@ TForm3::TForm3(QWidget* main_window)
   setStyleSheet(QStringLiteral("TForm3 { background: black; }"));
 
   // ALPanel7's silver border around the gradient.
-  auto* frame = new QWidget(this);
-  frame->setObjectName(QStringLiteral("ALPanel7"));
-  frame->setGeometry(rect());
-  frame->setStyleSheet(QStringLiteral("#ALPanel7 { background: black; border: 1px solid silver; }"));
-  auto* gradient = new GradientPanel(kGray, kDarkGray, frame);
-  gradient->setObjectName(QStringLiteral("JvGradient2"));
-  gradient->setGeometry(1, 1, 194, 100);
+  frame_ = new QWidget(this);
+  frame_->setObjectName(QStringLiteral("ALPanel7"));
+  frame_->setGeometry(rect());
+  frame_->setStyleSheet(
+      QStringLiteral("#ALPanel7 { background: black; border: 1px solid silver; }"));
+  gradient_ = new GradientPanel(kGray, kDarkGray, frame_);
+  gradient_->setObjectName(QStringLiteral("JvGradient2"));
+  gradient_->setGeometry(1, 1, 194, 100);
 
-  message_ = new QLabel(frame);
+  message_ = new QLabel(frame_);
   message_->setObjectName(QStringLiteral("TntLabel1"));
-  message_->setGeometry(3, 3, kSize.width() - 6, 66);
+  message_->setGeometry(3, 3, kSize.width() - 6, kMessageHeight);
   message_->setWordWrap(true);
   message_->setTextFormat(Qt::PlainText);
   message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -43,12 +48,12 @@ TForm3::TForm3(QWidget* main_window)
   message_->setFont(font);
   message_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
-  first_ = new FlatButton(QStringLiteral("Ok"), frame);
+  first_ = new FlatButton(QStringLiteral("Ok"), frame_);
   first_->setObjectName(QStringLiteral("FlatButton1"));
-  first_->setGeometry(62, 72, 60, 25);
-  second_ = new FlatButton(QStringLiteral("Cancel"), frame);
+  first_->setGeometry(62, kButtonTop, 60, 25);
+  second_ = new FlatButton(QStringLiteral("Cancel"), frame_);
   second_->setObjectName(QStringLiteral("FlatButton2"));
-  second_->setGeometry(131, 72, 60, 25);
+  second_->setGeometry(131, kButtonTop, 60, 25);
   connect(first_, &QPushButton::clicked, this, [this] { Finish(1); });
   connect(second_, &QPushButton::clicked, this, [this] { Finish(0); });
 
@@ -67,10 +72,23 @@ int TForm3::Ask(const QString& message, const std::optional<QString>& first,
   first_->setVisible(first.has_value());
   second_->setVisible(second.has_value());
   answer_ = 0;
+  FitMessage();
   const QRect over = main_window_->geometry();
   move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
   exec();
   return answer_;
+}
+
+void TForm3::FitMessage() {
+  // Every message the program has fits the designed size; a longer one makes the
+  // box taller rather than cut it off.
+  const int extra = std::max(0, message_->heightForWidth(message_->width()) - kMessageHeight);
+  setFixedSize(kSize.width(), kSize.height() + extra);
+  frame_->setGeometry(rect());
+  gradient_->resize(kSize.width() - 4, kSize.height() - 4 + extra);
+  message_->resize(message_->width(), kMessageHeight + extra);
+  first_->move(first_->x(), kButtonTop + extra);
+  second_->move(second_->x(), kButtonTop + extra);
 }
 
 void TForm3::Finish(int answer) {

@@ -15,11 +15,14 @@ class QLabel;
 namespace versetta {
 
 class FlatButton;
+class GradientPanel;
 
 class TForm3 : public QDialog {
   Q_OBJECT
 
  public:
+  // The box's size for a message of up to four or so lines; a longer one makes it
+  // taller.
   static constexpr QSize kSize{198, 104};
 
   // Created hidden at start-up; `main_window` is the window it is centred on.
@@ -36,9 +39,13 @@ class TForm3 : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Room for the whole message: the designed size, taller for a long one.
+  void FitMessage();
   void Finish(int answer);
 
   QWidget* main_window_;
+  QWidget* frame_ = nullptr;
+  GradientPanel* gradient_ = nullptr;
   QLabel* message_ = nullptr;
   FlatButton* first_ = nullptr;
   FlatButton* second_ = nullptr;

@@ -33,23 +33,37 @@ HintBox::HintBox(TForm1& window, const PanelHost& panels, std::function<bool()> 
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setSingleShot(true);
   timer_->setInterval(kDelayMs);
-  connect(timer_, &QTimer::timeout, this, [this] {
-    raise();
-    show();
+  connect(timer_, &QTimer::timeout, this, &HintBox::ShowPending);
+  // A panel that covers the text takes the box away, and whatever was pending.
+  connect(&panels_, &PanelHost::Opened, this, [this](versetta::Panel which) {
+    if (which == versetta::Panel::Options) return;
+    timer_->stop();
+    hide();
   });
+}
+
+bool HintBox::Blocked() const {
+  return !hints_on_() || panels_.IsShown(Panel::Editor) || panels_.IsShown(Panel::Browser) ||
+         panels_.IsShown(Panel::Help);
 }
 
 void HintBox::HintChanged(const QString& hint) {
   hide();
-  if (!hints_on_() || panels_.IsShown(Panel::Editor) || panels_.IsShown(Panel::Browser) ||
-      panels_.IsShown(Panel::Help)) {
-    return;
-  }
+  if (Blocked()) return;
   timer_->stop();
   if (hint.isEmpty()) return;
   PlaceFor(hint);
   setText(hint);
   timer_->start();
+}
+
+void HintBox::ShowPending() {
+  // What changed while it waited (the hints switched off, a panel opened, the
+  // toolbar toggled) counts when its time comes.
+  if (Blocked()) return;
+  PlaceFor(text());
+  raise();
+  show();
 }
 
 void HintBox::PlaceFor(const QString& hint) {

@@ -22,16 +22,18 @@ class HintBox : public QLabel {
 
   // Starts in `holder` (the companion window) and moves into `window` when first
   // used. `hints_on` tells whether the hints option is on.
-  HintBox(TForm1& window, const PanelHost& panels, std::function<bool()> hints_on,
-          QWidget* holder);
+  HintBox(TForm1& window, const PanelHost& panels, std::function<bool()> hints_on, QWidget* holder);
 
   // The hint under the pointer changed to `hint`.
   void HintChanged(const QString& hint);
-  // Hides the box (a pending one still shows when its time comes).
+  // Hides the box (a pending one still shows when its time comes, laid out anew).
   void HideBox() { hide(); }
   QTimer* Timer() const { return timer_; }
 
  private:
+  // The hints are off, or a panel covers the text.
+  bool Blocked() const;
+  void ShowPending();
   void PlaceFor(const QString& hint);
 
   TForm1& window_;

@@ -34,6 +34,10 @@ void PlainTextScroll::Attach(ScrollBar& bar) {
   LinkScrollBar(*this, bar);
   QScrollBar* rows = edit_.verticalScrollBar();
   QObject::connect(rows, &QScrollBar::valueChanged, &edit_, [this] { FollowView(*this, *bar_); });
+  // The edit moves its own rows with their signals blocked when the caret takes
+  // it along (keys, page moves); it still repaints, and the bar follows then.
+  QObject::connect(&edit_, &QPlainTextEdit::updateRequest, &edit_,
+                   [this] { FollowView(*this, *bar_); });
   QObject::connect(rows, &QScrollBar::rangeChanged, &edit_, [this] { Sync(); });
 }
 

@@ -1,0 +1,87 @@
+// Saves a picture of one of the program's boxes as the screen shows it, over
+// the real window with a fresh data folder (run under xvfb-run):
+//   dialog_screenshot_tool dialog|help|about|hint out.png
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "dialogs/about_box.h"
+#include "dialogs/info_dialog.h"
+#include "shell/companion_window.h"
+#include "shell/frame_layout.h"
+#include "shell/hint_box.h"
+#include "shell/main_window.h"
+#include "shell/practice_session.h"
+
+namespace {
+
+constexpr int kSettleMs = 800;
+
+// The screen's picture of `place` with a margin around it.
+bool Save(const QWidget& widget, const QRect& place, const QString& path) {
+  const QRect frame = place.adjusted(-8, -8, 8, 8);
+  return widget.screen()
+      ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+      .save(path);
+}
+
+// Takes the picture of the modal box once it has been up a while, then closes it.
+void ShootModalBox(const QString& path, int& result) {
+  QTimer::singleShot(kSettleMs, [&result, path] {
+    QWidget* box = QApplication::activeModalWidget();
+    result = box != nullptr && Save(*box, box->frameGeometry(), path) ? 0 : 1;
+    if (box != nullptr) box->close();
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 3) return 2;
+  const QString what = argv[1];
+  const QString path = argv[2];
+
+  QTemporaryDir data;
+  versetta::TForm1 window;
+  auto* session = new versetta::PracticeSession(window, data.path().toStdString());
+  versetta::TForm2 companion;
+  versetta::TForm3 info(&window);
+  versetta::TForm4 about(&window);
+  session->SetUpPanels(companion, about);
+  window.move(40, 40);
+  window.show();
+
+  int result = 1;
+  QTimer::singleShot(kSettleMs, &window, [&] {
+    if (what == "dialog") {
+      ShootModalBox(path, result);
+      versetta::ShowInfo(QStringLiteral("Delete selected items?"), QStringLiteral("Yes"),
+                         QStringLiteral("Cancel"));
+    } else if (what == "about") {
+      ShootModalBox(path, result);
+      about.ShowOver();
+    } else if (what == "help") {
+      window.RunButton(versetta::FrameLayout::kHelp);
+      QTimer::singleShot(kSettleMs, &window, [&] {
+        result = Save(window, window.frameGeometry(), path) ? 0 : 1;
+        QApplication::quit();
+      });
+      return;
+    } else if (what == "hint") {
+      session->Hints()->HintChanged(
+          window.findChild<QWidget*>(QStringLiteral("Label2"))->statusTip());
+      QTimer::singleShot(kSettleMs, &window, [&] {
+        result = Save(window, window.frameGeometry(), path) ? 0 : 1;
+        QApplication::quit();
+      });
+      return;
+    }
+    QApplication::quit();
+  });
+  QApplication::exec();
+  return result;
+}
