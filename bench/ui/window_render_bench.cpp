@@ -26,6 +26,7 @@
 #include "shell/main_window.h"
 #include "shell/practice_controller.h"
 #include "shell/practice_session.h"
+#include "engine/cover_mark.h"
 #include "view/practice_view.h"
 
 namespace {
@@ -91,7 +92,7 @@ std::unique_ptr<Window> the_window;
 // The view's lines as the stock widget would show them: cover marks dropped.
 QString ShownText(const PracticeView& view) {
   QString plain = QString::fromStdU16String(view.Text());
-  plain.remove(QChar(PracticeView::kCoverMark));
+  plain.remove(QChar(versetta::kCoverMark16));
   plain.remove(QLatin1Char('\r'));
   return plain;
 }

@@ -3,22 +3,22 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "engine/color_code.h"
+
 namespace versetta {
 
 QColor ColorFromCode(std::int32_t code) {
-  const auto value = static_cast<std::uint32_t>(code);
-  if ((value >> 24) == 0xFF) {
-    const QPalette palette = QApplication::palette();
-    switch (value & 0xFF) {
-      case 5:
-        return palette.color(QPalette::Base);  // the window colour behind text
-      case 8:
-        return palette.color(QPalette::Text);
-      default:
-        return palette.color(QPalette::Window);
-    }
+  const DecodedColor decoded = DecodeColorCode(code);
+  if (!decoded.system_index) return QColor(decoded.rgb.red, decoded.rgb.green, decoded.rgb.blue);
+  const QPalette palette = QApplication::palette();
+  switch (*decoded.system_index) {
+    case kSystemColorWindow:
+      return palette.color(QPalette::Base);
+    case kSystemColorWindowText:
+      return palette.color(QPalette::Text);
+    default:
+      return palette.color(QPalette::Window);
   }
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
 }  // namespace versetta

@@ -200,13 +200,8 @@ std::size_t PracticeController::TopWord() const {
 void PracticeController::ChangeFontSize(FontStep step) {
   PracticeView& view = surface_.View;
   const std::size_t top_word = TopWord();
-  const int current = view.FontSize();
-  int size = AppSettings::kResetFontSize;
-  if (step == FontStep::Larger)
-    size = current + 1 > AppSettings::kMaxFontSize ? current : current + 1;
-  if (step == FontStep::Smaller)
-    size = current - 1 < AppSettings::kMinFontSize ? current : current - 1;
-  view.SetFontSize(size);
+  const int points = step == FontStep::Larger ? +1 : step == FontStep::Smaller ? -1 : 0;
+  view.SetFontSize(AppSettings::StepFontSize(view.FontSize(), points));
   Rewrap();
   Render(false);
   ShowWordAtTop(top_word);

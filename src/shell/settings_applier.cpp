@@ -59,7 +59,7 @@ void SettingsApplier::Apply(AppSettings& settings,
         practice_.SwitchSpreadEvenlyOn();
         break;
       case SettingsApplyAction::StoreMaskMode:
-        if (const auto mode = ModeFromNumber(v)) practice_.StoreMode(*mode);
+        if (step.Mode) practice_.StoreMode(*step.Mode);
         break;
       case SettingsApplyAction::SetTrackMax:
         practice_.SetAmountMaximum(v);
@@ -124,7 +124,7 @@ void SettingsApplier::Apply(AppSettings& settings,
         break;  // The options panel reads the options when it opens.
       case SettingsApplyAction::SelectMode:
         practice_.SetRenderSuspended(false);
-        if (const auto mode = ModeFromNumber(v)) practice_.SelectMode(*mode);
+        if (step.Mode) practice_.SelectMode(*step.Mode);
         break;
       case SettingsApplyAction::SetTrackPosition:
         practice_.SetAmount(v);

@@ -9,10 +9,23 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "engine/color_code.h"
+#include "engine/cover_mark.h"
 #include "view/reveal_box.h"
 #include "view/text_measure.h"
 
 namespace versetta {
+
+namespace {
+QColor FromCode(std::int32_t code) {
+  const Rgb rgb = RgbFromColorCode(static_cast<std::uint32_t>(code));
+  return QColor(rgb.red, rgb.green, rgb.blue);
+}
+}  // namespace
+
+const QColor PracticeView::kCoverBackground = FromCode(kCoverBackColor);
+const QColor PracticeView::kCoverText = FromCode(kCoverTextColor);
+const QColor PracticeView::kDigitColor = FromCode(versetta::kDigitColor);
 
 namespace {
 
@@ -310,7 +323,7 @@ void PracticeView::PaintRow(QPainter& painter, std::u16string_view line, int top
       // Formatting codes have no width and are not drawn; the cover mark
       // switches the covered look on and off.
       flush(i);
-      if (unit == kCoverMark) covered = !covered;
+      if (unit == kCoverMark16) covered = !covered;
       x += measure_->Advance(unit);
       run_start = i + 1;
       run_x = x;

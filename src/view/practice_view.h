@@ -29,12 +29,12 @@ class PracticeView : public QWidget, public ScrollableView {
   Q_OBJECT
 
  public:
-  static constexpr char16_t kCoverMark = 3;
   static constexpr int kMargin = PracticeLayout::kLeftMargin;
   static constexpr int kDesignedPointSize = 10;
-  static inline const QColor kCoverBackground{0x80, 0x80, 0x80};
-  static inline const QColor kCoverText{0x8B, 0x8B, 0x8B};
-  static inline const QColor kDigitColor{0x00, 0x80, 0xFF};
+  // The practice colours as the view paints them.
+  static const QColor kCoverBackground;
+  static const QColor kCoverText;
+  static const QColor kDigitColor;
 
   explicit PracticeView(QWidget* parent = nullptr);
   ~PracticeView() override;

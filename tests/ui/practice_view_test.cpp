@@ -1,5 +1,6 @@
 // The practice view, its reveal box and its gutter as real widgets, offscreen:
 // what is painted where, and how the view answers the wheel and the keys.
+#include "engine/cover_mark.h"
 #include "view/practice_view.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ std::vector<std::u16string> NumberedLines(int count) {
 }
 
 QString Visible(QString text) {
-  text.remove(QChar(PracticeView::kCoverMark));
+  text.remove(QChar(versetta::kCoverMark16));
   return text;
 }
 
@@ -220,9 +221,9 @@ void PracticeViewTest::CoverBarIsTheWordsWidth() {
   view.SetItalic(italic);
   view.SetLines({u"", line.toStdU16String()});
 
-  const int first_mark = static_cast<int>(line.indexOf(QChar(PracticeView::kCoverMark)));
+  const int first_mark = static_cast<int>(line.indexOf(QChar(versetta::kCoverMark16)));
   const int second_mark =
-      static_cast<int>(line.indexOf(QChar(PracticeView::kCoverMark), first_mark + 1));
+      static_cast<int>(line.indexOf(QChar(versetta::kCoverMark16), first_mark + 1));
   const int left = PracticeView::kMargin + QtWidth(view, line.left(first_mark));
   const int right = left + QtWidth(view, line.mid(first_mark + 1, second_mark - first_mark - 1));
   const int top = view.LineHeight();

@@ -26,6 +26,7 @@
 #include "shell/practice_controller.h"
 #include "shell/practice_session.h"
 #include "view/line_number_gutter.h"
+#include "engine/cover_mark.h"
 #include "view/practice_view.h"
 #include "view/reveal_box.h"
 #include "view/scroll_bar.h"
@@ -63,7 +64,7 @@ QString ToQString(const std::u16string& text) { return QString::fromStdU16String
 
 QString WithoutMarks(const std::u16string& line) {
   QString text = ToQString(line);
-  text.remove(QChar(PracticeView::kCoverMark));
+  text.remove(QChar(versetta::kCoverMark16));
   return text;
 }
 
@@ -86,7 +87,7 @@ struct CoveredSpan {
 std::vector<CoveredSpan> CoveredSpans(const std::u16string& line) {
   std::vector<CoveredSpan> spans;
   const QString text = ToQString(line);
-  const QChar mark(PracticeView::kCoverMark);
+  const QChar mark(versetta::kCoverMark16);
   for (qsizetype open = text.indexOf(mark); open >= 0;) {
     const qsizetype close = text.indexOf(mark, open + 1);
     if (close < 0) break;
