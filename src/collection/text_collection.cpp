@@ -101,6 +101,11 @@ std::u16string TextCollection::TitleOf(std::size_t index) const {
   return MemoText(table_.Records()[index], title_field_);
 }
 
+std::u16string TextCollection::TitleAt(std::int32_t position) const {
+  if (position < 1 || position > EntryCount()) return {};
+  return TitleOf(static_cast<std::size_t>(position - 1));
+}
+
 TextEntry TextCollection::EntryAt() const {
   if (cursor_ < 1) return {};
   const Record& record = table_.Records()[static_cast<std::size_t>(cursor_ - 1)];

@@ -57,6 +57,9 @@ class TextCollection {
   std::int32_t CurrentPosition() const { return cursor_; }
   // The entry under the cursor; empty strings when the collection is empty.
   TextEntry EntryAt() const;
+  // The title at `position` without moving the cursor or decoding the body; empty
+  // outside 1..EntryCount(). What a list of titles is filled from.
+  std::u16string TitleAt(std::int32_t position) const;
 
   // Adds an entry at position 1, or at its sorted place while an ordering is active,
   // and leaves the cursor on it.
