@@ -126,6 +126,7 @@ void TextEditor::SetupBody() {
   bar_ = new ScrollBar(this);
   bar_->setObjectName(QStringLiteral("ALScrollBar1"));
   bar_->SetTrackColor(kPanelColour);
+  bar_->setFixedWidth(kBarWidth);  // a pixel wider than the practice view's
   scroll_ = std::make_unique<PlainTextScroll>(*body_);
   scroll_->Attach(*bar_);
   connect(body_, &QPlainTextEdit::textChanged, this, [this] { scroll_->Sync(); });
