@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "browser/collection_browser.h"
 #include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
