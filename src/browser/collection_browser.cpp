@@ -201,10 +201,17 @@ void CollectionBrowser::ApplyFilter(const QString& filter) {
     return;
   }
   // One change of the selection for the whole list, however many titles match.
+  // Replacing thousands of scattered ranges by thousands of others makes the
+  // selection model compare every old range with every new one; starting from
+  // an empty selection spares that, and the view repaints its rows once.
+  const QModelIndex current = selection->currentIndex();
   const QItemSelection matching = model_->Matching(filter);
-  selection->select(matching, QItemSelectionModel::ClearAndSelect);
+  selection->reset();
+  selection->select(matching, QItemSelectionModel::Select);
   const int last = TitleListModel::LastRow(matching);
-  if (last >= 0) selection->setCurrentIndex(model_->index(last), QItemSelectionModel::NoUpdate);
+  selection->setCurrentIndex(last >= 0 ? model_->index(last) : current,
+                             QItemSelectionModel::NoUpdate);
+  list_->viewport()->update();
 }
 
 void CollectionBrowser::DeleteSelected() {

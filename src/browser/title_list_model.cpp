@@ -37,10 +37,13 @@ void TitleListModel::Fill(const TextCollection& collection) {
   beginResetModel();
   const std::int32_t count = collection.EntryCount();
   titles_.clear();
+  match_keys_.clear();
   titles_.reserve(static_cast<std::size_t>(count));
+  match_keys_.reserve(static_cast<std::size_t>(count));
   for (std::int32_t position = 1; position <= count; ++position) {
     const std::u16string title = collection.TitleAt(position);
     titles_.push_back(QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size())));
+    match_keys_.push_back(TextCollection::MatchKey(title));
   }
   endResetModel();
 }
@@ -52,12 +55,12 @@ QString TitleListModel::Title(int row) const {
 
 QItemSelection TitleListModel::Matching(const QString& filter) const {
   QItemSelection selection;
-  const std::u16string_view wanted = View(filter);
+  const std::string wanted = TextCollection::MatchKey(View(filter));
   int first = -1;
   const int rows = rowCount();
   for (int row = 0; row <= rows; ++row) {
-    const bool matches = row < rows && TextCollection::TitleMatches(
-                                           wanted, View(titles_[static_cast<std::size_t>(row)]));
+    const bool matches = row < rows && TextCollection::KeyMatches(
+                                           wanted, match_keys_[static_cast<std::size_t>(row)]);
     if (matches && first < 0) first = row;
     if (!matches && first >= 0) {
       selection.append(QItemSelectionRange(index(first), index(row - 1)));

@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QItemSelection>
 #include <QString>
+#include <string>
 #include <vector>
 
 namespace versetta {
@@ -34,6 +35,8 @@ class TitleListModel : public QAbstractListModel {
 
  private:
   std::vector<QString> titles_;
+  // Each title as the filter compares it, made once per fill rather than per keystroke.
+  std::vector<std::string> match_keys_;
 };
 
 }  // namespace versetta

@@ -193,9 +193,16 @@ void TextCollection::SortByTitle(SortDirection direction) {
 }
 
 bool TextCollection::TitleMatches(std::u16string_view filter, std::u16string_view title) {
-  if (filter.empty()) return false;
-  const std::string folded_filter = FoldAscii(Utf8Codec::Encode(filter));
-  return FoldAscii(Utf8Codec::Encode(title)).find(folded_filter) != std::string::npos;
+  return KeyMatches(MatchKey(filter), MatchKey(title));
+}
+
+std::string TextCollection::MatchKey(std::u16string_view text) {
+  return FoldAscii(Utf8Codec::Encode(text));
+}
+
+bool TextCollection::KeyMatches(std::string_view filter_key, std::string_view title_key) {
+  if (filter_key.empty()) return false;
+  return title_key.find(filter_key) != std::string_view::npos;
 }
 
 }  // namespace versetta
