@@ -119,6 +119,11 @@ std::u16string TextCollection::TitleOf(std::size_t index) const {
   return MemoText(table_.Records()[index], title_field_);
 }
 
+std::u16string TextCollection::TitleAt(std::int32_t position) const {
+  if (position < 1 || position > EntryCount()) return {};
+  return TitleOf(static_cast<std::size_t>(position - 1));
+}
+
 TextEntry TextCollection::EntryAt() const {
   if (cursor_ < 1) return {};
   const Record& record = table_.Records()[static_cast<std::size_t>(cursor_ - 1)];
@@ -206,9 +211,16 @@ void TextCollection::SortByTitle(SortDirection direction) {
 }
 
 bool TextCollection::TitleMatches(std::u16string_view filter, std::u16string_view title) {
-  if (filter.empty()) return false;
-  const std::string folded_filter = FoldAsciiCase(Utf8Codec::Encode(filter));
-  return FoldAsciiCase(Utf8Codec::Encode(title)).find(folded_filter) != std::string::npos;
+  return KeyMatches(MatchKey(filter), MatchKey(title));
+}
+
+std::string TextCollection::MatchKey(std::u16string_view text) {
+  return FoldAsciiCase(Utf8Codec::Encode(text));
+}
+
+bool TextCollection::KeyMatches(std::string_view filter_key, std::string_view title_key) {
+  if (filter_key.empty()) return false;
+  return title_key.find(filter_key) != std::string_view::npos;
 }
 
 }  // namespace versetta

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "collection/text_entry.h"
@@ -64,6 +65,9 @@ class TextCollection {
   std::int32_t CurrentPosition() const { return cursor_; }
   // The entry under the cursor; empty strings when the collection is empty.
   TextEntry EntryAt() const;
+  // The title at `position` without moving the cursor or decoding the body; empty
+  // outside 1..EntryCount(). What a list of titles is filled from.
+  std::u16string TitleAt(std::int32_t position) const;
 
   // Adds an entry at position 1, or at its sorted place while an ordering is active,
   // and leaves the cursor on it.
@@ -84,6 +88,10 @@ class TextCollection {
   // The browser's filter: the filter's UTF-8 bytes occur in the title's, with only
   // A to Z folded to a to z. An empty filter matches nothing.
   static bool TitleMatches(std::u16string_view filter, std::u16string_view title);
+  // The same rule in two halves, for matching one filter against many titles:
+  // the form both are compared in, made once each, and the comparison.
+  static std::string MatchKey(std::u16string_view text);
+  static bool KeyMatches(std::string_view filter_key, std::string_view title_key);
 
  private:
   std::u16string TitleOf(std::size_t index) const;

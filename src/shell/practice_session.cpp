@@ -9,6 +9,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/help_panel.h"
 #include "dialogs/info_dialog.h"
+#include "editor/collection_panels.h"
 #include "shell/companion_window.h"
 #include "shell/hint_box.h"
 #include "shell/main_window.h"
@@ -64,12 +65,19 @@ void PracticeSession::SetUpPanels(TForm2& companion, TForm4& about) {
   connect(&window_, &TForm1::HintChanged, hint_box_, &HintBox::HintChanged);
   connect(&window_, &TForm1::SurfacePressed, hint_box_, &HintBox::HideBox);
   connect(&window_, &TForm1::ToolbarToggled, hint_box_, &HintBox::HideBox);
+
+  // The collection browser and the text editor.
+  auto* texts =
+      new CollectionPanels(window_, *panels_, files_.Collection, files_.Folder.TextsFilePath(),
+                           companion, [this] { LoadSelectedText(); });
+  connect(this, &PracticeSession::TextLoaded, texts, &CollectionPanels::FollowCollectionCursor);
 }
 
 void PracticeSession::LoadSelectedText() {
   if (files_.Collection.EntryCount() == 0) return;
   TextEntry entry = files_.Collection.EntryAt();
   practice_->LoadText(entry.Title, std::move(entry.Body));
+  emit TextLoaded();
 }
 
 void PracticeSession::SaveSettings() {

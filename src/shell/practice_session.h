@@ -40,7 +40,7 @@ class PracticeSession : public QObject {
   // panel (whose "About" shows `about`) and the hint box.
   void SetUpPanels(TForm2& companion, TForm4& about);
 
-  // Makes the collection's current entry the practised text.
+  // Makes the collection's current entry the practised text, then tells TextLoaded.
   void LoadSelectedText();
   // What a key command does: the same as the mouse action it stands for.
   void Run(KeyCommand command);
@@ -52,6 +52,9 @@ class PracticeSession : public QObject {
   HintBox* Hints() const { return hint_box_; }
   StartupFiles& Files() { return files_; }
   const StartupFiles& Files() const { return files_; }
+
+ signals:
+  void TextLoaded();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,243 @@
+#include "browser/collection_browser.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "browser/save_texts.h"
+#include "browser/title_list_model.h"
+#include "browser/title_list_view.h"
+#include "collection/text_collection.h"
+#include "dialogs/info_dialog.h"
+#include "widgets/flat_button.h"
+
+namespace versetta {
+namespace {
+
+const QColor kPanelColour(70, 70, 70);
+const QColor kBarColour(55, 55, 55);
+const QColor kSilver(192, 192, 192);
+const QColor kGray(128, 128, 128);
+constexpr int kButtonWidth = 104;
+constexpr int kButtonHeight = 25;
+constexpr int kFilterWidth = 200;
+constexpr int kMargin = 6;
+
+void Paint(QWidget& widget, const QColor& background, const QColor& text) {
+  widget.setAutoFillBackground(true);
+  QPalette colours = widget.palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    colours.setColor(group, QPalette::Window, background);
+    colours.setColor(group, QPalette::Base, background);
+    colours.setColor(group, QPalette::WindowText, text);
+    colours.setColor(group, QPalette::Text, text);
+  }
+  widget.setPalette(colours);
+}
+
+QFont SmallFixedFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(11);
+  return font;
+}
+
+}  // namespace
+
+CollectionBrowser::CollectionBrowser(TextCollection& collection, std::filesystem::path texts_path,
+                                     QWidget* parent)
+    : QWidget(parent), collection_(collection), texts_path_(std::move(texts_path)) {
+  setObjectName(QStringLiteral("Panel6"));
+  Paint(*this, kPanelColour, kSilver);
+  SetupList();
+  SetupBottomBar();
+  SetupMenu();
+
+  load_timer_ = new QTimer(this);
+  load_timer_->setObjectName(QStringLiteral("Timer2"));
+  load_timer_->setSingleShot(true);
+  load_timer_->setInterval(kLoadDelayMs);
+  connect(load_timer_, &QTimer::timeout, this, &CollectionBrowser::LoadSelectedText);
+  setFocusProxy(list_);
+  RefreshTitleList();
+}
+
+void CollectionBrowser::SetupList() {
+  model_ = new TitleListModel(this);
+  list_ = new TitleListView(this);
+  list_->setObjectName(QStringLiteral("TntListBox1"));
+  list_->setModel(model_);
+  list_->setFrameShape(QFrame::NoFrame);
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(16);
+  list_->setFont(font);
+  Paint(*list_, kPanelColour, kSilver);
+  list_->setStatusTip(QStringLiteral("Click - load text, double-click - edit text"));
+  connect(list_, &TitleListView::PlainClicked, this, &CollectionBrowser::ArmLoad);
+  connect(list_, &TitleListView::EnterPressed, this, &CollectionBrowser::ArmLoad);
+  connect(list_, &TitleListView::DoubleClicked, this, [this] {
+    load_timer_->stop();
+    emit EditRequested();
+  });
+  connect(list_, &TitleListView::EscapePressed, this, &QWidget::hide);
+  connect(list_, &TitleListView::DeletePressed, this, &CollectionBrowser::DeleteSelected);
+}
+
+void CollectionBrowser::SetupBottomBar() {
+  bottom_bar_ = new QWidget(this);
+  bottom_bar_->setObjectName(QStringLiteral("Panel7"));
+  Paint(*bottom_bar_, kBarColour, kGray);
+
+  auto* note = new QLabel(QStringLiteral("Click - load  text\nDoubleclick - edit  text\n"
+                                         "Ctrl click - select multiple items"),
+                          bottom_bar_);
+  note->setObjectName(QStringLiteral("Memo1"));
+  note->setFont(SmallFixedFont());
+  note->setTextInteractionFlags(Qt::NoTextInteraction);
+  note->setEnabled(false);
+  Paint(*note, kBarColour, kGray);
+  note->setGeometry(kMargin, 4, 280, 44);
+  note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  auto* close = new FlatButton(QStringLiteral("Close"), bottom_bar_);
+  close->setObjectName(QStringLiteral("FlatButton5"));
+  close->setGeometry(kMargin, 58, kButtonWidth, kButtonHeight);
+  close->setStatusTip(QStringLiteral("Close the list of texts"));
+  connect(close, &QPushButton::clicked, this, &QWidget::hide);
+
+  auto* remove = new FlatButton(QStringLiteral("Delete selected"), bottom_bar_);
+  remove->setObjectName(QStringLiteral("FlatButton4"));
+  remove->setGeometry(kMargin + kButtonWidth + kMargin, 58, kButtonWidth, kButtonHeight);
+  remove->setStatusTip(QStringLiteral("Delete the selected texts from the collection"));
+  connect(remove, &QPushButton::clicked, this, &CollectionBrowser::DeleteSelected);
+
+  auto* label = new QLabel(QStringLiteral("Type part of a title:"), bottom_bar_);
+  label->setObjectName(QStringLiteral("Label10"));
+  label->setFont(SmallFixedFont());
+  Paint(*label, kBarColour, kGray);
+  label->resize(kFilterWidth, 16);
+  filter_label_ = label;
+
+  filter_ = new QLineEdit(bottom_bar_);
+  filter_->setObjectName(QStringLiteral("TntEdit2"));
+  filter_->setMaxLength(kFilterLength);
+  filter_->setFont(SmallFixedFont());
+  filter_->setFrame(true);
+  filter_->setStyleSheet(
+      QStringLiteral("QLineEdit { background: rgb(55,55,55); color: rgb(128,128,128); "
+                     "border: 1px solid rgb(128,128,128); padding: 1px 3px; }"));
+  filter_->resize(kFilterWidth, 22);
+  filter_->setStatusTip(QStringLiteral("Select the titles that contain what you type"));
+  connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (isVisible()) ApplyFilter(text);
+  });
+}
+
+void CollectionBrowser::SetupMenu() {
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction* ascending = menu_->addAction(QStringLiteral("Sort titles from A-Z"));
+  ascending->setObjectName(QStringLiteral("Sortaz1"));
+  connect(ascending, &QAction::triggered, this, [this] { Sort(SortDirection::Ascending); });
+  QAction* descending = menu_->addAction(QStringLiteral("Sort titles from Z-A"));
+  descending->setObjectName(QStringLiteral("Sortza1"));
+  connect(descending, &QAction::triggered, this, [this] { Sort(SortDirection::Descending); });
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { menu_->popup(list_->viewport()->mapToGlobal(pos)); });
+}
+
+void CollectionBrowser::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int bar_top = std::max(0, height() - kBottomBarHeight);
+  list_->setGeometry(0, 0, width(), bar_top);
+  bottom_bar_->setGeometry(0, bar_top, width(), kBottomBarHeight);
+  const int right = width() - kMargin - kFilterWidth;
+  filter_label_->move(right, 40);
+  filter_->move(right, 59);
+}
+
+int CollectionBrowser::Count() const { return model_->rowCount(); }
+
+int CollectionBrowser::CurrentItem() const { return list_->CurrentRow(); }
+
+void CollectionBrowser::SelectItem(int row) {
+  if (row < 0 || row >= Count()) return;
+  list_->selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+void CollectionBrowser::SelectCollectionCursor() {
+  list_->clearSelection();
+  SelectItem(collection_.CurrentPosition() - 1);
+}
+
+void CollectionBrowser::RefreshTitleList() {
+  model_->Fill(collection_);
+  collection_.MoveTo(collection_.EntryCount());
+  if (Count() > 0) {
+    list_->selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::NoUpdate);
+  }
+}
+
+void CollectionBrowser::ArmLoad() { load_timer_->start(); }
+
+void CollectionBrowser::LoadSelectedText() {
+  load_timer_->stop();
+  if (Count() == 0) return;
+  hide();
+  collection_.MoveTo(CurrentItem() + 1);
+  emit TextChosen();
+}
+
+void CollectionBrowser::ApplyFilter(const QString& filter) {
+  QItemSelectionModel* selection = list_->selectionModel();
+  if (filter.isEmpty()) {
+    selection->clearSelection();
+    return;
+  }
+  // One change of the selection for the whole list, however many titles match.
+  // Replacing thousands of scattered ranges by thousands of others makes the
+  // selection model compare every old range with every new one; starting from
+  // an empty selection spares that, and the view repaints its rows once.
+  const QModelIndex current = selection->currentIndex();
+  const QItemSelection matching = model_->Matching(filter);
+  selection->reset();
+  selection->select(matching, QItemSelectionModel::Select);
+  const int last = TitleListModel::LastRow(matching);
+  selection->setCurrentIndex(last >= 0 ? model_->index(last) : current,
+                             QItemSelectionModel::NoUpdate);
+  list_->viewport()->update();
+}
+
+void CollectionBrowser::DeleteSelected() {
+  const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) {
+    ShowInfo(QStringLiteral("Please select something first !"));
+    return;
+  }
+  const int answer = ShowInfo(QStringLiteral("Delete selected items?"), QStringLiteral("Yes"),
+                              QStringLiteral("Cancel"));
+  list_->setFocus();
+  if (answer != 1) return;
+  std::vector<std::int32_t> positions;
+  positions.reserve(static_cast<std::size_t>(selected.size()));
+  for (const QModelIndex& index : selected) positions.push_back(index.row() + 1);
+  collection_.DeleteAt(std::move(positions));
+  // A failed save has been told; the list still shows what the collection holds.
+  SaveTexts(collection_, texts_path_);
+  RefreshTitleList();
+  list_->setFocus();
+}
+
+void CollectionBrowser::Sort(SortDirection direction) {
+  if (Count() == 0) return;
+  collection_.SortByTitle(direction);
+  RefreshTitleList();
+}
+
+}  // namespace versetta

@@ -1,0 +1,114 @@
+#include "editor/collection_panels.h"
+
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include "browser/collection_browser.h"
+#include "collection/text_collection.h"
+#include "dialogs/info_dialog.h"
+#include "editor/dropped_text.h"
+#include "editor/text_editor.h"
+#include "shell/main_window.h"
+#include "shell/panel_host.h"
+
+namespace versetta {
+namespace {
+
+// The first local file a drag carries, or an empty string.
+QString DraggedFile(const QMimeData* mime) {
+  if (mime == nullptr || !mime->hasUrls()) return {};
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
+}  // namespace
+
+CollectionPanels::CollectionPanels(TForm1& window, PanelHost& panels, TextCollection& collection,
+                                   const std::filesystem::path& texts_path, QWidget& companion,
+                                   std::function<void()> load_selected_text)
+    : QObject(&window), window_(window), panels_(panels), collection_(collection) {
+  setObjectName(QStringLiteral("CollectionPanels"));
+  browser_ = new CollectionBrowser(collection, texts_path, &companion);
+  editor_ = new TextEditor(collection, texts_path, *browser_, &companion);
+  panels_.Add(Panel::Browser, browser_);
+  panels_.Add(Panel::Editor, editor_);
+
+  connect(browser_, &CollectionBrowser::TextChosen, this, std::move(load_selected_text));
+  connect(browser_, &CollectionBrowser::EditRequested, this, &CollectionPanels::EditText);
+  connect(&window_, &TForm1::CollectionClicked, this, &CollectionPanels::OpenBrowser);
+  connect(&window_, &TForm1::AddTextClicked, this, &CollectionPanels::AddText);
+  connect(&window_, &TForm1::EditTextClicked, this, &CollectionPanels::EditText);
+
+  window_.setAcceptDrops(true);
+  window_.installEventFilter(this);
+}
+
+void CollectionPanels::OpenBrowser() {
+  if (panels_.IsShown(Panel::Editor)) {
+    ShowInfo(QStringLiteral("Accesible from main screen only"));
+    return;
+  }
+  if (browser_->Count() == 0) {
+    ShowInfo(QStringLiteral("There are no texts in the list."));
+    return;
+  }
+  browser_->SelectCollectionCursor();
+  panels_.Open(Panel::Browser);
+}
+
+void CollectionPanels::AddText() {
+  // The clipboard's text as Unicode; nothing when it holds no text.
+  editor_->StartNew(QGuiApplication::clipboard()->text());
+  panels_.Open(Panel::Editor);
+}
+
+void CollectionPanels::EditText() {
+  editor_->StartOnCurrent();
+  panels_.Open(Panel::Editor);
+}
+
+void CollectionPanels::OpenDroppedFile(const QString& path) {
+  const DroppedText dropped = ReadDroppedText(path);
+  if (!dropped.Refusal.isEmpty()) {
+    ShowInfo(dropped.Refusal);
+    return;
+  }
+  editor_->StartNew(dropped.Body, dropped.Title);
+  panels_.Open(Panel::Editor);
+}
+
+void CollectionPanels::FollowCollectionCursor() {
+  browser_->SelectItem(collection_.CurrentPosition() - 1);
+}
+
+bool CollectionPanels::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &window_) return false;
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (DraggedFile(drag->mimeData()).isEmpty()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString path = DraggedFile(drop->mimeData());
+      if (path.isEmpty()) return false;
+      drop->acceptProposedAction();
+      // After the drop has finished: what follows may ask the person something.
+      QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace versetta

@@ -1,0 +1,59 @@
+// The collection browser and the text editor in the main window: they are made
+// in the companion window, handed to the panel host and answer the main
+// window's collection, add and edit pictures, the browser's double-click and
+// text files dropped on the window.
+//
+//   auto* texts = new CollectionPanels(window, panels, collection, texts_path,
+//                                      companion, [&] { session.LoadSelectedText(); });
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+
+class QWidget;
+
+namespace versetta {
+
+class CollectionBrowser;
+class PanelHost;
+class TextCollection;
+class TextEditor;
+class TForm1;
+
+class CollectionPanels : public QObject {
+  Q_OBJECT
+
+ public:
+  // `load_selected_text` shows the collection's current entry in the practice view.
+  CollectionPanels(TForm1& window, PanelHost& panels, TextCollection& collection,
+                   const std::filesystem::path& texts_path, QWidget& companion,
+                   std::function<void()> load_selected_text);
+
+  CollectionBrowser* Browser() const { return browser_; }
+  TextEditor* Editor() const { return editor_; }
+
+  // The collection picture and M: refused while the editor shows or with no titles.
+  void OpenBrowser();
+  // The add picture: a new text from the clipboard's text.
+  void AddText();
+  // The edit picture and the browser's double-click: the current title.
+  void EditText();
+  // A text file dropped on the window becomes a new text in the editor.
+  void OpenDroppedFile(const QString& path);
+  // The practice view shows the collection's current entry: that is the current title.
+  void FollowCollectionCursor();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TForm1& window_;
+  PanelHost& panels_;
+  TextCollection& collection_;
+  CollectionBrowser* browser_ = nullptr;
+  TextEditor* editor_ = nullptr;
+};
+
+}  // namespace versetta
