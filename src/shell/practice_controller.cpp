@@ -2,10 +2,9 @@
 
 #include <QApplication>
 #include <QLayout>
-#include <QPainter>
-#include <QSvgRenderer>
 #include <utility>
 
+#include "options/scheme_picture.h"
 #include "settings/app_settings.h"
 #include "shell/colour_code.h"
 #include "view/line_number_gutter.h"
@@ -15,20 +14,6 @@
 
 namespace versetta {
 namespace {
-
-constexpr int kPictureTile = 128;
-
-// The colour schemes' pictures: entry 0 is "Text2", entry 1 "Text1".
-QPixmap SchemePicture(int index) {
-  const QString file =
-      index == 0 ? QStringLiteral(":/pictures/text2.svg") : QStringLiteral(":/pictures/text1.svg");
-  QSvgRenderer renderer(file);
-  QPixmap tile(kPictureTile, kPictureTile);
-  tile.fill(Qt::transparent);
-  QPainter painter(&tile);
-  renderer.render(&painter);
-  return tile;
-}
 
 QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
 
@@ -222,6 +207,7 @@ void PracticeController::ChangeFontSize(FontStep step) {
 void PracticeController::SetLineNumbers(bool on) {
   options_.LineNumbers = on;
   window_.SetLineNumbersShown(on);
+  emit OptionsChanged();
   if (render_suspended_) return;  // the text is wrapped when it loads
   SettleLayout();                 // the view takes the freed width before the re-wrap
   Rewrap();
@@ -230,32 +216,73 @@ void PracticeController::SetLineNumbers(bool on) {
 
 void PracticeController::SetShowLine(bool on) {
   options_.ShowLine = on;
+  emit OptionsChanged();
   Render(false);
 }
 
 void PracticeController::SetShowOnClick(bool on) {
   options_.ShowOnClick = on;
   surface_.View.HideReveal();
+  emit OptionsChanged();
   Render(false);
+}
+
+void PracticeController::SetHints(bool on) {
+  options_.Hints = on;
+  emit OptionsChanged();
 }
 
 void PracticeController::SetBackgroundPicture(int index) {
   options_.BackgroundImageIndex = index;
-  if (index >= 0) {
-    surface_.View.SetBackgroundPicture(SchemePicture(index));
+  const QPixmap picture = SchemePicture(index);
+  if (!picture.isNull()) {
+    surface_.View.SetBackgroundPicture(picture);
   } else {
     surface_.View.ClearBackgroundPicture();
   }
+  emit OptionsChanged();
 }
 
 void PracticeController::SetFontColor(std::int32_t code) {
   options_.FontColor = code;
   surface_.View.SetTextColor(ColorFromCode(code));
+  emit OptionsChanged();
 }
 
 void PracticeController::SetBackgroundColor(std::int32_t code) {
   options_.BackgroundColor = code;
   surface_.View.SetBackgroundColor(ColorFromCode(code));
+  emit OptionsChanged();
+}
+
+void PracticeController::SetColourScheme(std::int32_t font_color, std::int32_t background_color,
+                                         int picture) {
+  PracticeView& view = surface_.View;
+  const int top = view.FirstVisibleLine();
+  // One paint for the three changes.
+  view.BeginUpdate();
+  SetBackgroundPicture(picture);
+  SetFontColor(font_color);
+  SetBackgroundColor(background_color);
+  view.SetFirstVisibleLine(top);
+  view.EndUpdate();
+}
+
+void PracticeController::SetBold(bool on) {
+  surface_.View.SetBold(on);
+  FontStyleChanged();
+}
+
+void PracticeController::SetItalic(bool on) {
+  surface_.View.SetItalic(on);
+  FontStyleChanged();
+}
+
+void PracticeController::FontStyleChanged() {
+  emit OptionsChanged();
+  // A style may change the widths of some letters: wrap again, keep the choice.
+  Rewrap();
+  Render(false);
 }
 
 // --- Quick reveal -------------------------------------------------------------------------

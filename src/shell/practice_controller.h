@@ -70,10 +70,14 @@ class PracticeController : public QObject {
   void SetLineNumbers(bool on);
   void SetShowLine(bool on);
   void SetShowOnClick(bool on);
-  void SetHints(bool on) { options_.Hints = on; }
+  void SetHints(bool on);
   void SetBackgroundPicture(int index);
   void SetFontColor(std::int32_t code);
   void SetBackgroundColor(std::int32_t code);
+  // A colour scheme: colours and picture at once, the view's top line kept.
+  void SetColourScheme(std::int32_t font_color, std::int32_t background_color, int picture);
+  void SetBold(bool on);
+  void SetItalic(bool on);
 
   void StartQuickReveal();
   void EndQuickReveal();
@@ -85,6 +89,10 @@ class PracticeController : public QObject {
   // A render gives the view the keyboard focus unless this says a panel holds it.
   void SetPanelHoldsFocus(std::function<bool()> holds) { panel_holds_focus_ = std::move(holds); }
 
+ signals:
+  // A display option, the font style or the colours changed, by whatever means.
+  void OptionsChanged();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,6 +102,7 @@ class PracticeController : public QObject {
   void OnPointerMoved(QPoint pos, int row, int text_x);
   void RevealAt(int row, int text_x);
   void RebuildGutter();
+  void FontStyleChanged();
   void ShowLines(std::vector<std::u16string> lines);
 
   TForm1& window_;

@@ -9,8 +9,10 @@
 #include "dialogs/about_box.h"
 #include "dialogs/help_panel.h"
 #include "dialogs/info_dialog.h"
+#include "options/options_panel.h"
 #include "shell/companion_window.h"
 #include "shell/hint_box.h"
+#include "shell/html_export_action.h"
 #include "shell/main_window.h"
 #include "shell/panel_host.h"
 #include "shell/practice_controller.h"
@@ -59,11 +61,14 @@ void PracticeSession::SetUpPanels(TForm2& companion, TForm4& about) {
   connect(&window_, &TForm1::HelpClicked, help, [this] { panels_->Open(Panel::Help); });
   connect(help, &HelpPanel::AboutRequested, &about, &TForm4::ShowOver);
 
-  hint_box_ = new HintBox(window_, *panels_, [this] { return practice_->Options().Hints; },
-                          &companion);
+  hint_box_ = new HintBox(
+      window_, *panels_, [this] { return practice_->Options().Hints; }, &companion);
   connect(&window_, &TForm1::HintChanged, hint_box_, &HintBox::HintChanged);
   connect(&window_, &TForm1::SurfacePressed, hint_box_, &HintBox::HideBox);
   connect(&window_, &TForm1::ToolbarToggled, hint_box_, &HintBox::HideBox);
+
+  AddOptionsPanel(window_, *this, companion);
+  connect(&window_, &TForm1::ExportClicked, new HtmlExportAction(window_), &HtmlExportAction::Run);
 }
 
 void PracticeSession::LoadSelectedText() {
