@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "options/scheme_picture.h"
@@ -11,11 +13,35 @@
 #include "view/practice_view.h"
 #include "view/scroll_bar.h"
 #include "view/sync_scroll_bar.h"
+#include "view/text_measure.h"
 
 namespace versetta {
 namespace {
 
 QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// Whether every code unit of the text and of the lines shown is as wide in `after`
+// as in `before`. Widths add up along a line, so then every line keeps its width
+// and its wrap. A surrogate pair is measured as a pair: a text holding one counts
+// as changed.
+bool SameAdvances(const TextMeasure& before, const TextMeasure& after, std::u16string_view text,
+                  const std::vector<std::u16string>& lines) {
+  std::vector<std::uint8_t> seen(0x10000, 0);
+  const auto same = [&](std::u16string_view units) {
+    for (const char16_t unit : units) {
+      if (seen[unit]) continue;
+      seen[unit] = 1;
+      if ((unit >= 0xD800 && unit <= 0xDFFF) || before.Advance(unit) != after.Advance(unit))
+        return false;
+    }
+    return true;
+  };
+  if (!same(text)) return false;
+  for (const std::u16string& line : lines) {
+    if (!same(line)) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -269,20 +295,30 @@ void PracticeController::SetColourScheme(std::int32_t font_color, std::int32_t b
 }
 
 void PracticeController::SetBold(bool on) {
-  surface_.View.SetBold(on);
-  FontStyleChanged();
+  ChangeFontStyle([this, on] { surface_.View.SetBold(on); });
 }
 
 void PracticeController::SetItalic(bool on) {
-  surface_.View.SetItalic(on);
-  FontStyleChanged();
+  ChangeFontStyle([this, on] { surface_.View.SetItalic(on); });
 }
 
-void PracticeController::FontStyleChanged() {
+void PracticeController::ChangeFontStyle(const std::function<void()>& change) {
+  PracticeView& view = surface_.View;
+  const TextMeasure before(view.font());
+  change();
   emit OptionsChanged();
-  // A style may change the widths of some letters: wrap again, keep the choice.
-  Rewrap();
-  Render(false);
+  if (render_suspended_ ||
+      !SameAdvances(before, TextMeasure(view.font()), engine_.SourceText(), view.Lines())) {
+    // Some letters changed their width: wrap again, keeping the choice of words.
+    Rewrap();
+    Render(false);
+    return;
+  }
+  // Every line keeps its width: only the look changes, and perhaps the row height.
+  SyncScrollBar(view, surface_.Bar);
+  FollowView(view, surface_.Bar);
+  RebuildGutter();
+  if (window_.isActiveWindow() && !panel_holds_focus_()) view.setFocus();
 }
 
 // --- Quick reveal -------------------------------------------------------------------------

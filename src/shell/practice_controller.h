@@ -102,7 +102,8 @@ class PracticeController : public QObject {
   void OnPointerMoved(QPoint pos, int row, int text_x);
   void RevealAt(int row, int text_x);
   void RebuildGutter();
-  void FontStyleChanged();
+  // Runs `change` on the view's font; wraps again only when a width changed.
+  void ChangeFontStyle(const std::function<void()>& change);
   void ShowLines(std::vector<std::u16string> lines);
 
   TForm1& window_;

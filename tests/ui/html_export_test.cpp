@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/random_source.h"
 #include "options/colour_schemes.h"
 #include "session_window.h"
 #include "shell/html_export_action.h"
@@ -48,6 +49,8 @@ const char16_t kSampleText[] =
     u"tab\there caf\u00e9 costs 5\u20ac on day 7\r\n"
     u"</HTML> is only text 2024\r\n"
     u"last line x9 y10 z\r\n";
+
+constexpr std::uint32_t kSeed = 1849;
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -137,9 +140,12 @@ void HtmlExportTest::cleanup() {
   out_.reset();
 }
 
-// The sample in `mode`; spread evenly makes the choice of covered words fixed.
+// The sample in `mode`, drawn from a seeded random source by the same steps as
+// `versetta-data sheet --seed` takes: load (a first draw), spread evenly, the
+// mode, the amount.
 void HtmlExportTest::ShowSample(MaskMode mode, bool spread, int amount) {
   versetta::PracticeController& practice = w_->session->Practice();
+  versetta::ProgramRandom().Seed(kSeed);
   practice.LoadText(u"Sample", kSampleText);
   if (spread) QTest::keyClick(&w_->window, Qt::Key_E);
   practice.SelectMode(mode);
@@ -218,7 +224,8 @@ void HtmlExportTest::AgreesWithTheSheetCommand() {
   QVERIFY(WriteAll(text_file, text.toUtf8()));
   QProcess sheet;
   sheet.start(QStringLiteral(VERSETTA_DATA_TOOL),
-              {"sheet", "--mode", "Cover text", "--spread", "--amount", "3", "--html", text_file});
+              {"sheet", "--mode", "Cover text", "--spread", "--amount", "3", "--seed",
+               QString::number(kSeed), "--html", text_file});
   QVERIFY(sheet.waitForFinished(20000));
   QCOMPARE(sheet.exitCode(), 0);
   const QByteArray from_sheet = sheet.readAllStandardOutput();
