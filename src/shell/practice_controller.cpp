@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QLayout>
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
 
+#include "engine/mask_transforms.h"
+#include "options/colour_schemes.h"
 #include "options/scheme_picture.h"
 #include "settings/app_settings.h"
 #include "shell/colour_code.h"
@@ -20,27 +23,26 @@ namespace {
 
 QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-// Whether every code unit of the text and of the lines shown is as wide in `after`
-// as in `before`. Widths add up along a line, so then every line keeps its width
-// and its wrap. A surrogate pair is measured as a pair: a text holding one counts
-// as changed.
-bool SameAdvances(const TextMeasure& before, const TextMeasure& after, std::u16string_view text,
-                  const std::vector<std::u16string>& lines) {
+// The distinct code units of `text` and of what the masks write in its place.
+std::vector<char16_t> DistinctUnits(std::u16string_view text) {
   std::vector<std::uint8_t> seen(0x10000, 0);
-  const auto same = [&](std::u16string_view units) {
-    for (const char16_t unit : units) {
-      if (seen[unit]) continue;
-      seen[unit] = 1;
-      if ((unit >= 0xD800 && unit <= 0xDFFF) || before.Advance(unit) != after.Advance(unit))
-        return false;
-    }
-    return true;
-  };
-  if (!same(text)) return false;
-  for (const std::u16string& line : lines) {
-    if (!same(line)) return false;
+  std::vector<char16_t> units{kBlank, kCoverMark16};
+  for (const char16_t unit : text) {
+    if (seen[unit] != 0) continue;
+    seen[unit] = 1;
+    units.push_back(unit);
   }
-  return true;
+  return units;
+}
+
+// Whether every unit is as wide in `after` as in `before`. Widths add up along a
+// line, so then every line keeps its width and its wrap. A surrogate pair is
+// measured as a pair: a text holding one counts as changed.
+bool SameAdvances(const TextMeasure& before, const TextMeasure& after,
+                  const std::vector<char16_t>& units) {
+  return std::all_of(units.begin(), units.end(), [&](char16_t unit) {
+    return !(unit >= 0xD800 && unit <= 0xDFFF) && before.Advance(unit) == after.Advance(unit);
+  });
 }
 
 }  // namespace
@@ -101,6 +103,7 @@ void PracticeController::SettleLayout() {
 void PracticeController::LoadText(const std::u16string& title, std::u16string body) {
   window_.SetTitle(ToQString(title));
   engine_.SetText(std::move(body));
+  text_units_.reset();
   surface_.View.SetFirstVisibleLine(0);
   Rewrap();
   Render(true);
@@ -260,8 +263,9 @@ void PracticeController::SetHints(bool on) {
 
 void PracticeController::SetBackgroundPicture(int index) {
   options_.BackgroundImageIndex = index;
-  const QPixmap picture = SchemePicture(index);
-  if (!picture.isNull()) {
+  if (index == kDottedPicture || index == kLinedPicture) {
+    QPixmap& picture = pictures_[static_cast<std::size_t>(index)];
+    if (picture.isNull()) picture = SchemePicture(index);
     surface_.View.SetBackgroundPicture(picture);
   } else {
     surface_.View.ClearBackgroundPicture();
@@ -307,8 +311,8 @@ void PracticeController::ChangeFontStyle(const std::function<void()>& change) {
   const TextMeasure before(view.font());
   change();
   emit OptionsChanged();
-  if (render_suspended_ ||
-      !SameAdvances(before, TextMeasure(view.font()), engine_.SourceText(), view.Lines())) {
+  if (!text_units_) text_units_ = DistinctUnits(engine_.SourceText());
+  if (render_suspended_ || !SameAdvances(before, TextMeasure(view.font()), *text_units_)) {
     // Some letters changed their width: wrap again, keeping the choice of words.
     Rewrap();
     Render(false);

@@ -10,9 +10,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,10 @@ class PracticeController : public QObject {
 
   bool quick_reveal_active_ = false;
   std::vector<std::u16string> saved_lines_;
+
+  // The code units a font style change must measure, found once per text.
+  std::optional<std::vector<char16_t>> text_units_;
+  std::array<QPixmap, 2> pictures_;  // the scheme pictures, made when first shown
 };
 
 }  // namespace versetta
