@@ -99,6 +99,8 @@ class PracticeEngine {
 
   // The caption of the last render, and the one shown during a quick reveal.
   const std::u16string& WordCountLabel() const { return word_count_label_; }
+  // SourceText: the practised text as it was handed over.
+  const std::u16string& SourceText() const { return source_text_; }
   std::u16string QuickRevealLabel() const;
   // SourceLines as UTF-16: the unmasked text the quick reveal shows.
   std::vector<std::u16string> UnmaskedLines() const;

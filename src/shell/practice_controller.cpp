@@ -2,35 +2,48 @@
 
 #include <QApplication>
 #include <QLayout>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
+#include "engine/mask_transforms.h"
+#include "options/colour_schemes.h"
+#include "options/scheme_picture.h"
 #include "settings/app_settings.h"
 #include "shell/colour_code.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
 #include "view/scroll_bar.h"
 #include "view/sync_scroll_bar.h"
+#include "view/text_measure.h"
 
 namespace versetta {
 namespace {
 
-constexpr int kPictureTile = 128;
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
 
-// The colour schemes' pictures: entry 0 is "Text2", entry 1 "Text1".
-QPixmap SchemePicture(int index) {
-  const QString file =
-      index == 0 ? QStringLiteral(":/pictures/text2.svg") : QStringLiteral(":/pictures/text1.svg");
-  QSvgRenderer renderer(file);
-  QPixmap tile(kPictureTile, kPictureTile);
-  tile.fill(Qt::transparent);
-  QPainter painter(&tile);
-  renderer.render(&painter);
-  return tile;
+// The distinct code units of `text` and of what the masks write in its place.
+std::vector<char16_t> DistinctUnits(std::u16string_view text) {
+  std::vector<std::uint8_t> seen(0x10000, 0);
+  std::vector<char16_t> units{kBlank, kCoverMark16};
+  for (const char16_t unit : text) {
+    if (seen[unit] != 0) continue;
+    seen[unit] = 1;
+    units.push_back(unit);
+  }
+  return units;
 }
 
-QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+// Whether every unit is as wide in `after` as in `before`. Widths add up along a
+// line, so then every line keeps its width and its wrap. A surrogate pair is
+// measured as a pair: a text holding one counts as changed.
+bool SameAdvances(const TextMeasure& before, const TextMeasure& after,
+                  const std::vector<char16_t>& units) {
+  return std::all_of(units.begin(), units.end(), [&](char16_t unit) {
+    return !(unit >= 0xD800 && unit <= 0xDFFF) && before.Advance(unit) == after.Advance(unit);
+  });
+}
 
 }  // namespace
 
@@ -93,6 +106,7 @@ void PracticeController::SettleLayout() {
 void PracticeController::LoadText(const std::u16string& title, std::u16string body) {
   window_.SetTitle(ToQString(title));
   engine_.SetText(std::move(body));
+  text_units_.reset();
   surface_.View.SetFirstVisibleLine(0);
   Rewrap();
   Render(true);
@@ -224,6 +238,7 @@ void PracticeController::ShowWordAtTop(std::size_t word) {
 void PracticeController::SetLineNumbers(bool on) {
   options_.LineNumbers = on;
   window_.SetLineNumbersShown(on);
+  emit OptionsChanged();
   if (render_suspended_) return;  // the text is wrapped when it loads
   SettleLayout();                 // the view takes the freed width before the re-wrap
   Rewrap();
@@ -232,32 +247,84 @@ void PracticeController::SetLineNumbers(bool on) {
 
 void PracticeController::SetShowLine(bool on) {
   options_.ShowLine = on;
+  emit OptionsChanged();
   Render(false);
 }
 
 void PracticeController::SetShowOnClick(bool on) {
   options_.ShowOnClick = on;
   surface_.View.HideReveal();
+  emit OptionsChanged();
   Render(false);
+}
+
+void PracticeController::SetHints(bool on) {
+  options_.Hints = on;
+  emit OptionsChanged();
 }
 
 void PracticeController::SetBackgroundPicture(int index) {
   options_.BackgroundImageIndex = index;
-  if (index >= 0) {
-    surface_.View.SetBackgroundPicture(SchemePicture(index));
+  if (index == kDottedPicture || index == kLinedPicture) {
+    QPixmap& picture = pictures_[static_cast<std::size_t>(index)];
+    if (picture.isNull()) picture = SchemePicture(index);
+    surface_.View.SetBackgroundPicture(picture);
   } else {
     surface_.View.ClearBackgroundPicture();
   }
+  emit OptionsChanged();
 }
 
 void PracticeController::SetFontColor(std::int32_t code) {
   options_.FontColor = code;
   surface_.View.SetTextColor(ColorFromCode(code));
+  emit OptionsChanged();
 }
 
 void PracticeController::SetBackgroundColor(std::int32_t code) {
   options_.BackgroundColor = code;
   surface_.View.SetBackgroundColor(ColorFromCode(code));
+  emit OptionsChanged();
+}
+
+void PracticeController::SetColourScheme(std::int32_t font_color, std::int32_t background_color,
+                                         int picture) {
+  PracticeView& view = surface_.View;
+  const int top = view.FirstVisibleLine();
+  // One paint for the three changes.
+  view.BeginUpdate();
+  SetBackgroundPicture(picture);
+  SetFontColor(font_color);
+  SetBackgroundColor(background_color);
+  view.SetFirstVisibleLine(top);
+  view.EndUpdate();
+}
+
+void PracticeController::SetBold(bool on) {
+  ChangeFontStyle([this, on] { surface_.View.SetBold(on); });
+}
+
+void PracticeController::SetItalic(bool on) {
+  ChangeFontStyle([this, on] { surface_.View.SetItalic(on); });
+}
+
+void PracticeController::ChangeFontStyle(const std::function<void()>& change) {
+  PracticeView& view = surface_.View;
+  const TextMeasure before(view.font());
+  change();
+  emit OptionsChanged();
+  if (!text_units_) text_units_ = DistinctUnits(engine_.SourceText());
+  if (render_suspended_ || !SameAdvances(before, TextMeasure(view.font()), *text_units_)) {
+    // Some letters changed their width: wrap again, keeping the choice of words.
+    Rewrap();
+    Render(false);
+    return;
+  }
+  // Every line keeps its width: only the look changes, and perhaps the row height.
+  SyncScrollBar(view, surface_.Bar);
+  FollowView(view, surface_.Bar);
+  RebuildGutter();
+  if (window_.isActiveWindow() && !panel_holds_focus_()) view.setFocus();
 }
 
 // --- Quick reveal -------------------------------------------------------------------------

@@ -10,9 +10,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,10 +76,14 @@ class PracticeController : public QObject {
   void SetLineNumbers(bool on);
   void SetShowLine(bool on);
   void SetShowOnClick(bool on);
-  void SetHints(bool on) { options_.Hints = on; }
+  void SetHints(bool on);
   void SetBackgroundPicture(int index);
   void SetFontColor(std::int32_t code);
   void SetBackgroundColor(std::int32_t code);
+  // A colour scheme: colours and picture at once, the view's top line kept.
+  void SetColourScheme(std::int32_t font_color, std::int32_t background_color, int picture);
+  void SetBold(bool on);
+  void SetItalic(bool on);
 
   void StartQuickReveal();
   void EndQuickReveal();
@@ -88,6 +95,10 @@ class PracticeController : public QObject {
   // A render gives the view the keyboard focus unless this says a panel holds it.
   void SetPanelHoldsFocus(std::function<bool()> holds) { panel_holds_focus_ = std::move(holds); }
 
+ signals:
+  // A display option, the font style or the colours changed, by whatever means.
+  void OptionsChanged();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -97,6 +108,8 @@ class PracticeController : public QObject {
   void OnPointerMoved(QPoint pos, int row, int text_x);
   void RevealAt(int row, int text_x);
   void RebuildGutter();
+  // Runs `change` on the view's font; wraps again only when a width changed.
+  void ChangeFontStyle(const std::function<void()>& change);
   void ShowLines(std::vector<std::u16string> lines);
 
   TForm1& window_;
@@ -111,6 +124,10 @@ class PracticeController : public QObject {
 
   bool quick_reveal_active_ = false;
   std::vector<std::u16string> saved_lines_;
+
+  // The code units a font style change must measure, found once per text.
+  std::optional<std::vector<char16_t>> text_units_;
+  std::array<QPixmap, 2> pictures_;  // the scheme pictures, made when first shown
 };
 
 }  // namespace versetta

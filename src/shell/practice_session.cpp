@@ -10,8 +10,10 @@
 #include "dialogs/help_panel.h"
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
+#include "options/options_panel.h"
 #include "shell/companion_window.h"
 #include "shell/hint_box.h"
+#include "shell/html_export_action.h"
 #include "shell/main_window.h"
 #include "shell/panel_host.h"
 #include "shell/practice_controller.h"
@@ -71,6 +73,8 @@ void PracticeSession::SetUpPanels(TForm2& companion, TForm4& about) {
       new CollectionPanels(window_, *panels_, files_.Collection, files_.Folder.TextsFilePath(),
                            companion, [this] { LoadSelectedText(); });
   connect(this, &PracticeSession::TextLoaded, texts, &CollectionPanels::FollowCollectionCursor);
+  AddOptionsPanel(window_, *this, companion);
+  connect(&window_, &TForm1::ExportClicked, new HtmlExportAction(window_), &HtmlExportAction::Run);
 }
 
 void PracticeSession::LoadSelectedText() {

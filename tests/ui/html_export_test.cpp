@@ -1,0 +1,360 @@
+// The export of the practice view against the real window: the bytes of a few
+// views against golden files, the same bytes as `versetta-data sheet --html` for
+// the same view, the save dialog driven for real (suffix, last name, overwrite
+// question, cancel) and a failing write that leaves the old file whole and says so.
+//
+// VERSETTA_UPDATE_GOLDEN=1 writes the golden files anew instead of comparing.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include "engine/random_source.h"
+#include "options/colour_schemes.h"
+#include "session_window.h"
+#include "shell/html_export_action.h"
+#include "shell/panel_host.h"
+#include "shell/practice_controller.h"
+#include "view/practice_view.h"
+
+using versetta::HtmlExportAction;
+using versetta::MaskMode;
+using versetta::Panel;
+using versetta::test::SessionWindow;
+
+namespace {
+
+// Digits inside and outside the covered words, the characters the page must
+// escape, runs of spaces, a tab, letters outside ASCII and a closing tag.
+const char16_t kSampleText[] =
+    u"In 1849 a maiden lived by the sea,\r\n"
+    u"Tom & Jerry <b> say \"hi\" it's 42nd street\r\n"
+    u"a  b\r\n"
+    u"    \r\n"
+    u"tab\there caf\u00e9 costs 5\u20ac on day 7\r\n"
+    u"</HTML> is only text 2024\r\n"
+    u"last line x9 y10 z\r\n";
+
+constexpr std::uint32_t kSeed = 1849;
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Runs `step` on the modal window that is up, again and again, until it says it
+// is done. Each run is queued rather than made inside the timer's own call, so a
+// modal window that a step opens (a question over a dialog) gets its turn too.
+class ModalDriver : public QObject {
+ public:
+  using Step = std::function<bool(QWidget* modal)>;
+  void Start(Step step) {
+    step_ = std::move(step);
+    timer_.setInterval(10);
+    timer_.disconnect();
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { RunStep(); }, Qt::QueuedConnection);
+    });
+    timer_.start();
+  }
+
+ private:
+  void RunStep() {
+    if (!timer_.isActive()) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->isVisible() && step_(modal)) timer_.stop();
+  }
+
+  Step step_;
+  QTimer timer_;
+};
+
+}  // namespace
+
+class HtmlExportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void GoldenViews_data();
+  void GoldenViews();
+  void AgreesWithTheSheetCommand();
+  void SaveDialogDrivenForReal();
+  void FailingWriteKeepsTheOldFile_data();
+  void FailingWriteKeepsTheOldFile();
+
+ private:
+  void ShowSample(MaskMode mode, bool spread, int amount);
+  void ChooseScheme(const char* caption);
+  HtmlExportAction* Action() const { return w_->window.findChild<HtmlExportAction*>(); }
+  QString Path(const QString& name) const { return out_->filePath(name); }
+
+  std::unique_ptr<QTemporaryDir> data_;
+  std::unique_ptr<QTemporaryDir> out_;
+  std::unique_ptr<SessionWindow> w_;
+  QPalette palette_;
+};
+
+void HtmlExportTest::initTestCase() {
+  versetta::test::QuietMaskWarnings();
+  palette_ = QApplication::palette();
+}
+
+void HtmlExportTest::init() {
+  QApplication::setPalette(palette_);
+  data_ = std::make_unique<QTemporaryDir>();
+  out_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(data_->isValid() && out_->isValid());
+  w_ = std::make_unique<SessionWindow>(data_->path());
+  QVERIFY(QTest::qWaitForWindowActive(&w_->window));
+  QVERIFY(Action() != nullptr);
+}
+
+void HtmlExportTest::cleanup() {
+  w_.reset();
+  data_.reset();
+  out_.reset();
+}
+
+// The sample in `mode`, drawn from a seeded random source by the same steps as
+// `versetta-data sheet --seed` takes: load (a first draw), spread evenly, the
+// mode, the amount.
+void HtmlExportTest::ShowSample(MaskMode mode, bool spread, int amount) {
+  versetta::PracticeController& practice = w_->session->Practice();
+  versetta::ProgramRandom().Seed(kSeed);
+  practice.LoadText(u"Sample", kSampleText);
+  if (spread) QTest::keyClick(&w_->window, Qt::Key_E);
+  practice.SelectMode(mode);
+  practice.SetAmount(amount);
+}
+
+void HtmlExportTest::ChooseScheme(const char* caption) {
+  QTest::mouseClick(w_->Child("Image11"), Qt::LeftButton, {}, QPoint(5, 5));
+  QWidget* panel = w_->session->Panels().Widget(Panel::Options);
+  for (const auto& scheme : versetta::kColourSchemes) {
+    if (QLatin1String(scheme.Caption) == QLatin1String(caption))
+      QTest::mouseClick(panel->findChild<QWidget*>(scheme.Name), Qt::LeftButton, {}, QPoint(3, 3));
+  }
+}
+
+void HtmlExportTest::GoldenViews_data() {
+  QTest::addColumn<QString>("golden");
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QString>("scheme");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<QColor>("system_text");
+  const QColor black(0, 0, 0);
+  QTest::newRow("cover text") << "cover_text.htm" << int(MaskMode::CoverText) << "White" << false
+                              << black;
+  QTest::newRow("black scheme") << "black_scheme.htm" << int(MaskMode::ShowAll) << "Black" << false
+                                << black;
+  // Bold belongs to the view's font, not to the page: the same file as without.
+  QTest::newRow("black scheme, bold")
+      << "black_scheme.htm" << int(MaskMode::ShowAll) << "Black" << true << black;
+  // The system's text colour is written as the colour it stands for.
+  QTest::newRow("first letter, system text colour")
+      << "first_letter_system_colour.htm" << int(MaskMode::FirstLetter) << "Text1" << false
+      << QColor(16, 32, 48);
+}
+
+void HtmlExportTest::GoldenViews() {
+  QFETCH(QString, golden);
+  QFETCH(int, mode);
+  QFETCH(QString, scheme);
+  QFETCH(bool, bold);
+  QFETCH(QColor, system_text);
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Text, system_text);
+  QApplication::setPalette(palette);
+
+  ShowSample(*versetta::ModeFromNumber(mode), true, 3);
+  ChooseScheme(qPrintable(scheme));
+  if (bold) w_->session->Practice().SetBold(true);
+  QCOMPARE(w_->window.View()->Bold(), bold);
+
+  const QString file = Path("view.htm");
+  QVERIFY(Action()->SaveTo(file));
+  const QByteArray written = ReadAll(file);
+  QCOMPARE(written.toStdString(), HtmlExportAction::ViewBytes(*w_->window.View()));
+  // As many lines as the view has, and 13 more.
+  QCOMPARE(written.count("\r\n"), w_->window.View()->DisplayLineCount() + 13);
+
+  const QString golden_path = QStringLiteral(VERSETTA_GOLDEN_DIR "/") + golden;
+  if (qEnvironmentVariableIsSet("VERSETTA_UPDATE_GOLDEN")) QVERIFY(WriteAll(golden_path, written));
+  QCOMPARE(written, ReadAll(golden_path));
+}
+
+void HtmlExportTest::AgreesWithTheSheetCommand() {
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Text, Qt::black);
+  QApplication::setPalette(palette);
+  ShowSample(MaskMode::CoverText, true, 3);
+  ChooseScheme("White");
+  const QString exported = Path("view.htm");
+  QVERIFY(Action()->SaveTo(exported));
+
+  // The same text as a file, with plain line feeds as a person would keep it.
+  QString text = QString::fromStdU16String(kSampleText);
+  text.remove(QLatin1Char('\r'));
+  const QString text_file = Path("sample.txt");
+  QVERIFY(WriteAll(text_file, text.toUtf8()));
+  QProcess sheet;
+  sheet.start(QStringLiteral(VERSETTA_DATA_TOOL),
+              {"sheet", "--mode", "Cover text", "--spread", "--amount", "3", "--seed",
+               QString::number(kSeed), "--html", text_file});
+  QVERIFY(sheet.waitForFinished(20000));
+  QCOMPARE(sheet.exitCode(), 0);
+  const QByteArray from_sheet = sheet.readAllStandardOutput();
+  QVERIFY(from_sheet.contains("<FONT STYLE=\"color: #8B8B8B; background-color: #808080\">"));
+  QCOMPARE(ReadAll(exported), from_sheet);
+}
+
+void HtmlExportTest::SaveDialogDrivenForReal() {
+  ShowSample(MaskMode::ShowAll, false, 1);
+  QWidget* picture = w_->Child("Image14");
+  const QString base = Path("practice");
+  const QString saved = base + QStringLiteral(".htm");
+
+  // A name typed without extension gets ".htm".
+  QStringList filters;
+  bool resizable = false;
+  ModalDriver driver;
+  driver.Start([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return false;
+    filters = dialog->nameFilters();
+    resizable = dialog->isSizeGripEnabled();
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(base);
+    QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+    return true;
+  });
+  QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(8, 8));
+  QTRY_VERIFY(QFile::exists(saved));
+  QCOMPARE(filters, QStringList{"Html files (*.htm)"});
+  QVERIFY(resizable);
+  QCOMPARE(ReadAll(saved).toStdString(), HtmlExportAction::ViewBytes(*w_->window.View()));
+  QCOMPARE(Action()->LastName(), saved);
+
+  // The next time offers the same name; saving over it asks first, then
+  // replaces the file whole.
+  w_->session->Practice().SelectMode(MaskMode::FirstLetter);
+  const std::string second = HtmlExportAction::ViewBytes(*w_->window.View());
+  QString offered;
+  bool asked = false;
+  driver.Start([&](QWidget* modal) {
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+      QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+      return false;
+    }
+    if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+      asked = true;
+      question->button(QMessageBox::Yes)->click();
+      return true;
+    }
+    return false;
+  });
+  QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(8, 8));
+  QTRY_COMPARE(ReadAll(saved).toStdString(), second);
+  QVERIFY(asked);
+  QCOMPARE(QDir(out_->path()).absoluteFilePath(offered), saved);
+
+  // Cancel writes nothing.
+  w_->session->Practice().SelectMode(MaskMode::ShowAll);
+  bool cancelled = false;
+  driver.Start([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return false;
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    cancelled = true;
+    return true;
+  });
+  QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(8, 8));
+  QTRY_VERIFY(cancelled);
+  QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+  QCOMPARE(ReadAll(saved).toStdString(), second);
+  QCOMPARE(QDir(out_->path()).entryList(QDir::Files), QStringList{"practice.htm"});
+}
+
+void HtmlExportTest::FailingWriteKeepsTheOldFile_data() {
+  QTest::addColumn<QString>("failure");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("read-only folder")
+      << "read-only folder" << QString::fromLocal8Bit(strerror(EACCES));
+  // The file system refuses the bytes half way, as a full disk does.
+  QTest::newRow("write cut short") << "file size limit" << QString::fromLocal8Bit(strerror(EFBIG));
+}
+
+void HtmlExportTest::FailingWriteKeepsTheOldFile() {
+  QFETCH(QString, failure);
+  QFETCH(QString, reason);
+  ShowSample(MaskMode::CoverText, false, 5);
+  const QString file = Path("kept.htm");
+  const QByteArray old_bytes("<HTML>an older page</HTML>\r\n");
+  QVERIFY(WriteAll(file, old_bytes));
+
+  QStringList told;
+  ModalDriver driver;
+  driver.Start([&](QWidget* modal) {
+    auto* box = qobject_cast<versetta::TForm3*>(modal);
+    if (box == nullptr) return false;
+    told << box->findChild<QLabel*>("TntLabel1")->text();
+    QTest::keyClick(box, Qt::Key_Return);
+    return true;
+  });
+
+  bool saved = true;
+  if (failure == "read-only folder") {
+    QVERIFY(QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (::access(qPrintable(out_->path()), W_OK) == 0) {
+      QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      QSKIP("this user writes into read-only folders");
+    }
+    saved = Action()->SaveTo(file);
+    QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  } else {
+    rlimit old_limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_limit;
+    small.rlim_cur = 100;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    saved = Action()->SaveTo(file);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+  }
+  QVERIFY(!saved);
+  QCOMPARE(told.size(), 1);
+  QVERIFY2(told[0].contains(file), qPrintable(told[0]));
+  QVERIFY2(told[0].contains(reason), qPrintable(told[0]));
+  QCOMPARE(ReadAll(file), old_bytes);
+  // Nothing half written is left beside it.
+  QCOMPARE(QDir(out_->path()).entryList(QDir::Files), QStringList{"kept.htm"});
+}
+
+QTEST_MAIN(HtmlExportTest)
+#include "html_export_test.moc"

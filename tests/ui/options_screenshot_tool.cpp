@@ -1,0 +1,45 @@
+// Not a test: writes the pictures of the display options for the docs (run under
+// xvfb-run):
+//   options_screenshot_tool DIR
+// DIR/options.png is the options panel over the text; DIR/scheme-<name>.png the
+// top of the text area in each colour scheme.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "options/colour_schemes.h"
+#include "session_window.h"
+#include "shell/panel_host.h"
+#include "shell/practice_controller.h"
+
+using versetta::Panel;
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) return 2;
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  QTemporaryDir data;
+  versetta::test::SessionWindow w(data.path());
+  if (!QTest::qWaitForWindowExposed(&w.window)) return 1;
+  QTest::qWait(300);
+  bool ok = true;
+
+  QWidget* area = w.window.TextArea();
+  w.session->Panels().Open(Panel::Options);
+  QWidget* panel = w.session->Panels().Widget(Panel::Options);
+  QTest::qWait(100);
+  const QRect around = panel->geometry().adjusted(-24, -24, 24, 24).intersected(area->rect());
+  ok = area->grab(around).save(out.filePath("options.png")) && ok;
+  w.session->Panels().Close(Panel::Options);
+
+  for (const auto& scheme : versetta::kColourSchemes) {
+    w.session->Practice().SetColourScheme(scheme.FontColor, scheme.BackgroundColor,
+                                          scheme.PictureIndex);
+    QTest::qWait(50);
+    const QString name = QString::fromLatin1(scheme.Caption).toLower();
+    const QRect top(0, 0, std::min(area->width(), 480), std::min(area->height(), 200));
+    ok = area->grab(top).save(out.filePath(QStringLiteral("scheme-%1.png").arg(name))) && ok;
+  }
+  return ok ? 0 : 1;
+}

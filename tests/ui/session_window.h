@@ -1,0 +1,55 @@
+// The real main window put together as the program does it: the practice
+// session on a data folder, the companion window's panels wired in, the info and
+// About boxes. Destroyed in the program's order: the companion first.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "dialogs/about_box.h"
+#include "dialogs/info_dialog.h"
+#include "shell/companion_window.h"
+#include "shell/main_window.h"
+#include "shell/practice_session.h"
+
+namespace versetta::test {
+
+inline QtMessageHandler default_message_handler = nullptr;
+
+// The offscreen platform cannot shape windows and says so on every layout.
+inline void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context,
+                             const QString& text) {
+  if (text.contains("does not support setting window masks")) return;
+  default_message_handler(type, context, text);
+}
+
+inline void QuietMaskWarnings() {
+  if (default_message_handler == nullptr)
+    default_message_handler = qInstallMessageHandler(DropMaskWarnings);
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+struct SessionWindow {
+  explicit SessionWindow(const QString& data_location)
+      : session(new PracticeSession(window, data_location.toStdString())),
+        info(new TForm3(&window)),
+        about(new TForm4(&window)) {
+    session->SetUpPanels(companion, *about);
+    window.move(120, 60);
+    window.show();
+  }
+
+  template <typename T = QWidget>
+  T* Child(const char* name) const {
+    return window.findChild<T*>(QString::fromLatin1(name));
+  }
+
+  TForm1 window;
+  PracticeSession* session;  // owned by the window
+  TForm3* info;
+  TForm4* about;
+  TForm2 companion;
+};
+
+}  // namespace versetta::test
