@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "browser/collection_browser.h"
 #include "collation/title_collation.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_panel.h"
@@ -73,6 +74,7 @@ void PracticeSession::SetUpPanels(TForm2& companion, TForm4& about) {
       new CollectionPanels(window_, *panels_, files_.Collection, files_.Folder.TextsFilePath(),
                            companion, [this] { LoadSelectedText(); });
   connect(this, &PracticeSession::TextLoaded, texts, &CollectionPanels::FollowCollectionCursor);
+  settings_->SetCurrentItemSource([texts] { return texts->Browser()->CurrentItem(); });
   AddOptionsPanel(window_, *this, companion);
   connect(&window_, &TForm1::ExportClicked, new HtmlExportAction(window_), &HtmlExportAction::Run);
 }

@@ -146,7 +146,7 @@ AppSettings SettingsApplier::Collect(const AppSettings& saved) const {
   settings.Height = place.height();
   settings.FontSize = view.FontSize();
   settings.Maximized = window_.IsFullScreen() ? 1 : 0;
-  settings.Item = std::max(0, collection_.CurrentPosition() - 1);
+  settings.Item = std::max(0, current_item_ ? current_item_() : collection_.CurrentPosition() - 1);
   settings.Bold = view.Bold();
   settings.Italic = view.Italic();
   settings.LineNumbers = options.LineNumbers;

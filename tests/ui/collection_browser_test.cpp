@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "collection_fixture.h"
+#include "settings/app_settings.h"
 #include "view/practice_view.h"
 
 using namespace collection_test;
@@ -35,6 +36,7 @@ class CollectionBrowserTest : public QObject {
   void DeleteSelected();
   void DeleteWithNothingSelected();
   void SortKeepsTheFile();
+  void CloseSavesTheListsCurrentTitle();
   void FailedSaveIsToldAndTheFileKept();
 };
 
@@ -234,6 +236,22 @@ void CollectionBrowserTest::SortKeepsTheFile() {
   QCOMPARE(f.ListTitles(), (QStringList{"banana", "apple", "2 songs", "10 songs", "-intro"}));
   QCOMPARE(f.SelectedRows(), QList<int>{});
   QCOMPARE(ReadBytes(f.TextsPath()), before);
+}
+
+void CollectionBrowserTest::CloseSavesTheListsCurrentTitle() {
+  Fixture f(kFour);
+  f.OpenBrowser();
+  // The arrows move the list's current title without loading it; a sort rebuilds
+  // the list. What a close remembers is the list's current title, as it stands.
+  QTest::keyClick(f.List(), Qt::Key_Down);
+  QTest::keyClick(f.List(), Qt::Key_Down);
+  const int current = f.Browser()->CurrentItem();
+  QCOMPARE(current, 2);
+  QCOMPARE(f.ShownTitle(), QStringLiteral("Alpha"));
+  QVERIFY(f.Window().close());
+  versetta::AppSettings saved;
+  saved.LoadOrCreate(f.Folder() / "settings.dat");
+  QCOMPARE(saved.Item, current);
 }
 
 void CollectionBrowserTest::FailedSaveIsToldAndTheFileKept() {
