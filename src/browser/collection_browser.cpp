@@ -15,30 +15,21 @@
 #include "collection/text_collection.h"
 #include "dialogs/info_dialog.h"
 #include "widgets/flat_button.h"
+#include "widgets/panel_look.h"
 
 namespace versetta {
 namespace {
 
-const QColor kPanelColour(70, 70, 70);
-const QColor kBarColour(55, 55, 55);
-const QColor kSilver(192, 192, 192);
-const QColor kGray(128, 128, 128);
+const QColor& kPanelColour = look::kPanel;
+const QColor& kBarColour = look::kBar;
+const QColor& kSilver = look::kSilver;
+const QColor& kGray = look::kGray;
 constexpr int kButtonWidth = 104;
 constexpr int kButtonHeight = 25;
 constexpr int kFilterWidth = 200;
 constexpr int kMargin = 6;
 
-void Paint(QWidget& widget, const QColor& background, const QColor& text) {
-  widget.setAutoFillBackground(true);
-  QPalette colours = widget.palette();
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    colours.setColor(group, QPalette::Window, background);
-    colours.setColor(group, QPalette::Base, background);
-    colours.setColor(group, QPalette::WindowText, text);
-    colours.setColor(group, QPalette::Text, text);
-  }
-  widget.setPalette(colours);
-}
+using look::Paint;
 
 QFont SmallFixedFont() {
   QFont font(QStringLiteral("Courier New"));

@@ -13,28 +13,19 @@
 #include "view/plain_text_scroll.h"
 #include "view/scroll_bar.h"
 #include "widgets/flat_button.h"
+#include "widgets/panel_look.h"
 
 namespace versetta {
 namespace {
 
-const QColor kPanelColour(70, 70, 70);
-const QColor kBarColour(55, 55, 55);
-const QColor kSilver(192, 192, 192);
+const QColor& kPanelColour = look::kPanel;
+const QColor& kBarColour = look::kBar;
+const QColor& kSilver = look::kSilver;
 constexpr int kButtonWidth = 74;
 constexpr int kButtonHeight = 25;
 constexpr int kTextRowHeight = 22;
 
-void Paint(QWidget& widget, const QColor& background, const QColor& text) {
-  widget.setAutoFillBackground(true);
-  QPalette colours = widget.palette();
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    colours.setColor(group, QPalette::Window, background);
-    colours.setColor(group, QPalette::Base, background);
-    colours.setColor(group, QPalette::WindowText, text);
-    colours.setColor(group, QPalette::Text, text);
-  }
-  widget.setPalette(colours);
-}
+using look::Paint;
 
 QFont EditorFont() {
   QFont font(QStringLiteral("Arial"));
