@@ -170,10 +170,13 @@ void ScrambleTransformInto(std::string& out, std::string_view token, bool flagge
   ReplaceWordInto(out, token, span, result);
 }
 
+std::size_t BeginningsLimit(int amount) {
+  return amount == kBeginningsNoLimitAmount ? kBeginningsNoLimit
+                                            : static_cast<std::size_t>(amount < 0 ? 0 : amount);
+}
+
 std::size_t BeginningsTransform(std::vector<std::string>& tokens, int amount) {
-  const std::size_t limit = amount == kBeginningsNoLimitAmount
-                                ? kBeginningsNoLimit
-                                : static_cast<std::size_t>(amount < 0 ? 0 : amount);
+  const std::size_t limit = BeginningsLimit(amount);
   std::size_t masked = 0;
   for (std::size_t i = tokens.size(); i-- > limit;) {
     tokens[i] = FirstLetterTransform(tokens[i], true, true, true);

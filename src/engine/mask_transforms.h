@@ -50,5 +50,7 @@ void ScrambleTransformInto(std::string& out, std::string_view token, bool flagge
 // Blanks the word of every token at index `amount` or beyond (amount 30 means no
 // limit: 1000) and returns how many it blanked.
 std::size_t BeginningsTransform(std::vector<std::string>& tokens, int amount);
+// The index from which BeginningsTransform blanks a line's tokens at `amount`.
+std::size_t BeginningsLimit(int amount);
 
 }  // namespace versetta

@@ -100,16 +100,19 @@ RenderResult PracticeEngine::Render(bool reselect) {
     amount_.SetMaximum(static_cast<int>(std::min(longest, most)));
   }
 
-  // One record per view line, with the widths, the tokens and the line's text. The records keep the
-  // strings of the last render and are written over, so a render of a long text allocates next to
-  // nothing.
+  // One record per view line: the widths and where its tokens start. Each token's form in this
+  // mode is made in one shared buffer, measured and added to the line's text while it is in the
+  // cache; the records keep their widths' memory from the last render, so a render of a long text
+  // allocates next to nothing.
   line_table_.resize(source_lines_.size());
   const FirstLetterSwitches switches = SwitchesFor(mode);
   const bool first_letter_mode = IsFirstLetterMode(mode);
   const bool whole_words = mode == MaskMode::ScrambleWords;
   const bool scramble_mode = whole_words || mode == MaskMode::ScrambleInside;
+  const std::size_t beginnings_limit = BeginningsLimit(amount_.Position());
   const CachedWidths measure(measure_);
   std::string line_bytes;
+  std::string shown;
   std::size_t beginnings_masked = 0;
   result.lines = std::move(spare_lines_);
   spare_lines_.clear();
@@ -117,59 +120,36 @@ RenderResult PracticeEngine::Render(bool reselect) {
   std::size_t i = 0;
   for (std::size_t row = 0; row < line_table_.size(); ++row) {
     LineRecord& record = line_table_[row];
-    std::size_t k = 0;
-    for (; i < words_.size() && !words_[i].IsLineBreak(); ++i, ++k) {
+    record.first_word = i;
+    record.widths.clear();
+    line_bytes.clear();
+    for (std::size_t k = 0; i < words_.size() && !words_[i].IsLineBreak(); ++i, ++k) {
       const bool flagged = flags_[i];
       const std::string_view source = words_[i].token;
-      if (k == record.plain.size()) {
-        record.widths.emplace_back();
-        record.plain.emplace_back();
-        record.first_letter.emplace_back();
-        record.scrambled.emplace_back();
-        record.beginnings.emplace_back();
-      }
-      // Only the list this mode shows is filled, besides the plain tokens the reveal
-      // reads; the others keep the right length but are not written, which spares a
-      // long text most of the work and keeps the scramble's random draws to the
-      // modes that show them.
-      std::string& plain = record.plain[k];
+      // Only this mode's form is made; the scramble draws only in the modes that show it.
       if (first_letter_mode) {
-        std::string& shown = record.first_letter[k];
         FirstLetterTransformInto(shown, source, flagged, switches.blanks, switches.hide_first);
-        record.widths[k] = measure(shown);
-        plain.assign(source);
+        record.widths.push_back(measure(shown));
+        line_bytes += shown;
+        continue;
+      }
+      record.widths.push_back(measure(source));
+      if (mode == MaskMode::CoverText) {
+        CoverTransformInto(shown, source, flagged);
+        line_bytes += shown;
+      } else if (scramble_mode) {
+        ScrambleTransformInto(shown, source, flagged, whole_words, *random_);
+        line_bytes += shown;
+      } else if (mode == MaskMode::Beginnings && k >= beginnings_limit) {
+        FirstLetterTransformInto(shown, source, true, true, true);
+        line_bytes += shown;
+        ++beginnings_masked;
       } else {
-        record.widths[k] = measure(source);
-        if (mode == MaskMode::CoverText) {
-          CoverTransformInto(plain, source, flagged);
-        } else {
-          plain.assign(source);
-        }
+        line_bytes += source;
       }
-      if (scramble_mode) {
-        ScrambleTransformInto(record.scrambled[k], plain, flagged, whole_words, *random_);
-      }
-      if (mode == MaskMode::Beginnings) record.beginnings[k].assign(plain);
     }
     ++i;  // the line break
-    record.widths.resize(k);
-    record.plain.resize(k);
-    record.first_letter.resize(k);
-    record.scrambled.resize(k);
-    record.beginnings.resize(k);
-
-    const std::vector<std::string>* tokens = &record.plain;
-    if (first_letter_mode) {
-      tokens = &record.first_letter;
-    } else if (scramble_mode) {
-      tokens = &record.scrambled;
-    } else if (mode == MaskMode::Beginnings) {
-      beginnings_masked += BeginningsTransform(record.beginnings, amount_.Position());
-      tokens = &record.beginnings;
-    }
     // The tokens are whole UTF-8 sequences, so the line converts in one piece.
-    line_bytes.clear();
-    for (const auto& token : *tokens) line_bytes += token;
     std::u16string& text = result.lines[row];
     text.clear();
     AppendUtf16(text, line_bytes);
@@ -223,9 +203,14 @@ WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
     hit.width = static_cast<int>(total);
     return hit;
   }
+  // The token as the source has it (a cover mark is a format code, so the covered
+  // form gives the same text).
   std::string text;
-  for (const char c : record.plain[j]) {
-    if (!IsFormatCode(c)) text.push_back(c);
+  const std::size_t word = record.first_word + j;
+  if (word < words_.size()) {
+    for (const char c : words_[word].token) {
+      if (!IsFormatCode(c)) text.push_back(c);
+    }
   }
   if (j > 0 && !IsFirstLetterMode(rendered_mode_)) {
     const WordSpan span = FindWord(text);

@@ -105,17 +105,15 @@ class WordListWriter {
   bool first_line_ = true;
 };
 
-// One LineTable record: the tokens of one view line, in five parallel lists of
-// the same length. A render writes the widths, the plain tokens and the list its
-// mode shows; the other lists hold what an earlier render in their mode left.
+// One LineTable record: the widths of the tokens of one view line, as the mode of
+// the last render shows them, and where the line's tokens start in the WordList.
+// The masked forms are not kept: a render makes each token's form, measures it and
+// adds it to the line's text, so a long text holds each token once.
 struct LineRecord {
-  std::vector<int> widths;                // pixels, as the mode shows the token
-  std::vector<std::string> plain;         // cover marks on flagged ones in CoverText
-  std::vector<std::string> first_letter;  // first-letter transform
-  std::vector<std::string> scrambled;     // scramble transform
-  std::vector<std::string> beginnings;    // plain, masked in place by Beginnings
+  std::vector<int> widths;     // pixels, as the mode shows the token
+  std::size_t first_word = 0;  // WordList index of the line's first token
 
-  std::size_t TokenCount() const { return plain.size(); }
+  std::size_t TokenCount() const { return widths.size(); }
 };
 using LineTable = std::vector<LineRecord>;
 

@@ -71,8 +71,10 @@ void PracticeController::Connect() {
   connect(&window_, &TForm1::QuickRevealPressed, this, &PracticeController::StartQuickReveal);
   connect(&window_, &TForm1::QuickRevealReleased, this, &PracticeController::EndQuickReveal);
   connect(&window_, &TForm1::SurfacePointerMoved, &view, &PracticeView::HideReveal);
-  connect(&window_, &TForm1::ToolbarToggled, this,
-          [this] { SyncScrollBar(surface_.View, surface_.Bar); });
+  connect(&window_, &TForm1::ToolbarToggled, this, [this] {
+    ShowPendingLines();
+    SyncScrollBar(surface_.View, surface_.Bar);
+  });
 
   LinkScrollBar(view, bar);
   connect(&view, &PracticeView::Scrolled, this, [this] {
@@ -116,15 +118,22 @@ void PracticeController::Rewrap() {
   PracticeView& view = surface_.View;
   view.RewrapStarted();
   engine_.Rewrap(view.MakeWidthFunction(), view.ClientTextWidth());
-  if (render_suspended_) {
-    // Not rendered yet: the view shows the plain display lines meanwhile.
-    view.SetLines(engine_.UnmaskedLines());
-  }
+  // Not rendered yet: the view is to show the plain display lines meanwhile. They are
+  // made only when something needs them before the render does.
+  if (render_suspended_) lines_pending_ = true;
+}
+
+void PracticeController::ShowPendingLines() {
+  if (!lines_pending_) return;
+  lines_pending_ = false;
+  surface_.View.SetLines(engine_.UnmaskedLines());
 }
 
 void PracticeController::Render(bool reselect) {
   if (render_suspended_) return;
   PracticeView& view = surface_.View;
+  // The owed plain lines have as many rows as the rendered ones, which take their place.
+  lines_pending_ = false;
   view_ready_ = false;
   const int first_line = view.FirstVisibleLine();
   view.BeginUpdate();
@@ -222,6 +231,7 @@ void PracticeController::ChangeFontSize(FontStep step) {
 }
 
 void PracticeController::ShowWordAtTop(std::size_t word) {
+  ShowPendingLines();
   PracticeView& view = surface_.View;
   const auto rows = static_cast<std::size_t>(view.DisplayLineCount());
   std::size_t words = 0;
@@ -377,6 +387,7 @@ bool PracticeController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PracticeController::RebuildGutter() {
+  ShowPendingLines();
   window_.SetLineNumbersShown(options_.LineNumbers);
   if (options_.LineNumbers) surface_.Gutter.Rebuild(surface_.View);
 }

@@ -47,6 +47,10 @@ class PracticeController : public QObject {
 
   bool RenderSuspended() const { return render_suspended_; }
   void SetRenderSuspended(bool on) { render_suspended_ = on; }
+  // While rendering is suspended a re-wrap leaves the view's lines as they were and
+  // only marks the plain display lines as owed: the render that follows replaces
+  // them anyway. This shows them now if they are still owed.
+  void ShowPendingLines();
   bool ViewReady() const { return view_ready_; }
   void SetViewReady(bool ready) { view_ready_ = ready; }
 
@@ -118,6 +122,7 @@ class PracticeController : public QObject {
   DisplayOptions options_;
 
   bool render_suspended_ = false;
+  bool lines_pending_ = false;  // the view still owes the plain lines of a re-wrap
   bool view_ready_ = false;
   QPoint last_pointer_{0, 0};
   std::function<bool()> panel_holds_focus_ = [] { return false; };

@@ -50,6 +50,8 @@ void PracticeSession::ShowStep() {
   const bool apply = files_.Settings.ApplyState == SettingsApplyState::Loaded;
   if (apply) settings_->Apply(files_.Settings, [this] { LoadSelectedText(); });
   practice.SetRenderSuspended(false);
+  // The settings may have left the text wrapped but not rendered.
+  if (apply) practice.ShowPendingLines();
   // Without saved settings nothing has rendered yet: show the text as it will be
   // practised, caption included, from the first moment.
   if (!apply) practice.Render(true);

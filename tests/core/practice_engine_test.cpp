@@ -84,6 +84,13 @@ TEST_P(EngineModes, ShowTheirLinesAndCount) {
     int sum = 0;
     for (const int width : table[row].widths) sum += width;
     EXPECT_EQ(sum, CodeUnitWidth(shown.lines[row])) << "row " << row;
+    // The record's tokens are the word list's, from its first one on: together
+    // they make the row's display line.
+    std::string tokens;
+    for (std::size_t k = 0; k < table[row].TokenCount(); ++k) {
+      tokens += engine.Words()[table[row].first_word + k].token;
+    }
+    EXPECT_EQ(tokens, engine.SourceLines()[row]) << "row " << row;
   }
 }
 

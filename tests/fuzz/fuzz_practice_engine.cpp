@@ -70,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(shown.total == engine.Words().size());
     const Amount& state = engine.GetAmount();
     Check(state.Minimum() <= state.Position() && state.Position() <= state.Maximum());
+    std::size_t tokens = 0;
     for (const auto& record : engine.Lines()) {
-      const std::size_t n = record.TokenCount();
-      Check(record.widths.size() == n && record.first_letter.size() == n &&
-            record.scrambled.size() == n && record.beginnings.size() == n);
+      Check(record.first_word == tokens);
+      tokens += record.TokenCount() + 1;  // and the line break
     }
     for (std::size_t row = 0; row < shown.lines.size() + 1 && row < 64; ++row) {
       for (int x = -1; x < 50; x += 7) {
