@@ -22,11 +22,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/cover_mark.h"
 #include "ratio_reporter.h"
 #include "shell/main_window.h"
 #include "shell/practice_controller.h"
 #include "shell/practice_session.h"
-#include "engine/cover_mark.h"
 #include "view/practice_view.h"
 
 namespace {

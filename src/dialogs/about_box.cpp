@@ -56,8 +56,8 @@ TForm4::TForm4(QWidget* main_window)
   picture->setObjectName(QStringLiteral("Image1"));
   picture->setGeometry(4, 3, 47, 44);
 
-  auto* name = new QLabel(QStringLiteral("Versetta  %1").arg(QStringLiteral(VERSETTA_PROGRAM_VERSION)),
-                          gradient);
+  auto* name = new QLabel(
+      QStringLiteral("Versetta  %1").arg(QStringLiteral(VERSETTA_PROGRAM_VERSION)), gradient);
   name->setObjectName(QStringLiteral("Label1"));
   name->setFont(Arial(16));
   name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNameColour));

@@ -12,9 +12,7 @@ UrlOpener& Opener() {
 
 }  // namespace
 
-bool OpenUrl(const QUrl& url) {
-  return Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
-}
+bool OpenUrl(const QUrl& url) { return Opener() ? Opener()(url) : QDesktopServices::openUrl(url); }
 
 void SetUrlOpener(UrlOpener opener) { Opener() = std::move(opener); }
 

@@ -13,7 +13,7 @@ namespace versetta {
 
 namespace {
 
-const QColor kBarColor(0x80, 0x80, 0x80);    // grey: thumb, arrows and border
+const QColor kBarColor(0x80, 0x80, 0x80);  // grey: thumb, arrows and border
 constexpr int kFirstRepeatDelayMs = 400;
 constexpr int kRepeatIntervalMs = 60;
 constexpr int kWheelNotch = 120;

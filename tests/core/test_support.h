@@ -1,13 +1,12 @@
 // Helpers shared by the core tests: a temporary folder and byte-level utilities.
 #pragma once
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>

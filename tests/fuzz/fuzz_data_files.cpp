@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "settings/app_settings.h"
 #include "collection/text_collection.h"
+#include "settings/app_settings.h"
 
 namespace {
 

@@ -29,10 +29,14 @@ for _ in \$(seq 1 300); do
 done
 # The add picture sits at (757, 338), 32 x 32, kept at its distance from the right edge.
 xdotool mousemove --window "\$window" \$((WIDTH - 800 + 773)) 354 click 1
-sleep 1
 # The editor lies over the text area at (46, 43); "Accept" is its first button.
-xdotool mousemove --window "\$window" 86 61 click 1
-sleep 1
+# Until the editor is up the click lands on the text, which changes nothing, so
+# it is repeated until texts.dat holds the pasted text.
+for _ in \$(seq 1 100); do
+  xdotool mousemove --window "\$window" 86 61 click 1
+  "$data_tool" dump "\$XDG_DATA_HOME/Versetta/texts.dat" | grep -q 'Clipboard smoke first line' && break
+  sleep 0.1
+done
 xdotool mousemove --window "\$window" \$((WIDTH - 800 + 773)) 54 click 1
 for _ in \$(seq 1 100); do
   kill -0 \$pid 2>/dev/null || break

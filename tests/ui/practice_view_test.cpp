@@ -1,6 +1,5 @@
 // The practice view, its reveal box and its gutter as real widgets, offscreen:
 // what is painted where, and how the view answers the wheel and the keys.
-#include "engine/cover_mark.h"
 #include "view/practice_view.h"
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 #include <QWheelEvent>
 #include <memory>
 
+#include "engine/cover_mark.h"
 #include "view/line_number_gutter.h"
 #include "view/reveal_box.h"
 #include "view/text_measure.h"

@@ -19,14 +19,14 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/info_dialog.h"
+#include "engine/cover_mark.h"
 #include "engine/random_source.h"
 #include "engine/text_model.h"
-#include "dialogs/info_dialog.h"
 #include "shell/main_window.h"
 #include "shell/practice_controller.h"
 #include "shell/practice_session.h"
 #include "view/line_number_gutter.h"
-#include "engine/cover_mark.h"
 #include "view/practice_view.h"
 #include "view/reveal_box.h"
 #include "view/scroll_bar.h"
