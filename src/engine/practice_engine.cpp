@@ -53,8 +53,10 @@ void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   // (a resize reuses them).
   std::size_t count = 0;
   WordListWriter words(words_);
+  row_starts_.clear();
   WrapTextInto(source_text_, measure_, available_width,
                [this, &count, &words](std::u16string_view line) {
+                 row_starts_.push_back(static_cast<std::size_t>(line.data() - source_text_.data()));
                  if (count == source_lines_.size()) source_lines_.emplace_back();
                  std::string& target = source_lines_[count++];
                  target.clear();

@@ -109,6 +109,9 @@ class PracticeEngine {
   bool SpreadEvenly() const { return spread_evenly_; }
   const Amount& GetAmount() const { return amount_; }
   const std::vector<std::string>& SourceLines() const { return source_lines_; }
+  // Where each display line starts in SourceText, in UTF-16 units; the first, empty
+  // line starts at 0. A place in the text keeps its meaning through a re-wrap.
+  const std::vector<std::size_t>& RowStarts() const { return row_starts_; }
   const WordList& Words() const { return words_; }
   const MaskFlags& Flags() const { return flags_; }
   const LineTable& Lines() const { return line_table_; }
@@ -121,6 +124,7 @@ class PracticeEngine {
   WidthFunction measure_;
   std::u16string source_text_;
   std::vector<std::string> source_lines_;
+  std::vector<std::size_t> row_starts_;
   WordList words_;
   bool words_current_ = false;  // words_ is the list of source_lines_ as they stand
   MaskFlags flags_;
