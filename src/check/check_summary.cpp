@@ -293,8 +293,8 @@ bool CheckSummary::focusNextPrevChild(bool next) {
   if (!isVisible()) return QWidget::focusNextPrevChild(next);
   // Tab goes round the box's own controls and never leaves it for the window behind.
   std::vector<QWidget*> ring;
-  for (QWidget* control : {static_cast<QWidget*>(missed_list_), static_cast<QWidget*>(check_again_),
-                           static_cast<QWidget*>(missed_only_), static_cast<QWidget*>(close_)}) {
+  const std::array<QWidget*, 4> order{missed_list_, check_again_, missed_only_, close_};
+  for (QWidget* control : order) {
     if (control->isVisibleTo(this) && control->isEnabled()) ring.push_back(control);
   }
   const auto here = std::find(ring.begin(), ring.end(), focusWidget());
