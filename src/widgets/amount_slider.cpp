@@ -5,11 +5,13 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include "widgets/mode_label.h"
+
 namespace versetta {
 
 namespace {
 const QColor kGrooveColour(45, 45, 45);
-const QColor kFilledColour(206, 103, 0);
+const QColor& kFilledColour = ModeLabel::kAccentColour;  // the toolbar's orange
 const QColor kTickColour(210, 210, 210, 140);
 const QColor kHandleColour(232, 232, 232);
 const QColor kHandleEdge(30, 30, 30);

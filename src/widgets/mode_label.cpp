@@ -1,6 +1,5 @@
 #include "widgets/mode_label.h"
 
-#include <QColor>
 #include <QFont>
 #include <QMouseEvent>
 #include <QPalette>
@@ -8,7 +7,6 @@
 namespace versetta {
 
 namespace {
-const QColor kOpaqueColour(206, 103, 0);
 constexpr int kFontPixels = 13;
 }  // namespace
 
@@ -18,7 +16,7 @@ ModeLabel::ModeLabel(const QString& caption, QWidget* parent) : QLabel(caption, 
   setFont(font);
   QPalette colours = palette();
   colours.setColor(QPalette::WindowText, Qt::white);
-  colours.setColor(QPalette::Window, kOpaqueColour);
+  colours.setColor(QPalette::Window, kAccentColour);
   setPalette(colours);
   setTextFormat(Qt::PlainText);
   setContentsMargins(3, 1, 3, 1);

@@ -4,6 +4,7 @@
 // unmarked one is opaque only while the pointer is over it.
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QString>
 
@@ -13,6 +14,9 @@ class ModeLabel : public QLabel {
   Q_OBJECT
 
  public:
+  // The toolbar's accent orange: the face of a marked or pointed-at label.
+  static inline const QColor kAccentColour{206, 103, 0};
+
   ModeLabel(const QString& caption, QWidget* parent);
 
   bool IsMarked() const { return marked_; }

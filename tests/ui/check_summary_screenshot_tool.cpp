@@ -1,0 +1,81 @@
+// Not a test: writes pictures of the summary box of a check (offscreen is fine):
+//   check_summary_screenshot_tool DIR
+// DIR/check-summary.png has missed words and a chart of twenty checks;
+// DIR/check-summary-perfect.png nothing missed and a first check;
+// DIR/check-summary-many.png more missed words than the box has room for, the
+// keys in the list.
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
+#include "check/check_summary.h"
+
+using versetta::CheckFigures;
+using versetta::CheckSummary;
+
+namespace {
+
+// Shows `figures`, lets `arrange` set the keys' place, and saves the picture.
+template <typename Arrange>
+bool Save(CheckSummary& box, const CheckFigures& figures, const QString& path, Arrange arrange) {
+  box.hide();
+  box.ShowFigures(figures);
+  box.show();
+  if (!QTest::qWaitForWindowActive(&box)) return false;
+  arrange();
+  QTest::qWait(100);
+  return box.grab().save(path);
+}
+
+bool Save(CheckSummary& box, const CheckFigures& figures, const QString& path) {
+  return Save(box, figures, path, [] {});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) return 2;
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  CheckSummary box;
+
+  CheckFigures figures;
+  figures.asked = 57;
+  figures.right = 47;
+  figures.seconds = 72;
+  const char* words[] = {"heart", "dwell",     "morning", "beneath", "silver",
+                         "quiet", "wandering", "lantern", "shore",   "remember"};
+  std::size_t index = 3;
+  for (const char* word : words) figures.missed.push_back({QString::fromLatin1(word), index += 5});
+  const QDateTime start(QDate(2024, 3, 4), QTime(8, 30));
+  const double percents[] = {38, 45, 41, 52, 57, 55, 61, 66, 63, 70,
+                             68, 74, 71, 77, 80, 76, 83, 85, 79, 82.5};
+  for (std::size_t i = 0; i < std::size(percents); ++i) {
+    figures.history.push_back({start.addSecs(static_cast<qint64>(i) * 9 * 3600), percents[i]});
+  }
+  bool ok = Save(box, figures, out.filePath("check-summary.png"));
+
+  CheckFigures perfect;
+  perfect.asked = 12;
+  perfect.right = 12;
+  perfect.seconds = 45;
+  perfect.history.push_back({start, 100});
+  ok = Save(box, perfect, out.filePath("check-summary-perfect.png")) && ok;
+
+  CheckFigures many = figures;
+  many.asked = 18250;
+  many.right = 17311;
+  many.seconds = 5400;
+  for (int round = 0; round < 3; ++round) {
+    for (const char* word : words) many.missed.push_back({QString::fromLatin1(word), index += 7});
+  }
+  ok = Save(box, many, out.filePath("check-summary-many.png"),
+            [&box] {
+              auto* list = box.findChild<QListWidget*>(QStringLiteral("MissedWordList"));
+              list->setFocus();
+              list->setCurrentRow(list->count() - 5);
+            }) &&
+       ok;
+  return ok ? 0 : 1;
+}
