@@ -124,9 +124,26 @@ std::string Reason(sqlite3* db) {
   return reason;
 }
 
-bool IsDamage(int result) {
-  const int primary = result & 0xFF;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+// A failure of the file's surroundings rather than of its contents: the file may be
+// sound, so it is left where it is. Every other failure of a file SQLite could open
+// and read means contents it cannot use.
+bool IsOfTheSurroundings(int result) {
+  switch (result & 0xFF) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::string CheckProblem(const CheckRecord& check) {
@@ -328,10 +345,9 @@ Attempt Failure(Outcome outcome, std::string reason) {
   return attempt;
 }
 
-// A failed SQLite call: damage when SQLite says the file is not a database or corrupt,
-// otherwise a failure that leaves the file alone.
+// A failed SQLite call while the file is looked at.
 Attempt FailureOf(int result, sqlite3* db) {
-  return Failure(IsDamage(result) ? Outcome::Damaged : Outcome::Failed, Reason(db));
+  return Failure(IsOfTheSurroundings(result) ? Outcome::Failed : Outcome::Damaged, Reason(db));
 }
 
 // A file URI of `path` that SQLite reads as immutable.
@@ -369,7 +385,7 @@ Attempt Attach(const std::string& path, bool writable) {
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   }
   sqlite3* db = connection->db;
-  if (result != SQLITE_OK) return FailureOf(result, db);
+  if (result != SQLITE_OK) return Failure(Outcome::Failed, Reason(db));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyMilliseconds);
   if (writable && sqlite3_db_readonly(db, "main") == 1) {

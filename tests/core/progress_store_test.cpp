@@ -327,6 +327,11 @@ INSTANTIATE_TEST_SUITE_P(
                      std::fill(full.begin() + 3 * page, full.begin() + 4 * page, 0);
                      return full;
                    }},
+        DamageCase{"AnUnknownSchemaFormat",
+                   [](auto full, const fs::path&) {
+                     full[47] = 5;  // the schema format number, 4 at most
+                     return full;
+                   }},
         DamageCase{"AnotherProgramsDatabase",
                    [](auto, const fs::path& path) {
                      RawDatabase(path).Exec(
