@@ -59,18 +59,20 @@ struct TextProgress {
 class ProgressStore {
  public:
   struct OpenResult {
-    std::unique_ptr<ProgressStore> store;  // null only when not even a fresh store could be made
-    bool set_aside =
-        false;            // a damaged file was moved to path + ".damaged" and a fresh store begun
-    std::string message;  // for the person, when set_aside or store is null; names the file
-                          // and the reason
+    // Null only when not even a fresh store could be made.
+    std::unique_ptr<ProgressStore> store;
+    // A damaged file was moved to path + ".damaged" and a fresh store begun.
+    bool set_aside = false;
+    // For the person, when set_aside or store is null; names the file and the reason.
+    std::string message;
   };
 
   // Opens the store at `path`, creating it (and its schema) when missing. A file that
   // is not a SQLite database, is corrupt or holds tables this version does not know is
-  // moved to path + ".damaged" (replacing an older one, its -wal and -shm files with
-  // it) and a fresh store is begun. A store of a newer format, a file that cannot be
-  // opened or written and a folder that cannot be written give a null store.
+  // moved to path + ".damaged", replacing an older one, its -wal file going with it and
+  // its -shm file removed, and a fresh store is begun. A store of a newer format, a
+  // file that cannot be opened or written and a folder that cannot be written give a
+  // null store and leave everything as it was.
   static OpenResult Open(const std::string& path);
 
   // Opens an existing store for reading only: the file is never created, moved or
