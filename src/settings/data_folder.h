@@ -1,4 +1,4 @@
-// Where Versetta keeps its two data files: a folder "Versetta" in the user's data
+// Where Versetta keeps its data files: a folder "Versetta" in the user's data
 // location (on Linux $XDG_DATA_HOME or ~/.local/share, as the platform reports it).
 // An existing folder of that name in any case is used; a new one is made as
 // "Versetta".
@@ -14,6 +14,7 @@ class DataFolder {
   static constexpr const char* kFolderName = "Versetta";
   static constexpr const char* kSettingsFileName = "settings.dat";
   static constexpr const char* kTextsFileName = "texts.dat";
+  static constexpr const char* kProgressFileName = "progress.sqlite";
 
   // Looks in `base` for the folder; touches nothing on disk.
   static DataFolder Locate(const std::filesystem::path& base);
@@ -21,6 +22,7 @@ class DataFolder {
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path SettingsFilePath() const { return path_ / kSettingsFileName; }
   std::filesystem::path TextsFilePath() const { return path_ / kTextsFileName; }
+  std::filesystem::path ProgressFilePath() const { return path_ / kProgressFileName; }
 
   // Makes the folder, and the base when that is missing too; a folder that is
   // already there is fine.

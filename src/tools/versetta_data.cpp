@@ -14,6 +14,7 @@
 #include "storage/table_file.h"
 #include "storage/utf8_codec.h"
 #include "tools/json_writer.h"
+#include "tools/progress_command.h"
 #include "tools/sheet_command.h"
 #include "tools/terminal_text.h"
 #include "tools/titles_command.h"
@@ -38,7 +39,9 @@ constexpr const char* kUsage =
     "                            the titles of a texts.dat, one per line\n"
     "  sheet [--mode M] [--amount N] [--spread] [--seed S] [--columns C]\n"
     "        [--html] [--count] TEXTFILE\n"
-    "                            a practice sheet of TEXTFILE as the view shows it\n";
+    "                            a practice sheet of TEXTFILE as the view shows it\n"
+    "  progress DATAFOLDER [--json]\n"
+    "                            the recall checks recorded in DATAFOLDER, read only\n";
 
 int Pack(const Args& args) {
   if (args.size() < 2) throw UsageError{};
@@ -155,6 +158,7 @@ int Run(int argc, char** argv) {
       {"copy", Copy},
       {"sheet", SheetCommand},
       {"titles", [](const Args& args) { return TitlesCommand(args, std::cout); }},
+      {"progress", [](const Args& args) { return ProgressCommand(args, std::cout); }},
   };
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
     std::cout << kUsage << "  --help                    this usage\n"

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "recall/progress_store.h"
 #include "storage/byte_reader.h"
 #include "storage/file_io.h"
 #include "storage/file_store.h"
@@ -35,10 +36,12 @@ std::string Slurp(const std::filesystem::path& path) {
   return buffer.str();
 }
 
-ToolResult RunTool(const TempFolder& folder, const std::string& args) {
+// `environment` (NAME=value ...) is set for the tool alone.
+ToolResult RunTool(const TempFolder& folder, const std::string& args,
+                   const std::string& environment = "") {
   const auto out = folder / "stdout.txt";
   const auto err = folder / "stderr.txt";
-  const std::string command = std::string("'") + VERSETTA_DATA_TOOL + "' " + args + " >'" +
+  const std::string command = environment + " '" + VERSETTA_DATA_TOOL + "' " + args + " >'" +
                               out.string() + "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
@@ -160,6 +163,100 @@ TEST_F(VersettaData, ListEscapesWhatCouldWorkTheTerminal) {
   EXPECT_EQ(list.status, 0) << list.err;
   EXPECT_EQ(list.out,
             "plain \xC3\xA9.txt\t1\n\\x1B]0;title\\x07\t0\nc1 \\u009B\t0\nbad \\xFF\\xC3\t0\n");
+}
+
+// The progress of a data folder: two texts, one with two checks, written as the
+// program writes them.
+class VersettaDataProgress : public VersettaData {
+ protected:
+  std::string Store() const { return (folder_ / "progress.sqlite").string(); }
+  std::unique_ptr<ProgressStore> WriteStore() const {
+    auto store = ProgressStore::Open(Store()).store;
+    const TextKey ode{"Ode \xE2\x80\x94 \xC3\xA9lan", "h1"};
+    EXPECT_TRUE(
+        store->AddCheck(ode, {1700000000, 2, 3, 10, 8, 12.5, {{4, "sea"}, {7, "\xC3\xA9lan"}}}));
+    EXPECT_TRUE(store->AddCheck(ode, {1700086400, 8, 0, 3, 3, 61, {}}));
+    EXPECT_TRUE(store->AddCheck({"Tab\there \x1b[2J", "h2"},
+                                {1700000100, 1, 5, 6, 5, 0.25, {{2, "\"quoted\""}}}));
+    return store;
+  }
+  // versetta-data progress on the data folder, its output kept in another folder.
+  ToolResult Progress(const std::string& options, const std::string& environment = "") const {
+    return RunTool(output_, "progress '" + folder_.Path().string() + "' " + options, environment);
+  }
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempFolder output_;
+};
+
+constexpr const char* kProgressTable =
+    "text\tdate\tasked\tright\tpercent\tmissed\n"
+    "Ode \xE2\x80\x94 \xC3\xA9lan\t2023-11-14 22:13\t10\t8\t80\tsea, \xC3\xA9lan\n"
+    "Ode \xE2\x80\x94 \xC3\xA9lan\t2023-11-15 22:13\t3\t3\t100\t\n"
+    "Tab\\x09here \\x1B[2J\t2023-11-14 22:15\t6\t5\t83\t\"quoted\"\n";
+
+constexpr const char* kProgressJson =
+    "[{\"title\": \"Ode \\u2014 \\u00E9lan\", \"hash\": \"h1\", \"checks\": ["
+    "{\"finished_at\": \"2023-11-14T22:13:20Z\", \"mode\": 2, \"amount\": 3, \"asked\": 10, "
+    "\"right\": 8, \"percent\": 80, \"seconds\": 12.5, \"missed\": [{\"number\": 4, \"word\": "
+    "\"sea\"}, {\"number\": 7, \"word\": \"\\u00E9lan\"}]}, "
+    "{\"finished_at\": \"2023-11-15T22:13:20Z\", \"mode\": 8, \"amount\": 0, \"asked\": 3, "
+    "\"right\": 3, \"percent\": 100, \"seconds\": 61, \"missed\": []}]},\n"
+    " {\"title\": \"Tab\\u0009here \\u001B[2J\", \"hash\": \"h2\", \"checks\": ["
+    "{\"finished_at\": \"2023-11-14T22:15:00Z\", \"mode\": 1, \"amount\": 5, \"asked\": 6, "
+    "\"right\": 5, \"percent\": 83, \"seconds\": 0.25, \"missed\": [{\"number\": 2, \"word\": "
+    "\"\\\"quoted\\\"\"}]}]}]\n";
+
+TEST_F(VersettaDataProgress, PrintsEveryCheckAsATableOrJson) {
+  WriteStore().reset();
+  const auto table = Progress("", "TZ=UTC0");
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out, kProgressTable);
+  // The dates are local time; JSON's are UTC wherever it runs.
+  const auto east = Progress("", "TZ=XYZ-2");
+  EXPECT_NE(east.out.find("\t2023-11-15 00:13\t"), std::string::npos) << east.out;
+  for (const char* zone : {"TZ=UTC0", "TZ=XYZ-2"}) {
+    const auto json = Progress("--json", zone);
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, kProgressJson);
+  }
+}
+
+// The command only reads: not while Versetta has the store open and its latest
+// checks are still in the WAL, and not after.
+TEST_F(VersettaDataProgress, ReadsTheStoreWithoutWritingIt) {
+  {
+    auto store = WriteStore();
+    const auto bytes = Slurp(Store());
+    const auto listing = Listing();
+    const auto json = Progress("--json");
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, kProgressJson);
+    EXPECT_EQ(Slurp(Store()), bytes);
+    EXPECT_EQ(Listing(), listing);
+  }
+  const auto bytes = Slurp(Store());
+  const auto listing = Listing();
+  EXPECT_EQ(Progress("", "TZ=UTC0").out, kProgressTable);
+  EXPECT_EQ(Slurp(Store()), bytes);
+  EXPECT_EQ(Listing(), listing);
+}
+
+TEST_F(VersettaDataProgress, AFolderWithoutAStorePrintsNoChecksAndGetsNoFile) {
+  const auto table = Progress("");
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out, "");
+  const auto json = Progress("--json");
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out, "[]\n");
+  EXPECT_TRUE(Listing().empty());
 }
 
 // Each child runs with an address-space limit, so that a regression that wants
@@ -315,6 +412,8 @@ TEST_P(VersettaDataFailures, ExitsWithOneLineAndStatus) {
       << std::string("\3\0\1\0\1\0m\x07\0\0\0\0\0\0\0\0\0\0\0\0", 20);
   std::ofstream(folder / "good.dat", std::ios::binary) << std::string(10, '\0').replace(0, 1, "\3");
   std::ofstream(folder / "bad.sfp", std::ios::binary) << std::string("SFP1\1\0\0\0\xFF", 9);
+  std::filesystem::create_directory(folder / "garbage");
+  std::ofstream(folder / "garbage/progress.sqlite") << std::string(200, 'x');
   std::string args = GetParam().args;
   for (std::size_t at; (at = args.find("%s")) != std::string::npos;) {
     args.replace(at, 2, folder.Path().string());
@@ -329,16 +428,21 @@ TEST_P(VersettaDataFailures, ExitsWithOneLineAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VersettaDataFailures,
-    testing::Values(FailureCase{"Missing", "dump %s/none.dat", 1, "Cannot open file \""},
-                    FailureCase{"Damaged", "dump %s/damaged.dat", 1, "Stream read error"},
-                    FailureCase{"UnsupportedType", "copy %s/weird.dat %s/x.dat", 1,
-                                "Field type is not supported"},
-                    FailureCase{"DamagedContainer", "list %s/bad.sfp", 1, "Stream read error"},
-                    FailureCase{"CannotCreate", "copy %s/good.dat %s/no/such/dir/x.dat", 1,
-                                "Cannot create file \""},
-                    FailureCase{"NoCommand", "", 2, "usage: versetta-data"},
-                    FailureCase{"UnknownCommand", "frobnicate", 2, "usage: versetta-data"},
-                    FailureCase{"WrongArgumentCount", "copy onlyone", 2, "usage: versetta-data"}),
+    testing::Values(
+        FailureCase{"Missing", "dump %s/none.dat", 1, "Cannot open file \""},
+        FailureCase{"Damaged", "dump %s/damaged.dat", 1, "Stream read error"},
+        FailureCase{"UnsupportedType", "copy %s/weird.dat %s/x.dat", 1,
+                    "Field type is not supported"},
+        FailureCase{"DamagedContainer", "list %s/bad.sfp", 1, "Stream read error"},
+        FailureCase{"CannotCreate", "copy %s/good.dat %s/no/such/dir/x.dat", 1,
+                    "Cannot create file \""},
+        FailureCase{"NoCommand", "", 2, "usage: versetta-data"},
+        FailureCase{"UnknownCommand", "frobnicate", 2, "usage: versetta-data"},
+        FailureCase{"WrongArgumentCount", "copy onlyone", 2, "usage: versetta-data"},
+        FailureCase{"ProgressWithoutFolder", "progress --json", 2, "usage: versetta-data"},
+        FailureCase{"ProgressOfTwoFolders", "progress %s %s", 2, "usage: versetta-data"},
+        FailureCase{"ProgressOfNoFolder", "progress %s/none", 1, "There is no folder"},
+        FailureCase{"ProgressOfADamagedStore", "progress %s/garbage", 1, "The progress file \""}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

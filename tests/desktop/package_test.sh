@@ -24,7 +24,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ -n "$(field Description)" ]] || fail "no Description"
 depends="$(field Depends)"
 # The fonts by name, and the libraries found in the binaries.
-for package in fonts-liberation2 libqt6widgets6 libqt6svg6 libc6; do
+for package in fonts-liberation2 libqt6widgets6 libqt6svg6 libsqlite3-0 libc6; do
   grep -q "\(^\|, \)$package\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 

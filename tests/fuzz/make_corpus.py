@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed files of the fuzz targets into corpus/<target>/: small damaged,
 hostile and unusual data files, each the smallest that shows one way a file can go
-wrong. The files are kept in the repository; run this again only to change them."""
+wrong. The files are kept in the repository; run this again only to change them.
+corpus/fuzz_progress_store/ holds a small progress store written by Versetta itself
+and compacted (page size 512, no WAL); this script does not make it."""
 import pathlib
 import struct
 

@@ -1,0 +1,109 @@
+// The results of the typed recall checks, kept in progress.sqlite in the data folder:
+// for each text (known by its title and a hash of its body) every check with its
+// score, its time and the words that were missed.
+//
+// Each check is written in one transaction in WAL mode with synchronous writes, so a
+// program killed while writing loses at most that check. A file that is not a store
+// this version can read is moved aside to "<path>.damaged" and a fresh store begun;
+// a store of a newer format is left as it is and not opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace versetta {
+
+// The open database of a ProgressStore and its prepared statements.
+struct ProgressDatabase;
+
+// A text is known by its title and a hash of its body.
+struct TextKey {
+  std::string title;      // UTF-8
+  std::string body_hash;  // BodyHash(body)
+  friend bool operator==(const TextKey&, const TextKey&) = default;
+};
+
+// 64-bit FNV-1a over the body's UTF-16 code units (each as two bytes, low byte
+// first), as 16 lower-case hex digits.
+std::string BodyHash(std::u16string_view body);
+
+struct MissedWord {
+  std::uint32_t number = 0;  // the word's number in the text, from 1
+  std::string word;          // UTF-8, as it stands in the text
+  friend bool operator==(const MissedWord&, const MissedWord&) = default;
+};
+
+struct CheckRecord {
+  std::int64_t finished_at = 0;  // Unix time, seconds
+  int mode = 1;                  // the practice mode's number, 1..8
+  int amount = 0;                // the amount's position
+  int asked = 0;
+  int right = 0;
+  double seconds = 0;              // time taken
+  std::vector<MissedWord> missed;  // in reading order
+};
+
+// right / asked as a whole percentage, rounded down, so that 100 means every word was
+// right; 0 when nothing was asked.
+int PercentRight(const CheckRecord& check);
+
+struct TextProgress {
+  TextKey key;
+  std::vector<CheckRecord> checks;  // oldest first
+};
+
+class ProgressStore {
+ public:
+  struct OpenResult {
+    // Null only when not even a fresh store could be made.
+    std::unique_ptr<ProgressStore> store;
+    // A damaged file was moved to path + ".damaged" and a fresh store begun.
+    bool set_aside = false;
+    // For the person, when set_aside or store is null; names the file and the reason.
+    std::string message;
+  };
+
+  // Opens the store at `path`, creating it (and its schema) when missing. A file that
+  // is not a SQLite database, is corrupt or holds tables this version does not know is
+  // moved to path + ".damaged", replacing an older one, its -wal file going with it and
+  // its -shm file removed, and a fresh store is begun. A store of a newer format, a
+  // file that cannot be opened or written and a folder that cannot be written give a
+  // null store and leave everything as it was.
+  static OpenResult Open(const std::string& path);
+
+  // Opens an existing store for reading only: the file is never created, moved or
+  // written. A missing, damaged, unreadable or newer store gives a null store and a
+  // message. AddCheck and MoveHistory of such a store fail.
+  static OpenResult OpenForReading(const std::string& path);
+
+  ~ProgressStore();
+  ProgressStore(const ProgressStore&) = delete;
+  ProgressStore& operator=(const ProgressStore&) = delete;
+
+  // One check, written in one transaction. False (and `error` filled) when it could
+  // not be written, or when the check does not add up: a mode outside 1..8, a negative
+  // amount, right outside 0..asked, a number of missed words other than asked - right,
+  // a word numbered 0, a time that is negative or not a number. Earlier checks stay.
+  bool AddCheck(const TextKey& text, const CheckRecord& check, std::string* error = nullptr);
+  // The last `count` checks of a text, oldest first. None (and `error` filled) when
+  // they could not be read.
+  std::vector<CheckRecord> RecentChecks(const TextKey& text, std::size_t count,
+                                        std::string* error = nullptr) const;
+  // The text's history now belongs to `to` (the editor accepted a change of the text).
+  // If `to` already has checks, they are merged by time. False + error on failure.
+  bool MoveHistory(const TextKey& from, const TextKey& to, std::string* error = nullptr);
+  // Every text with at least one check, ordered by title then hash; checks oldest first.
+  // None (and `error` filled) when they could not be read.
+  std::vector<TextProgress> AllTexts(std::string* error = nullptr) const;
+
+ private:
+  explicit ProgressStore(std::unique_ptr<ProgressDatabase> database);
+
+  std::unique_ptr<ProgressDatabase> database_;
+};
+
+}  // namespace versetta
