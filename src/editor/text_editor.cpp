@@ -162,6 +162,7 @@ void TextEditor::StartOnCurrent() {
   mode_ = EditorMode::ChangeCurrent;
   collection_.MoveTo(browser_.CurrentItem() + 1);
   const TextEntry entry = collection_.EntryAt();
+  opened_ = {ToQString(entry.Title).toStdString(), BodyHash(entry.Body)};
   title_box_->setText(ToQString(entry.Title));
   SetBody(ToQString(entry.Body));
 }
@@ -175,6 +176,7 @@ void TextEditor::Accept() {
     collection_.InsertEntry(title, body);
   } else {
     collection_.UpdateCurrent(title, body);
+    emit CurrentTextChanged(opened_, {ToQString(title).toStdString(), BodyHash(body)});
   }
   const std::int32_t position = collection_.CurrentPosition();
   // A failed save has been told; what was accepted is kept and shown all the same.

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "recall/progress_store.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -53,6 +55,11 @@ class TextEditor : public QWidget {
   // The body as the collection keeps it: its lines joined by CR LF.
   std::u16string BodyText() const;
 
+ signals:
+  // Accept changed the text that was opened for editing: the text known as `from`
+  // is now known as `to`.
+  void CurrentTextChanged(const versetta::TextKey& from, const versetta::TextKey& to);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
@@ -65,6 +72,7 @@ class TextEditor : public QWidget {
   std::filesystem::path texts_path_;
   CollectionBrowser& browser_;
   EditorMode mode_ = EditorMode::AddNew;
+  TextKey opened_;  // the text as it was when opened for a change
 
   QWidget* top_bar_ = nullptr;
   QLabel* title_label_ = nullptr;

@@ -10,7 +10,7 @@
 namespace versetta {
 namespace {
 
-constexpr std::array<KeyBinding, 21> kPracticeKeys{{
+constexpr std::array<KeyBinding, 22> kPracticeKeys{{
     {Qt::Key_M, false, KeyCommand::ShowBrowser},
     {Qt::Key_C, false, KeyCommand::SelectCoverText},
     {Qt::Key_A, false, KeyCommand::SelectShowAll},
@@ -32,6 +32,7 @@ constexpr std::array<KeyBinding, 21> kPracticeKeys{{
     {Qt::Key_Plus, true, KeyCommand::FontLarger},
     {Qt::Key_Minus, true, KeyCommand::FontSmaller},
     {Qt::Key_Asterisk, true, KeyCommand::FontReset},
+    {Qt::Key_T, false, KeyCommand::StartCheck},
 }};
 
 }  // namespace
@@ -74,6 +75,12 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != &window_) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
+  if (type == QEvent::KeyPress && taker_ && key->key() != Qt::Key_F11 &&
+      !(key->key() == Qt::Key_Escape && panels_.IsShown(Panel::Help)) && !panels_.TakesKeys()) {
+    const Take take = taker_(*key);
+    if (take == Take::UsedUp) return true;
+    if (take == Take::ToControl) return false;
+  }
   if (type == QEvent::KeyRelease) {
     const auto command = CommandForRelease(key->key());
     if (!command) return false;

@@ -42,6 +42,7 @@ enum class KeyCommand {
   FontLarger,
   FontSmaller,
   FontReset,
+  StartCheck,
 };
 
 struct KeyBinding {
@@ -63,6 +64,14 @@ class KeyRouter : public QObject {
   KeyRouter(QWidget& window, const PanelHost& panels, Runner run);
   ~KeyRouter() override;
 
+  // Something that takes the keys for a while, such as a typed recall check: while
+  // set, every key press that Escape, F11 and the panels leave comes to it before the
+  // key table. It answers whether it used the key up, or leaves the key to the
+  // focused control without any command, or does not want it.
+  enum class Take { UsedUp, ToControl, NotTaken };
+  using Taker = std::function<Take(const QKeyEvent&)>;
+  void SetTaker(Taker taker) { taker_ = std::move(taker); }
+
   // What a key means now; nothing when it is no command and goes to the focused control.
   std::optional<KeyCommand> CommandForPress(int key, Qt::KeyboardModifiers modifiers) const;
   std::optional<KeyCommand> CommandForRelease(int key) const;
@@ -74,6 +83,7 @@ class KeyRouter : public QObject {
   QWidget& window_;
   const PanelHost& panels_;
   Runner run_;
+  Taker taker_;
 };
 
 }  // namespace versetta

@@ -42,6 +42,7 @@ const QColor kToolbarBottom(41, 41, 41);
 const QColor kGreyFrameColour(73, 73, 73);
 constexpr int kTitleBarHeight = 16;
 constexpr int kTitleBarInset = 2;
+constexpr int kTitlePictureGap = 6;  // between the export and the check pictures
 constexpr int kTitleFontPixels = 11;
 constexpr int kToolbarHeight = 84;
 constexpr int kFrameLineWidth = 2;
@@ -212,6 +213,12 @@ void TForm1::SetupTitleBar() {
   export_picture_->setStatusTip("Save current view as a html file");
   connect(export_picture_, &PictureButton::Clicked, this, &TForm1::ExportClicked);
 
+  check_picture_ = new PictureButton(QStringLiteral(":/pictures/check.svg"), title_bar_);
+  check_picture_->setObjectName("CheckPicture");
+  check_picture_->setFixedSize(16, 16);
+  check_picture_->setStatusTip("Check yourself: type the first letter of each hidden word  [ T ]");
+  connect(check_picture_, &PictureButton::Clicked, this, &TForm1::CheckClicked);
+
   title_label_ = new QLabel(title_bar_);
   title_label_->setObjectName("TitleLabel");
   title_label_->setTextFormat(Qt::PlainText);
@@ -229,6 +236,8 @@ void TForm1::SetupTitleBar() {
   row->setContentsMargins(kTitleBarInset, 0, kTitleBarInset, 0);
   row->setSpacing(0);
   row->addWidget(export_picture_);
+  row->addSpacing(kTitlePictureGap);
+  row->addWidget(check_picture_);
   row->addWidget(title_label_, 1);
   row->addWidget(word_count_label_);
 }

@@ -110,6 +110,7 @@ class TForm1 : public QWidget {
   void HelpClicked();
   void OptionsClicked();
   void ExportClicked();
+  void CheckClicked();
   // The window is closing, by its close picture or by the window manager.
   void Closing();
 
@@ -164,6 +165,7 @@ class TForm1 : public QWidget {
   QLabel* title_label_ = nullptr;
   QLabel* word_count_label_ = nullptr;
   PictureButton* export_picture_ = nullptr;
+  PictureButton* check_picture_ = nullptr;
 
   GradientPanel* toolbar_ = nullptr;
   std::array<ModeLabel*, kModeCount> mode_labels_{};

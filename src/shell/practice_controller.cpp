@@ -107,6 +107,7 @@ void PracticeController::SettleLayout() {
 
 void PracticeController::LoadText(const std::u16string& title, std::u16string body) {
   window_.SetTitle(ToQString(title));
+  title_ = title;
   engine_.SetText(std::move(body));
   text_units_.reset();
   surface_.View.SetFirstVisibleLine(0);
@@ -131,6 +132,7 @@ void PracticeController::ShowPendingLines() {
 
 void PracticeController::Render(bool reselect) {
   if (render_suspended_) return;
+  if (reselect) emit SelectionRedrawing();
   PracticeView& view = surface_.View;
   // The owed plain lines have as many rows as the rendered ones, which take their place.
   lines_pending_ = false;
@@ -138,7 +140,10 @@ void PracticeController::Render(bool reselect) {
   const int first_line = view.FirstVisibleLine();
   view.BeginUpdate();
   RenderResult shown = engine_.Render(reselect);
-  if (quick_reveal_active_) {
+  if (check_view_) {
+    engine_.RecycleLines(std::move(shown.lines));
+    view.SetLines(engine_.UnmaskedLines());
+  } else if (quick_reveal_active_) {
     // Keep showing everything; the new masked text comes back when Space is let go.
     saved_lines_ = std::move(shown.lines);
     view.SetLines(engine_.UnmaskedLines());
@@ -153,6 +158,7 @@ void PracticeController::Render(bool reselect) {
   FollowView(view, surface_.Bar);
   RebuildGutter();
   if (window_.isActiveWindow() && !panel_holds_focus_()) view.setFocus();
+  if (check_view_) return;  // the caption tells the check's progress
   window_.SetWordCount(
       ToQString(quick_reveal_active_ ? engine_.QuickRevealLabel() : shown.word_count_label));
 }
@@ -337,10 +343,22 @@ void PracticeController::ChangeFontStyle(const std::function<void()>& change) {
   if (window_.isActiveWindow() && !panel_holds_focus_()) view.setFocus();
 }
 
+// --- Typed recall check -------------------------------------------------------------------
+
+void PracticeController::ShowCheckView() {
+  EndQuickReveal();
+  surface_.View.HideReveal();
+  check_view_ = true;
+  lines_pending_ = false;
+  ShowLines(engine_.UnmaskedLines());
+}
+
+void PracticeController::EndCheckView() { check_view_ = false; }
+
 // --- Quick reveal -------------------------------------------------------------------------
 
 void PracticeController::StartQuickReveal() {
-  if (quick_reveal_active_) return;  // a held Space repeats its press
+  if (quick_reveal_active_ || check_view_) return;  // a held Space repeats its press
   quick_reveal_active_ = true;
   saved_lines_ = surface_.View.Lines();
   ShowLines(engine_.UnmaskedLines());
@@ -365,7 +383,7 @@ void PracticeController::OnPointerMoved(QPoint pos, int row, int text_x) {
 
 void PracticeController::RevealAt(int row, int text_x) {
   PracticeView& view = surface_.View;
-  if (row < 0 || text_x + PracticeView::kMargin < 0) return;
+  if (check_view_ || row < 0 || text_x + PracticeView::kMargin < 0) return;
   const WordHit hit = engine_.WordAt(static_cast<std::size_t>(row), text_x, options_.ShowLine);
   if (hit.found) {
     view.ShowReveal(row, hit.left, ToQString(hit.text));

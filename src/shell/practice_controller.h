@@ -93,15 +93,28 @@ class PracticeController : public QObject {
   void EndQuickReveal();
   bool QuickRevealActive() const { return quick_reveal_active_; }
 
+  // While a typed recall check runs the view shows the plain text for the check's
+  // marks: renders and re-wraps keep it plain, the caption is the check's, and the
+  // reveal under the pointer and the quick reveal are off. Ending it does not
+  // render; the caller does.
+  void ShowCheckView();
+  void EndCheckView();
+  bool CheckViewShown() const { return check_view_; }
+
+  // The title of the practised text.
+  const std::u16string& Title() const { return title_; }
   const PracticeEngine& Engine() const { return engine_; }
   PracticeEngine& Engine() { return engine_; }
   TForm1::PracticeSurface Surface() const { return surface_; }
   // A render gives the view the keyboard focus unless this says a panel holds it.
   void SetPanelHoldsFocus(std::function<bool()> holds) { panel_holds_focus_ = std::move(holds); }
+  bool PanelHoldsFocus() const { return panel_holds_focus_(); }
 
  signals:
   // A display option, the font style or the colours changed, by whatever means.
   void OptionsChanged();
+  // A render is about to draw a new choice of words (a new text, mode or amount).
+  void SelectionRedrawing();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +132,7 @@ class PracticeController : public QObject {
   TForm1& window_;
   TForm1::PracticeSurface surface_;
   PracticeEngine engine_;
+  std::u16string title_;
   DisplayOptions options_;
 
   bool render_suspended_ = false;
@@ -127,6 +141,7 @@ class PracticeController : public QObject {
   QPoint last_pointer_{0, 0};
   std::function<bool()> panel_holds_focus_ = [] { return false; };
 
+  bool check_view_ = false;
   bool quick_reveal_active_ = false;
   std::vector<std::u16string> saved_lines_;
 

@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "browser/collection_browser.h"
+#include "check/check_controller.h"
 #include "collation/title_collation.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_panel.h"
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
+#include "editor/text_editor.h"
 #include "options/options_panel.h"
 #include "shell/companion_window.h"
 #include "shell/hint_box.h"
@@ -79,6 +81,11 @@ void PracticeSession::SetUpPanels(TForm2& companion, TForm4& about) {
   settings_->SetCurrentItemSource([texts] { return texts->Browser()->CurrentItem(); });
   AddOptionsPanel(window_, *this, companion);
   connect(&window_, &TForm1::ExportClicked, new HtmlExportAction(window_), &HtmlExportAction::Run);
+
+  // The typed recall check; a changed text takes its scores along.
+  check_ =
+      new CheckController(window_, *practice_, *keys_, files_.Folder.Path() / "progress.sqlite");
+  connect(texts->Editor(), &TextEditor::CurrentTextChanged, check_, &CheckController::MoveHistory);
 }
 
 void PracticeSession::LoadSelectedText() {
@@ -179,6 +186,9 @@ void PracticeSession::Run(KeyCommand command) {
       break;
     case KeyCommand::FontReset:
       practice.ChangeFontSize(PracticeController::FontStep::Reset);
+      break;
+    case KeyCommand::StartCheck:
+      if (check_ != nullptr) check_->Start();
       break;
   }
 }

@@ -21,6 +21,7 @@ namespace versetta {
 class TForm1;
 class TForm2;
 class TForm4;
+class CheckController;
 class HintBox;
 class PanelHost;
 class PracticeController;
@@ -50,6 +51,7 @@ class PracticeSession : public QObject {
   PanelHost& Panels() { return *panels_; }
   const KeyRouter& Keys() const { return *keys_; }
   HintBox* Hints() const { return hint_box_; }
+  CheckController* Check() const { return check_; }
   StartupFiles& Files() { return files_; }
   const StartupFiles& Files() const { return files_; }
 
@@ -70,6 +72,7 @@ class PracticeSession : public QObject {
   PanelHost* panels_ = nullptr;             // owned by the window
   KeyRouter* keys_ = nullptr;               // owned by the window
   HintBox* hint_box_ = nullptr;             // owned by the companion, then the window
+  CheckController* check_ = nullptr;        // owned by the window
   std::unique_ptr<SettingsApplier> settings_;
   bool shown_once_ = false;
 };

@@ -199,6 +199,17 @@ void PracticeView::HideReveal() {
 
 void PracticeView::RewrapStarted() { HideReveal(); }
 
+void PracticeView::SetRowMarks(const RowMarks* marks) {
+  row_marks_ = marks;
+  RequestPaint();
+}
+
+void PracticeView::UpdateRow(int row) {
+  const PracticeLayout layout = Layout();
+  if (row < first_line_ || row >= first_line_ + layout.RowsInSight() + 1) return;
+  update(0, layout.RowTop(row), width(), LineHeight());
+}
+
 void PracticeView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     measure_ = std::make_unique<TextMeasure>(font());
@@ -282,7 +293,7 @@ void PracticeView::paintEvent(QPaintEvent* event) {
   const auto [first, last] = layout.RowsIn(area.top(), area.bottom() + 1);
   painted_rows_ = {first, last};
   for (int row = first; row < last; ++row) {
-    PaintRow(painter, lines_[static_cast<size_t>(row)], layout.RowTop(row));
+    PaintRow(painter, row, lines_[static_cast<size_t>(row)], layout.RowTop(row));
   }
 }
 
@@ -297,10 +308,13 @@ void PracticeView::PaintBackground(QPainter& painter, const QRect& area) const {
   painter.drawTiledPixmap(area, background_picture_, offset);
 }
 
-void PracticeView::PaintRow(QPainter& painter, std::u16string_view line, int top) const {
+void PracticeView::PaintRow(QPainter& painter, int row, std::u16string_view line, int top) const {
   // A digit inside a covered word takes the cover's colours like its letters,
   // so covered numbers stay hidden.
-  enum class Run { kPlain, kDigit, kCovered };
+  enum class Run { kPlain, kDigit, kCovered, kMarked };
+  std::vector<RowMark>& marks = row_mark_buffer_;
+  marks.clear();
+  if (row_marks_ != nullptr) row_marks_->MarksOn(row, marks);
   const int baseline = top + measure_->Ascent();
   const int right_edge = width();
   int x = kMargin;
@@ -308,12 +322,18 @@ void PracticeView::PaintRow(QPainter& painter, std::u16string_view line, int top
   Run kind = Run::kPlain;
   size_t run_start = 0;
   int run_x = x;
+  size_t mark = 0;      // the first mark that does not end before the unit
+  size_t run_mark = 0;  // the mark of the run being gathered
 
   const auto flush = [&](size_t end) {
     if (end <= run_start) return;
     const bool in_cover = kind == Run::kCovered;
     if (in_cover) painter.fillRect(run_x, top, x - run_x, measure_->LineHeight(), kCoverBackground);
-    painter.setPen(in_cover ? kCoverText : kind == Run::kDigit ? kDigitColor : text_color_);
+    QColor pen = in_cover ? kCoverText : kind == Run::kDigit ? kDigitColor : text_color_;
+    if (kind == Run::kMarked && marks[run_mark].text_color.isValid()) {
+      pen = marks[run_mark].text_color;
+    }
+    painter.setPen(pen);
     painter.drawText(QPoint(run_x, baseline), RawString(line.substr(run_start, end - run_start)));
   };
 
@@ -330,19 +350,38 @@ void PracticeView::PaintRow(QPainter& painter, std::u16string_view line, int top
       ++i;
       continue;
     }
-    const Run unit_kind = covered ? Run::kCovered : IsDigit(unit) ? Run::kDigit : Run::kPlain;
-    if (unit_kind != kind) {
+    while (mark < marks.size() && static_cast<size_t>(marks[mark].end) <= i) ++mark;
+    const bool marked = mark < marks.size() && static_cast<size_t>(marks[mark].begin) <= i;
+    Run unit_kind = covered ? Run::kCovered : IsDigit(unit) ? Run::kDigit : Run::kPlain;
+    if (marked) unit_kind = marks[mark].covered ? Run::kCovered : Run::kMarked;
+    if (unit_kind != kind || (marked && mark != run_mark)) {
       flush(i);
       kind = unit_kind;
       run_start = i;
       run_x = x;
     }
+    if (marked) run_mark = mark;
     const size_t units =
         IsHighSurrogate(unit) && i + 1 < line.size() && IsLowSurrogate(line[i + 1]) ? 2 : 1;
     x += units == 1 ? measure_->Advance(unit) : measure_->Width(line.substr(i, 2));
     i += units;
   }
   if (run_x < right_edge) flush(line.size());
+  if (!marks.empty()) PaintUnderlines(painter, line, top);
+}
+
+void PracticeView::PaintUnderlines(QPainter& painter, std::u16string_view line, int top) const {
+  const int thickness = std::max(2, LineHeight() / 10);
+  for (const RowMark& mark : row_mark_buffer_) {
+    if (!mark.underline.isValid()) continue;
+    const auto size = static_cast<int>(line.size());
+    const int begin = std::clamp(mark.begin, 0, size);
+    const int end = std::clamp(mark.end, begin, size);
+    const auto at = static_cast<size_t>(begin);
+    const int left = kMargin + measure_->Width(line.substr(0, at));
+    const int span = measure_->Width(line.substr(at, static_cast<size_t>(end - begin)));
+    painter.fillRect(left, top + LineHeight() - thickness, span, thickness, mark.underline);
+  }
 }
 
 }  // namespace versetta

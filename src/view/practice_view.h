@@ -17,6 +17,7 @@
 
 #include "view/practice_layout.h"
 #include "view/reveal_box.h"
+#include "view/row_marks.h"
 #include "view/scrollable_view.h"
 
 class QPainter;
@@ -103,6 +104,11 @@ class PracticeView : public QWidget, public ScrollableView {
   // Called when the re-wrap step starts.
   void RewrapStarted();
 
+  // Marks painted over the rows (nullptr: none); the view does not own them.
+  void SetRowMarks(const RowMarks* marks);
+  // Paints `row` again if it is in sight: its marks changed.
+  void UpdateRow(int row);
+
   // Rows walked by the last paint, as a half-open range.
   std::pair<int, int> PaintedRows() const { return painted_rows_; }
 
@@ -131,7 +137,8 @@ class PracticeView : public QWidget, public ScrollableView {
 
  private:
   void RequestPaint();
-  void PaintRow(QPainter& painter, std::u16string_view line, int top) const;
+  void PaintRow(QPainter& painter, int row, std::u16string_view line, int top) const;
+  void PaintUnderlines(QPainter& painter, std::u16string_view line, int top) const;
   void SetFontStyle(bool bold, bool italic);
 
   std::vector<std::u16string> lines_;
@@ -141,6 +148,8 @@ class PracticeView : public QWidget, public ScrollableView {
   QColor background_color_;
   QPixmap background_picture_;
   QPointer<RevealBox> reveal_box_;
+  const RowMarks* row_marks_ = nullptr;
+  mutable std::vector<RowMark> row_mark_buffer_;  // the marks of the row being painted
   int update_depth_ = 0;
   bool paint_pending_ = false;
   int wheel_remainder_ = 0;

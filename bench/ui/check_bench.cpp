@@ -1,0 +1,124 @@
+// One keystroke of a typed recall check on a long text against one Render(false) of
+// the same text, measured in the same run and printed as a ratio:
+//
+//   CheckKeystroke   a real key press answering the asked word, with the paint of
+//                    the rows it changed
+//   RenderNoReselect Render(false) of the real window (engine, view, scroll bar,
+//                    gutter, caption), without its paint
+//
+// The window is the real TForm1 at its designed size, offscreen, practising 50,000
+// words in "Show all", where a check asks every word.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "check/check_controller.h"
+#include "dialogs/about_box.h"
+#include "ratio_reporter.h"
+#include "shell/companion_window.h"
+#include "shell/main_window.h"
+#include "shell/practice_controller.h"
+#include "shell/practice_session.h"
+#include "view/practice_view.h"
+
+namespace {
+
+using versetta::PracticeSession;
+using versetta::TForm1;
+using versetta::TForm2;
+using versetta::TForm4;
+
+constexpr int kWords = 50000;
+
+QtMessageHandler default_handler = nullptr;
+
+void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains("does not support setting window masks")) return;
+  default_handler(type, context, text);
+}
+
+// kWords words in lines of 4 to 16 words, a blank line after every sixth.
+std::u16string LongText() {
+  static const char16_t* const kList[] = {u"It",    u"was",  u"many", u"and",     u"year",
+                                          u"ago,",  u"In",   u"a",    u"kingdom", u"by",
+                                          u"the",   u"sea,", u"That", u"maiden",  u"there",
+                                          u"lived", u"whom", u"you",  u"may",     u"know1849"};
+  std::u16string text;
+  int in_line = 0;
+  int line = 0;
+  for (int i = 0; i < kWords; ++i) {
+    text += kList[(i * 7 + i / 3) % 20];
+    if (++in_line < (line * 5) % 13 + 4 && i + 1 < kWords) {
+      text += u' ';
+      continue;
+    }
+    text += u"\r\n";
+    in_line = 0;
+    if (++line % 6 == 0) text += u"\r\n";
+  }
+  return text;
+}
+
+struct Window {
+  QTemporaryDir data;
+  TForm1 form;
+  PracticeSession session{form, data.path().toStdString()};
+  TForm2 companion;
+  TForm4 about{&form};
+
+  Window() {
+    session.SetUpPanels(companion, about);
+    form.show();
+    QApplication::processEvents();
+    session.Practice().LoadText(u"A long text", LongText());
+    session.Practice().SelectMode(versetta::MaskMode::ShowAll);
+    QApplication::processEvents();
+  }
+};
+
+std::unique_ptr<Window> the_window;
+
+void CheckKeystroke(benchmark::State& state) {
+  versetta::CheckController& check = *the_window->session.Check();
+  versetta::PracticeView& view = *the_window->form.View();
+  for (auto _ : state) {
+    if (!check.Asking()) {
+      state.PauseTiming();
+      check.Cancel();
+      check.Start();
+      QApplication::processEvents();
+      state.ResumeTiming();
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&view, &press);
+    QApplication::processEvents();
+  }
+  check.Cancel();
+}
+
+void RenderNoReselect(benchmark::State& state) {
+  for (auto _ : state) the_window->session.Practice().Render(false);
+}
+
+BENCHMARK(CheckKeystroke)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(RenderNoReselect)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  default_handler = qInstallMessageHandler(DropMaskWarnings);
+  the_window = std::make_unique<Window>();
+  std::printf("%d view lines\n", the_window->form.View()->DisplayLineCount());
+  const int status = versetta::bench::RunWithRatios(
+      argc, argv,
+      {{"CheckKeystroke/min_time:1.000", "RenderNoReselect/min_time:1.000", 0.02, true}});
+  the_window.reset();
+  return status;
+}

@@ -1,0 +1,102 @@
+// The typed recall check in the main window: T or the check picture starts it on
+// the words the view hides (every word in "Show all"), the person types the first
+// letter of each in reading order, Tab gives a word up and Escape ends the check
+// early with nothing recorded. Each answer repaints only the rows it touches. At
+// the end the result is stored in the data folder's progress store and a summary
+// shows over the text area, with this text's recent scores.
+//
+//   auto* check = new CheckController(window, practice, keys, folder / "progress.sqlite");
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/check_summary.h"
+#include "recall/recall_check.h"
+#include "shell/key_router.h"
+#include "view/row_marks.h"
+
+class QKeyEvent;
+
+namespace versetta {
+
+class PracticeController;
+class PracticeView;
+class ProgressStore;
+class TForm1;
+struct TextKey;
+
+class CheckController : public QObject, public RowMarks {
+  Q_OBJECT
+
+ public:
+  CheckController(TForm1& window, PracticeController& practice, KeyRouter& keys,
+                  std::filesystem::path store_path);
+  ~CheckController() override;
+
+  // A check of the words the view hides now.
+  void Start();
+  // A check of just these words (they lie in reading order).
+  void StartWith(std::vector<CheckWord> words);
+  // Ends a check under way without recording it, or closes the summary.
+  void Cancel();
+
+  bool Asking() const { return check_ != nullptr && state_ == State::Asking; }
+  bool SummaryShown() const { return state_ == State::Summary; }
+  const RecallCheck* Check() const { return check_.get(); }
+  CheckSummary* Summary() const { return summary_; }
+  // The history of one text moves with it when the editor changes it.
+  void MoveHistory(const TextKey& from, const TextKey& to);
+
+  // RowMarks: the asked words of a row, covered, underlined or coloured.
+  void MarksOn(int row, std::vector<RowMark>& out) const override;
+
+ signals:
+  // A check ran to its end and was recorded (or could not be).
+  void CheckFinished();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class State { Idle, Asking, Summary };
+
+  KeyRouter::Take TakeKey(const QKeyEvent& key);
+  void Answered(std::size_t index);
+  void Finish();
+  // Stores the finished check and gives this text's recent scores, this one last.
+  void Record(std::vector<CheckFigures::Score>& history);
+  TextKey KeyOfCurrentText() const;
+  void CloseSummary();
+  void PlaceSummary();
+  // Back to practice; `render` false when a render is already on its way.
+  void Leave(bool render);
+  void ShowProgress();
+  void Follow(std::size_t index);
+  void UpdateWord(std::size_t index);
+  int RowOf(std::size_t offset) const;
+  ProgressStore* Store();
+  void Tell(const std::string& message);
+
+  TForm1& window_;
+  PracticeController& practice_;
+  std::filesystem::path store_path_;
+  std::unique_ptr<ProgressStore> store_;
+  bool store_tried_ = false;
+  bool store_failure_told_ = false;
+  State state_ = State::Idle;
+  std::unique_ptr<RecallCheck> check_;
+  QElapsedTimer clock_;
+  double seconds_ = 0;
+  QPointer<CheckSummary> summary_;
+  QPointer<PracticeView> view_;  // the window's; it may go before this does
+};
+
+}  // namespace versetta
