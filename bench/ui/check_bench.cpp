@@ -1,10 +1,13 @@
 // One keystroke of a typed recall check on a long text against one Render(false) of
-// the same text, measured in the same run and printed as a ratio:
+// the same text, measured in the same run and printed as ratios, each without and
+// with the paint that follows:
 //
-//   CheckKeystroke   a real key press answering the asked word, with the paint of
-//                    the rows it changed
-//   RenderNoReselect Render(false) of the real window (engine, view, scroll bar,
-//                    gutter, caption), without its paint
+//   CheckKeystroke/0   a real key press answering the asked word: the check, the marks
+//                      of the rows it changes and the caption
+//   CheckKeystroke/1   the same and the paint of what changed (its rows, the caption)
+//   Render/0           Render(false) of the real window (engine, view, scroll bar,
+//                      gutter, caption)
+//   Render/1           the same and the paint of the view
 //
 // The window is the real TForm1 at its designed size, offscreen, practising 50,000
 // words in "Show all", where a check asks every word.
@@ -96,17 +99,20 @@ void CheckKeystroke(benchmark::State& state) {
     }
     QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(&view, &press);
-    QApplication::processEvents();
+    if (state.range(0) != 0) QApplication::processEvents();
   }
   check.Cancel();
 }
 
-void RenderNoReselect(benchmark::State& state) {
-  for (auto _ : state) the_window->session.Practice().Render(false);
+void Render(benchmark::State& state) {
+  for (auto _ : state) {
+    the_window->session.Practice().Render(false);
+    if (state.range(0) != 0) QApplication::processEvents();
+  }
 }
 
-BENCHMARK(CheckKeystroke)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(RenderNoReselect)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(CheckKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(Render)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace
 
@@ -118,7 +124,8 @@ int main(int argc, char** argv) {
   std::printf("%d view lines\n", the_window->form.View()->DisplayLineCount());
   const int status = versetta::bench::RunWithRatios(
       argc, argv,
-      {{"CheckKeystroke/min_time:1.000", "RenderNoReselect/min_time:1.000", 0.02, true}});
+      {{"CheckKeystroke/0/min_time:1.000", "Render/0/min_time:1.000", 0.02, true},
+       {"CheckKeystroke/1/min_time:1.000", "Render/1/min_time:1.000", 0.02, true}});
   the_window.reset();
   return status;
 }

@@ -247,7 +247,11 @@ void CheckSummary::ShowFigures(const CheckFigures& figures) {
   missed_list_->clear();
   const QFontMetrics words(missed_list_->font());
   const int widest = missed_list_->width() - kScrollBarWidth - 2 * kWordSpacing;
-  for (const CheckFigures::Missed& missed : figures.missed) {
+  // A long text can leave thousands of misses; the list holds the first ones, which
+  // the next check of just the missed words asks first anyway.
+  const std::size_t listed = std::min(figures.missed.size(), kMostListed);
+  for (std::size_t i = 0; i < listed; ++i) {
+    const CheckFigures::Missed& missed = figures.missed[i];
     auto* item = new QListWidgetItem(missed.word, missed_list_);
     // A word longer than a row is cut short with an ellipsis, never past the edge.
     const int width = words.horizontalAdvance(missed.word) + 2 * (kWordBorder + kWordPadding);

@@ -38,6 +38,8 @@ class CheckSummary : public QWidget {
   Q_OBJECT
 
  public:
+  // The most missed words the list shows.
+  static constexpr std::size_t kMostListed = 200;
   static constexpr QSize kSize{320, 300};
 
   explicit CheckSummary(QWidget* parent = nullptr);

@@ -229,6 +229,10 @@ void TForm1::SetupTitleBar() {
   word_count_label_->setTextFormat(Qt::PlainText);
   word_count_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   word_count_label_->setStatusTip("Number of words in the text / number of masked words");
+  // Its size is fixed to its text's (see SetWordCount), so a new caption of the same
+  // width repaints the label alone rather than laying the whole window out again.
+  word_count_label_->setFixedHeight(kTitleBarHeight);
+  word_count_label_->setFixedWidth(word_count_label_->sizeHint().width());
 
   // The export picture keeps the same inset from the left edge as the word count
   // keeps from the right.
@@ -308,7 +312,11 @@ void TForm1::SetupButtons() {
 
 void TForm1::SetTitle(const QString& title) { title_label_->setText(title); }
 
-void TForm1::SetWordCount(const QString& caption) { word_count_label_->setText(caption); }
+void TForm1::SetWordCount(const QString& caption) {
+  word_count_label_->setText(caption);
+  const int width = word_count_label_->sizeHint().width();
+  if (width != word_count_label_->width()) word_count_label_->setFixedWidth(width);
+}
 
 void TForm1::MarkMode(MaskMode mode) {
   for (std::size_t i = 0; i < mode_labels_.size(); ++i) {
