@@ -4,6 +4,7 @@
 // DIR/check.png is the window with a check under way; DIR/check_summary.png the
 // window with the summary of a check, after a week of earlier checks.
 #include <QApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
@@ -45,10 +46,14 @@ int main(int argc, char** argv) {
     record.asked = 100;
     record.right = scores[day];
     record.seconds = 120;
+    for (int missed = 0; missed < record.asked - record.right; ++missed) {
+      record.missed.push_back({static_cast<std::uint32_t>(missed + 1), "word"});
+    }
     opened.store->AddCheck(key, record);
   }
   opened.store.reset();
 
+  QCursor::setPos(0, 0);  // no hint box in the pictures
   bool ok = true;
   versetta::CheckController& check = *w.session->Check();
   versetta::PracticeView& view = *w.window.View();
