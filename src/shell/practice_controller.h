@@ -114,7 +114,7 @@ class PracticeController : public QObject {
   void RebuildGutter();
   // Runs `change` on the view's font; wraps again only when a width changed.
   void ChangeFontStyle(const std::function<void()>& change);
-  void ShowLines(std::vector<std::u16string> lines);
+  void ShowLines(ViewRows lines);
 
   TForm1& window_;
   TForm1::PracticeSurface surface_;
@@ -128,7 +128,7 @@ class PracticeController : public QObject {
   std::function<bool()> panel_holds_focus_ = [] { return false; };
 
   bool quick_reveal_active_ = false;
-  std::vector<std::u16string> saved_lines_;
+  ViewRows saved_lines_;
 
   // The code units a font style change must measure, found once per text.
   std::optional<std::vector<char16_t>> text_units_;
