@@ -9,7 +9,9 @@
 #                   own close saved (as on every later start)
 #
 # Each program prints one line after its first paint (VERSETTA_REPORT_FIRST_FRAME for
-# the program); the time is from just before the process is started to that paint.
+# the program); the time is from just before the process is started to that paint,
+# and beside it the processor time the process used by then, which a busy machine
+# disturbs less.
 # Run by hand on a quiet machine; the programs come from an optimised build:
 #
 #   cmake --preset bench-ui && cmake --build --preset bench-ui -j2 --target versetta \
@@ -74,7 +76,7 @@ xdotool mousemove --window "$window" $((WIDTH - 800 + 773)) 54 click 1
 wait "$pid"
 [[ -f "$saved/settings.dat" ]] || { echo "the program saved no settings" >&2; exit 1; }
 
-# Starts a program, waits for its report, ends it. Prints "ms kB".
+# Starts a program, waits for its report, ends it. Prints "ms kB processor-ms".
 measure() {
   local err="$work/stderr" start line pid
   : >"$err"
@@ -91,8 +93,9 @@ measure() {
   [[ -n "$line" ]] || { echo "no first frame from $1" >&2; cat "$err" >&2; exit 1; }
   awk -v start="$start" '{ for (i = 1; i <= NF; i++) {
       if ($i == "VmHWM") kb = $(i + 1);
+      if ($i == "processor") cpu = $(i + 1);
       if ($i == "at") at = $(i + 1) }
-    printf "%.1f %d\n", (at - start) * 1000, kb }' <<<"$line"
+    printf "%.1f %d %d\n", (at - start) * 1000, kb, cpu }' <<<"$line"
 }
 
 # Copies a data folder, so every run starts from the same files.
@@ -119,16 +122,18 @@ median() {  # column 1 or 2 of a file
 range() {
   sort -n -k"$2,$2" "$1" | awk -v c="$2" 'NR == 1 { lo = $c } { hi = $c } END { print lo "-" hi }'
 }
-declare -A ms kb labels
+declare -A ms kb cpu labels
 labels=([bare]="bare window" [plain]="plain text, 1 MB" [first]="versetta, first start"
   [saved]="versetta, saved settings")
-printf '%-28s %12s %14s %12s %14s\n' "" "first frame" "(range ms)" "peak MB" "(range kB)"
+printf '%-28s %12s %14s %12s %14s %14s\n' "" "first frame" "(range ms)" "peak MB" "(range kB)" \
+  "processor"
 for name in "${names[@]}"; do
   ms[$name]="$(median "$work/$name.txt" 1)"
   kb[$name]="$(median "$work/$name.txt" 2)"
-  printf '%-28s %9.0f ms %14s %9.1f MB %14s\n' "${labels[$name]}" "${ms[$name]}" \
+  cpu[$name]="$(median "$work/$name.txt" 3)"
+  printf '%-28s %9.0f ms %14s %9.1f MB %14s %11.0f ms\n' "${labels[$name]}" "${ms[$name]}" \
     "$(range "$work/$name.txt" 1)" "$(awk -v k="${kb[$name]}" 'BEGIN { print k / 1024 }')" \
-    "$(range "$work/$name.txt" 2)"
+    "$(range "$work/$name.txt" 2)" "${cpu[$name]}"
 done
 echo
 printf '%-44s %8s %8s\n' "figure" "ratio" "target"
@@ -138,6 +143,7 @@ ratio() {  # label measured baseline target
 }
 for name in first saved; do
   ratio "${labels[$name]}: start / bare window" "${ms[$name]}" "${ms[bare]}" 1.3
+  ratio "${labels[$name]}: processor / bare window" "${cpu[$name]}" "${cpu[bare]}" 1.3
   ratio "${labels[$name]}: memory / plain text" "${kb[$name]}" "${kb[plain]}" 1.0
 done
 ratio "plain text: start / bare window" "${ms[plain]}" "${ms[bare]}" 99

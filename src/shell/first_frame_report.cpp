@@ -1,5 +1,6 @@
 #include "shell/first_frame_report.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QEvent>
@@ -36,6 +37,17 @@ double StartSinceBoot() {
   return std::strtod(field.c_str(), nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Processor time used so far, user and system: less disturbed by a busy machine than
+// the time on the clock.
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 long PeakResidentKb() {
   std::ifstream file("/proc/self/status");
   std::string line;
@@ -70,8 +82,9 @@ bool FirstFrameReport::eventFilter(QObject* watched, QEvent* event) {
 
 void FirstFrameReport::Print() const {
   const double since_start = Seconds(CLOCK_BOOTTIME) - StartSinceBoot();
-  std::fprintf(stderr, "first frame: %.0f ms, VmHWM %ld kB, at %.6f\n", since_start * 1000,
-               PeakResidentKb(), Seconds(CLOCK_REALTIME));
+  std::fprintf(stderr, "first frame: %.0f ms, VmHWM %ld kB, processor %.0f ms, at %.6f\n",
+               since_start * 1000, PeakResidentKb(), ProcessorSeconds() * 1000,
+               Seconds(CLOCK_REALTIME));
   std::fflush(stderr);
 }
 

@@ -2,11 +2,11 @@
 // process took to get there and its peak resident memory by then. The start-up
 // benchmark (bench/startup) reads it from the program and from its baselines.
 //
-//   first frame: 312 ms, VmHWM 45612 kB, at 1712345678.123456
+//   first frame: 312 ms, VmHWM 45612 kB, processor 180 ms, at 1712345678.123456
 //
-// "ms" counts from the process's start as the kernel records it (in clock ticks,
-// so to 10 ms); "at" is the wall clock, for a driver that noted when it started
-// the process.
+// The first "ms" counts from the process's start as the kernel records it (in clock
+// ticks, so to 10 ms); "processor" is the user and system time used by then; "at" is
+// the wall clock, for a driver that noted when it started the process.
 #pragma once
 
 #include <QObject>
