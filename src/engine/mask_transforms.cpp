@@ -41,31 +41,30 @@ std::size_t CharacterCount(std::u16string_view word) {
 std::u16string FirstLetterTransform(std::u16string_view token, bool flagged, bool blanks,
                                     bool hide_first) {
   std::u16string out;
-  AppendFirstLetterForm(out, token, flagged, blanks, hide_first);
+  AppendFirstLetterForm(out, token, FindWord(token), flagged, blanks, hide_first);
   return out;
 }
 
 std::u16string CoverTransform(std::u16string_view token, bool flagged) {
   std::u16string out;
-  AppendCoverForm(out, token, flagged);
+  AppendCoverForm(out, token, FindWord(token), flagged);
   return out;
 }
 
 std::u16string ScrambleTransform(std::u16string_view token, bool flagged, bool whole,
                                  RandomSource& random) {
   std::u16string out;
-  AppendScrambledForm(out, token, flagged, whole, random);
+  AppendScrambledForm(out, token, FindWord(token), flagged, whole, random);
   return out;
 }
 
-void AppendFirstLetterForm(std::u16string& out, std::u16string_view token, bool flagged,
-                           bool blanks, bool hide_first) {
+void AppendFirstLetterForm(std::u16string& out, std::u16string_view token, WordSpan span,
+                           bool flagged, bool blanks, bool hide_first) {
   if (!blanks) flagged = true;
   if (!flagged) {
     out.append(token);
     return;
   }
-  const WordSpan span = FindWord(token);
   const std::u16string_view word = token.substr(span.begin, span.end - span.begin);
   out.append(token.substr(0, span.begin));
   // The first character: one unit, or two for a surrogate pair.
@@ -87,12 +86,11 @@ void AppendFirstLetterForm(std::u16string& out, std::u16string_view token, bool 
   out.append(token.substr(span.end));
 }
 
-void AppendCoverForm(std::u16string& out, std::u16string_view token, bool flagged) {
+void AppendCoverForm(std::u16string& out, std::u16string_view token, WordSpan span, bool flagged) {
   if (!flagged) {
     out.append(token);
     return;
   }
-  const WordSpan span = FindWord(token);
   out.append(token.substr(0, span.begin));
   out.push_back(kCoverMark16);
   out.append(token.substr(span.begin, span.end - span.begin));
@@ -100,12 +98,11 @@ void AppendCoverForm(std::u16string& out, std::u16string_view token, bool flagge
   out.append(token.substr(span.end));
 }
 
-void AppendScrambledForm(std::u16string& out, std::u16string_view token, bool flagged, bool whole,
-                         RandomSource& random) {
+void AppendScrambledForm(std::u16string& out, std::u16string_view token, WordSpan span,
+                         bool flagged, bool whole, RandomSource& random) {
   const std::size_t at = out.size();
   out.append(token);
   if (!flagged) return;
-  const WordSpan span = FindWord(token);
   const std::u16string_view word = token.substr(span.begin, span.end - span.begin);
   bool pairs = false;
   for (const char16_t unit : word) {

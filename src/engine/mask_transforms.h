@@ -18,6 +18,7 @@
 
 #include "engine/cover_mark.h"
 #include "engine/random_source.h"
+#include "engine/text_model.h"
 
 namespace versetta {
 
@@ -40,12 +41,13 @@ std::u16string ScrambleTransform(std::u16string_view token, bool flagged, bool w
                                  RandomSource& random);
 
 // The same three, appended to `out` (which must not hold `token`): the render writes
-// every token's form straight into the view's text.
-void AppendFirstLetterForm(std::u16string& out, std::u16string_view token, bool flagged,
-                           bool blanks, bool hide_first);
-void AppendCoverForm(std::u16string& out, std::u16string_view token, bool flagged);
-void AppendScrambledForm(std::u16string& out, std::u16string_view token, bool flagged, bool whole,
-                         RandomSource& random);
+// every token's form straight into the view's text. `word` is where the token's word
+// lies (FindWord), which the render knows from cutting the line.
+void AppendFirstLetterForm(std::u16string& out, std::u16string_view token, WordSpan word,
+                           bool flagged, bool blanks, bool hide_first);
+void AppendCoverForm(std::u16string& out, std::u16string_view token, WordSpan word, bool flagged);
+void AppendScrambledForm(std::u16string& out, std::u16string_view token, WordSpan word,
+                         bool flagged, bool whole, RandomSource& random);
 
 // Blanks the word of every token at index `amount` or beyond (amount 30 means no
 // limit: 1000) and returns how many it blanked.

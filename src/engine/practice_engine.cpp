@@ -90,10 +90,11 @@ RenderResult PracticeEngine::Render(bool reselect) {
     amount_.SetMaximum(static_cast<int>(std::min(longest, most)));
   }
 
-  // One row per line. Each token's form in this mode is written straight into the
-  // rows' one buffer and measured there while it is in the cache; the buffer is the
-  // one an earlier render's rows had, so a render of a long text allocates next to
-  // nothing.
+  // One row per line, written straight into the rows' one buffer (the memory of an
+  // earlier render's rows, so a render of a long text allocates next to nothing).
+  // Each line is cut into tokens in one pass that also adds up their widths; a token
+  // the mode shows as it stands is not copied on its own but with the run of such
+  // tokens it belongs to, so most rows take a handful of copies.
   const FirstLetterSwitches switches = SwitchesFor(mode);
   const bool first_letter_mode = IsFirstLetterMode(mode);
   const bool whole_words = mode == MaskMode::ScrambleWords;
@@ -111,33 +112,71 @@ RenderResult PracticeEngine::Render(bool reselect) {
   std::u16string& out = rows.Buffer();
   // The entries less the line breaks between the lines.
   widths_.resize(lines_.empty() ? 0 : word_count_ - (lines_.size() - 1));
-  std::size_t w = 0;
+  int* width_of = widths_.data();
   for (std::size_t row = 0; row < lines_.size(); ++row) {
-    std::size_t i = lines_[row].first_word;
-    std::size_t k = 0;
-    ForEachToken(SourceLine(row), [&](std::u16string_view token) {
-      const bool flagged = flags_[i++];
-      const std::size_t at = out.size();
-      // Only this mode's form is made; the scramble draws only in the modes
-      // that show it.
+    const LineRecord& record = lines_[row];
+    if (record.token_count == 0) {  // a line without a word shows empty
+      rows.EndRow();
+      continue;
+    }
+    const std::u16string_view line = SourceLine(row);
+    const std::size_t size = line.size();
+    std::size_t entry = record.first_word;
+    std::size_t copied = 0;  // the line is in `out` up to here
+    std::size_t begin = 0;   // the token's start
+    std::size_t pos = 0;
+    int ascii_width = 0;  // the token's width, while it is ASCII
+    bool other = false;   // the token has other units: measured whole
+    while (pos < size && IsSeparatorUnit(line[pos])) ascii_width += measure.Ascii(line[pos++]);
+    for (std::size_t k = 0; pos < size; ++k) {
+      const std::size_t word_begin = pos;
+      for (; pos < size && !IsSeparatorUnit(line[pos]); ++pos) {
+        const char16_t unit = line[pos];
+        if (unit < 128) {
+          ascii_width += measure.Ascii(unit);
+        } else {
+          other = true;
+        }
+      }
+      const std::size_t word_end = pos;
+      while (pos < size && IsSeparatorUnit(line[pos])) ascii_width += measure.Ascii(line[pos++]);
+      const std::u16string_view token = line.substr(begin, pos - begin);
+      const WordSpan word{word_begin - begin, word_end - begin};
+      const bool flagged = flags_[entry++];
+      // The run before this token, when the token is shown otherwise.
+      const auto copy_up_to_token = [&] {
+        out.append(line.substr(copied, begin - copied));
+        copied = pos;
+      };
+      // Only this mode's form is made; the scramble draws only in the modes that show it.
       if (first_letter_mode) {
-        AppendFirstLetterForm(out, token, flagged, switches.blanks, switches.hide_first);
-        widths_[w++] = measure(std::u16string_view(out).substr(at));
-        return;
-      }
-      widths_[w++] = measure(token);
-      if (mode == MaskMode::CoverText) {
-        AppendCoverForm(out, token, flagged);
-      } else if (scramble_mode) {
-        AppendScrambledForm(out, token, flagged, whole_words, *random_);
-      } else if (mode == MaskMode::Beginnings && k >= beginnings_limit) {
-        AppendFirstLetterForm(out, token, true, true, true);
-        ++beginnings_masked;
+        copy_up_to_token();
+        const std::size_t at = out.size();
+        AppendFirstLetterForm(out, token, word, flagged, switches.blanks, switches.hide_first);
+        *width_of++ = measure(std::u16string_view(out).substr(at));
       } else {
-        out.append(token);
+        *width_of++ = other ? measure(token) : ascii_width;
+        if (mode == MaskMode::CoverText) {
+          if (flagged) {
+            copy_up_to_token();
+            AppendCoverForm(out, token, word, true);
+          }
+        } else if (scramble_mode) {
+          if (flagged) {
+            copy_up_to_token();
+            AppendScrambledForm(out, token, word, true, whole_words, *random_);
+          }
+        } else if (mode == MaskMode::Beginnings && k >= beginnings_limit) {
+          copy_up_to_token();
+          AppendFirstLetterForm(out, token, word, true, true, true);
+          ++beginnings_masked;
+        }
       }
-      ++k;
-    });
+      begin = pos;
+      ascii_width = 0;
+      other = false;
+    }
+    out.append(line.substr(copied));
     rows.EndRow();
   }
   widths_current_ = true;

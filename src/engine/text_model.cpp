@@ -40,13 +40,24 @@ void WrapLine(std::u16string_view line, const CachedWidths& measure, int availab
   bool has_content = false;
   std::size_t pos = 0;
   while (pos < size) {
-    // One piece: a word (the first with the line's leading spaces) and its spaces.
+    // One piece: a word (the first with the line's leading spaces) and its spaces. The
+    // word's width is added up as it is walked; one with other than ASCII is measured.
     const std::size_t word_start = pos;
-    std::size_t word_end = pos == 0 ? first_word : pos;
-    while (word_end < size && line[word_end] != u' ') ++word_end;
+    std::size_t word_end = pos;
+    int ascii_width = 0;
+    bool other = false;
+    for (; word_end < size && (word_end < first_word || line[word_end] != u' '); ++word_end) {
+      const char16_t unit = line[word_end];
+      if (unit < 128) {
+        ascii_width += measure.Ascii(unit);
+      } else {
+        other = true;
+      }
+    }
     std::size_t spaces_end = word_end;
     while (spaces_end < size && line[spaces_end] == u' ') ++spaces_end;
-    const long long word_width = measure(line.substr(word_start, word_end - word_start));
+    const long long word_width =
+        other ? measure(line.substr(word_start, word_end - word_start)) : ascii_width;
     if (has_content && line_width + pending_spaces + word_width > available_width) {
       emit(line.substr(line_start, word_start - line_start));
       line_start = word_start;
@@ -89,8 +100,15 @@ void CutLine(std::u16string_view line, std::vector<std::u16string_view>& out) {
 }
 
 std::size_t CountTokens(std::u16string_view line) {
+  // A token for every run of word units: count the units that start one, without
+  // a branch on where the runs end.
   std::size_t count = 0;
-  ForEachToken(line, [&count](std::u16string_view) { ++count; });
+  bool after_word = false;
+  for (const char16_t unit : line) {
+    const bool word = !IsSeparatorUnit(unit);
+    count += static_cast<std::size_t>(word && !after_word);
+    after_word = word;
+  }
   return count;
 }
 

@@ -42,6 +42,10 @@ class CachedWidths {
  public:
   explicit CachedWidths(const WidthFunction& measure);
   int operator()(std::u16string_view text) const;
+  // The width of an ASCII unit (below 0x80) from the table. A text of ASCII units is
+  // as wide as their widths together; a loop that walks a text anyway adds them as it
+  // goes and measures only texts with other units.
+  int Ascii(char16_t unit) const { return ascii_[unit]; }
 
  private:
   const WidthFunction& measure_;
