@@ -100,14 +100,13 @@ void CutLine(std::u16string_view line, std::vector<std::u16string_view>& out) {
 }
 
 std::size_t CountTokens(std::u16string_view line) {
-  // A token for every run of word units: count the units that start one, without
-  // a branch on where the runs end.
-  std::size_t count = 0;
-  bool after_word = false;
-  for (const char16_t unit : line) {
-    const bool word = !IsSeparatorUnit(unit);
-    count += static_cast<std::size_t>(word && !after_word);
-    after_word = word;
+  // A token for every run of word units: count the word units that follow a
+  // separator (or start the line). Each unit is looked at with its neighbour alone,
+  // so the loop carries nothing from one unit to the next but the count.
+  if (line.empty()) return 0;
+  std::size_t count = IsSeparatorUnit(line[0]) ? 0 : 1;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    count += static_cast<std::size_t>(!IsSeparatorUnit(line[i]) & IsSeparatorUnit(line[i - 1]));
   }
   return count;
 }

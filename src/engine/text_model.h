@@ -69,8 +69,11 @@ inline constexpr auto kSeparatorUnits = [] {
 }();
 
 // A UTF-16 unit is a separator when its single-byte UTF-8 form is one; every unit
-// of 0x80 and above encodes to word bytes only.
-constexpr bool IsSeparatorUnit(char16_t unit) { return unit < 0x80 && kSeparatorUnits[unit]; }
+// of 0x80 and above encodes to word bytes only. Written without a branch: the loops
+// that cut a whole text ask it for every unit.
+constexpr bool IsSeparatorUnit(char16_t unit) {
+  return kSeparatorUnits[unit & 0x7F] & (unit < 0x80);
+}
 
 // Hands each token of one line (no line-break characters in it) to `emit`, in
 // order, as a view into `line`: a run of word units with the run of separators after
