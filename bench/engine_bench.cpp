@@ -83,7 +83,7 @@ void RenderStep(PracticeEngine& engine) { benchmark::DoNotOptimize(engine.Render
 
 void RewrapStep(PracticeEngine& engine) {
   engine.Rewrap(CodeUnitWidth, kColumns);
-  benchmark::DoNotOptimize(engine.SourceLines().data());
+  benchmark::DoNotOptimize(engine.Lines().data());
 }
 
 template <void (*Step)(PracticeEngine&)>

@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
   const int status = versetta::bench::RunWithRatios(
       argc, argv,
       {{"WindowRender/min_time:1.000", "PlainTextEditShow/min_time:1.000", 0.5, true},
-       {"WindowResize/min_time:1.000", "PlainTextEditWrap/min_time:1.000", 0.5, true}});
+       {"WindowResize/min_time:1.000", "PlainTextEditWrap/min_time:1.000", 0.35, true}});
   the_window.reset();
   return status;
 }

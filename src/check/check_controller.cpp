@@ -319,9 +319,10 @@ void CheckController::ShowProgress() {
 }
 
 int CheckController::RowOf(std::size_t offset) const {
-  const std::vector<std::size_t>& starts = practice_.Engine().RowStarts();
-  const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
-  return std::max(0, static_cast<int>(after - starts.begin()) - 1);
+  // Rows lie in the text in order; the first, empty row and the first line both start at 0.
+  const LineTable& rows = practice_.Engine().Lines();
+  const auto after = std::ranges::upper_bound(rows, offset, {}, &LineRecord::start);
+  return std::max(0, static_cast<int>(after - rows.begin()) - 1);
 }
 
 void CheckController::Follow(std::size_t index) {
@@ -345,11 +346,10 @@ void CheckController::UpdateWord(std::size_t index) {
 void CheckController::MarksOn(int row, std::vector<RowMark>& out) const {
   if (!check_ || row < 0) return;
   const PracticeEngine& engine = practice_.Engine();
-  const std::vector<std::size_t>& starts = engine.RowStarts();
   const auto at = static_cast<std::size_t>(row);
-  if (at >= starts.size()) return;
-  const std::size_t start = starts[at];
-  const std::size_t end = at + 1 < starts.size() ? starts[at + 1] : engine.SourceText().size();
+  if (at >= engine.Lines().size()) return;
+  const std::size_t start = engine.Lines()[at].start;
+  const std::size_t end = start + engine.Lines()[at].length;
   const auto [first, last] = check_->WordsIn(start, end);
   const QColor missed = MissedColor(view_->BackgroundColor());
   for (std::size_t i = first; i < last; ++i) {

@@ -1,5 +1,5 @@
-// The four masking transforms. Each takes a token (UTF-8) and
-// changes only its word; the separators around it stay.
+// The four masking transforms. Each takes a token (UTF-16, as the text model keeps
+// it) and changes only its word; the separators around it stay.
 //
 //   FirstLetterTransform(t, f, blanks, hide_first)  "kingdom " -> "k------ " / "k "
 //   CoverTransform(t, f)                           "sea,"     -> "\x03sea\x03,"
@@ -18,6 +18,7 @@
 
 #include "engine/cover_mark.h"
 #include "engine/random_source.h"
+#include "engine/text_model.h"
 
 namespace versetta {
 
@@ -27,29 +28,30 @@ inline constexpr char16_t kBlank = u'-';
 // Without blanks every token is cut to its first character, whatever f. With blanks
 // a flagged token's characters after the first (and the first too with hide_first)
 // become blanks; an unflagged one is returned unchanged.
-std::string FirstLetterTransform(std::string_view token, bool flagged, bool blanks,
-                                 bool hide_first);
+std::u16string FirstLetterTransform(std::u16string_view token, bool flagged, bool blanks,
+                                    bool hide_first);
 
 // A flagged token's word framed by cover marks.
-std::string CoverTransform(std::string_view token, bool flagged);
+std::u16string CoverTransform(std::u16string_view token, bool flagged);
 
 // A flagged token's word mixed by 15 swaps of two random positions (30 draws);
 // with `whole` false only the characters between the first and the last are
 // mixed, and words under 4 characters stay. Words with an ASCII digit never change.
-std::string ScrambleTransform(std::string_view token, bool flagged, bool whole,
-                              RandomSource& random);
+std::u16string ScrambleTransform(std::u16string_view token, bool flagged, bool whole,
+                                 RandomSource& random);
 
-// The same three, written into `out` (which must not hold `token`) so that its
-// memory is reused: the render's form, run on every token of a long text.
-void FirstLetterTransformInto(std::string& out, std::string_view token, bool flagged, bool blanks,
-                              bool hide_first);
-void CoverTransformInto(std::string& out, std::string_view token, bool flagged);
-void ScrambleTransformInto(std::string& out, std::string_view token, bool flagged, bool whole,
-                           RandomSource& random);
+// The same three, appended to `out` (which must not hold `token`): the render writes
+// every token's form straight into the view's text. `word` is where the token's word
+// lies (FindWord), which the render knows from cutting the line.
+void AppendFirstLetterForm(std::u16string& out, std::u16string_view token, WordSpan word,
+                           bool flagged, bool blanks, bool hide_first);
+void AppendCoverForm(std::u16string& out, std::u16string_view token, WordSpan word, bool flagged);
+void AppendScrambledForm(std::u16string& out, std::u16string_view token, WordSpan word,
+                         bool flagged, bool whole, RandomSource& random);
 
 // Blanks the word of every token at index `amount` or beyond (amount 30 means no
 // limit: 1000) and returns how many it blanked.
-std::size_t BeginningsTransform(std::vector<std::string>& tokens, int amount);
+std::size_t BeginningsTransform(std::vector<std::u16string>& tokens, int amount);
 // The index from which BeginningsTransform blanks a line's tokens at `amount`.
 std::size_t BeginningsLimit(int amount);
 

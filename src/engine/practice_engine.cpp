@@ -6,7 +6,6 @@
 
 #include "engine/cover_mark.h"
 #include "engine/mask_transforms.h"
-#include "storage/utf8_codec.h"
 
 namespace versetta {
 namespace {
@@ -48,24 +47,23 @@ void PracticeEngine::SetText(std::u16string text) { source_text_ = std::move(tex
 
 void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   if (measure) measure_ = std::move(measure);
-  // Each line is encoded and cut into the word list as soon as it is found, while
-  // it is in the cache, into the strings of the last re-wrap where there are some
-  // (a resize reuses them).
-  std::size_t count = 0;
-  WordListWriter words(words_);
-  row_starts_.clear();
+  // Each line is kept as its place in the text and its tokens counted as soon as it
+  // is found, while it is in the cache.
+  lines_.clear();
+  std::size_t entries = 0;
+  const char16_t* const text = source_text_.data();
   WrapTextInto(source_text_, measure_, available_width,
-               [this, &count, &words](std::u16string_view line) {
-                 row_starts_.push_back(static_cast<std::size_t>(line.data() - source_text_.data()));
-                 if (count == source_lines_.size()) source_lines_.emplace_back();
-                 std::string& target = source_lines_[count++];
-                 target.clear();
-                 AppendUtf8(target, line);
-                 words.AddLine(target);
+               [this, &entries, text](std::u16string_view line) {
+                 if (!lines_.empty()) ++entries;  // the line break before this line
+                 LineRecord& record = lines_.emplace_back();
+                 record.start = static_cast<std::size_t>(line.data() - text);
+                 record.length = line.size();
+                 record.first_word = entries;
+                 record.token_count = CountTokens(line);
+                 entries += record.token_count;
                });
-  source_lines_.resize(count);
-  words.Finish();
-  words_current_ = true;
+  word_count_ = entries;
+  widths_current_ = false;
 }
 
 RenderResult PracticeEngine::Render(bool reselect) {
@@ -74,91 +72,117 @@ RenderResult PracticeEngine::Render(bool reselect) {
   const MaskMode mode = mode_;
   rendered_mode_ = mode;
 
-  // The word list, the flags kept by index, the early range fit, the selection. The word list
-  // follows SourceLines alone, so it is rebuilt only after a re-wrap.
-  if (!words_current_) {
-    BuildWordListInto(source_lines_, words_);
-    words_current_ = true;
-  }
-  flags_.resize(words_.size(), false);
+  // The flags kept by index, the early range fit, the selection.
+  flags_.resize(word_count_, false);
   if (mode != MaskMode::Beginnings) amount_.SetMaximum(10);
   if (reselect) {
-    Select(flags_, words_.size(), mode, amount_.Position(), spread_evenly_, *random_);
+    Select(flags_, word_count_, mode, amount_.Position(), spread_evenly_, *random_);
   }
 
-  // The range fit comes before the records: it needs only the token counts of the
-  // lines, and each line's text is then made while its tokens are still in the cache.
+  // The range fit comes before the rows: it needs only the token counts of the lines.
   amount_.SetMinimum(1);
   if (mode != MaskMode::Beginnings) {
     amount_.SetMaximum(10);
   } else {
     std::size_t longest = 1;
-    std::size_t count = 0;
-    for (const WordEntry& entry : words_) {
-      count = entry.IsLineBreak() ? 0 : count + 1;
-      longest = std::max(longest, count);
-    }
+    for (const LineRecord& record : lines_) longest = std::max(longest, record.token_count);
     const auto most = static_cast<std::size_t>(std::numeric_limits<int>::max());
     amount_.SetMaximum(static_cast<int>(std::min(longest, most)));
   }
 
-  // One record per view line: the widths and where its tokens start. Each token's form in this
-  // mode is made in one shared buffer, measured and added to the line's text while it is in the
-  // cache; the records keep their widths' memory from the last render, so a render of a long text
-  // allocates next to nothing.
-  line_table_.resize(source_lines_.size());
+  // One row per line, written straight into the rows' one buffer (the memory of an
+  // earlier render's rows, so a render of a long text allocates next to nothing).
+  // Each line is cut into tokens in one pass that also adds up their widths; a token
+  // the mode shows as it stands is not copied on its own but with the run of such
+  // tokens it belongs to, so most rows take a handful of copies.
   const FirstLetterSwitches switches = SwitchesFor(mode);
   const bool first_letter_mode = IsFirstLetterMode(mode);
   const bool whole_words = mode == MaskMode::ScrambleWords;
   const bool scramble_mode = whole_words || mode == MaskMode::ScrambleInside;
   const std::size_t beginnings_limit = BeginningsLimit(amount_.Position());
   const CachedWidths measure(measure_);
-  std::string line_bytes;
-  std::string shown;
   std::size_t beginnings_masked = 0;
-  result.lines = std::move(spare_lines_);
-  spare_lines_.clear();
-  result.lines.resize(line_table_.size());
-  std::size_t i = 0;
-  for (std::size_t row = 0; row < line_table_.size(); ++row) {
-    LineRecord& record = line_table_[row];
-    record.first_word = i;
-    record.widths.clear();
-    line_bytes.clear();
-    for (std::size_t k = 0; i < words_.size() && !words_[i].IsLineBreak(); ++i, ++k) {
-      const bool flagged = flags_[i];
-      const std::string_view source = words_[i].token;
+  ViewRows& rows = result.lines;
+  rows = std::move(spare_lines_);
+  spare_lines_ = ViewRows();
+  rows.clear();
+  // The rows hold the text less its line breaks, and two cover marks per covered word.
+  rows.Reserve(source_text_.size() + (mode == MaskMode::CoverText ? 2 * FlaggedCount() : 0),
+               lines_.size());
+  std::u16string& out = rows.Buffer();
+  // The entries less the line breaks between the lines.
+  widths_.resize(lines_.empty() ? 0 : word_count_ - (lines_.size() - 1));
+  int* width_of = widths_.data();
+  for (std::size_t row = 0; row < lines_.size(); ++row) {
+    const LineRecord& record = lines_[row];
+    if (record.token_count == 0) {  // a line without a word shows empty
+      rows.EndRow();
+      continue;
+    }
+    const std::u16string_view line = SourceLine(row);
+    const std::size_t size = line.size();
+    std::size_t entry = record.first_word;
+    std::size_t copied = 0;  // the line is in `out` up to here
+    std::size_t begin = 0;   // the token's start
+    std::size_t pos = 0;
+    int ascii_width = 0;  // the token's width, while it is ASCII
+    bool other = false;   // the token has other units: measured whole
+    while (pos < size && IsSeparatorUnit(line[pos])) ascii_width += measure.Ascii(line[pos++]);
+    for (std::size_t k = 0; pos < size; ++k) {
+      const std::size_t word_begin = pos;
+      for (; pos < size && !IsSeparatorUnit(line[pos]); ++pos) {
+        const char16_t unit = line[pos];
+        if (unit < 128) {
+          ascii_width += measure.Ascii(unit);
+        } else {
+          other = true;
+        }
+      }
+      const std::size_t word_end = pos;
+      while (pos < size && IsSeparatorUnit(line[pos])) ascii_width += measure.Ascii(line[pos++]);
+      const std::u16string_view token = line.substr(begin, pos - begin);
+      const WordSpan word{word_begin - begin, word_end - begin};
+      const bool flagged = flags_[entry++];
+      // The run before this token, when the token is shown otherwise.
+      const auto copy_up_to_token = [&] {
+        out.append(line.substr(copied, begin - copied));
+        copied = pos;
+      };
       // Only this mode's form is made; the scramble draws only in the modes that show it.
       if (first_letter_mode) {
-        FirstLetterTransformInto(shown, source, flagged, switches.blanks, switches.hide_first);
-        record.widths.push_back(measure(shown));
-        line_bytes += shown;
-        continue;
-      }
-      record.widths.push_back(measure(source));
-      if (mode == MaskMode::CoverText) {
-        CoverTransformInto(shown, source, flagged);
-        line_bytes += shown;
-      } else if (scramble_mode) {
-        ScrambleTransformInto(shown, source, flagged, whole_words, *random_);
-        line_bytes += shown;
-      } else if (mode == MaskMode::Beginnings && k >= beginnings_limit) {
-        FirstLetterTransformInto(shown, source, true, true, true);
-        line_bytes += shown;
-        ++beginnings_masked;
+        copy_up_to_token();
+        const std::size_t at = out.size();
+        AppendFirstLetterForm(out, token, word, flagged, switches.blanks, switches.hide_first);
+        *width_of++ = measure(std::u16string_view(out).substr(at));
       } else {
-        line_bytes += source;
+        *width_of++ = other ? measure(token) : ascii_width;
+        if (mode == MaskMode::CoverText) {
+          if (flagged) {
+            copy_up_to_token();
+            AppendCoverForm(out, token, word, true);
+          }
+        } else if (scramble_mode) {
+          if (flagged) {
+            copy_up_to_token();
+            AppendScrambledForm(out, token, word, true, whole_words, *random_);
+          }
+        } else if (mode == MaskMode::Beginnings && k >= beginnings_limit) {
+          copy_up_to_token();
+          AppendFirstLetterForm(out, token, word, true, true, true);
+          ++beginnings_masked;
+        }
       }
+      begin = pos;
+      ascii_width = 0;
+      other = false;
     }
-    ++i;  // the line break
-    // The tokens are whole UTF-8 sequences, so the line converts in one piece.
-    std::u16string& text = result.lines[row];
-    text.clear();
-    AppendUtf16(text, line_bytes);
+    out.append(line.substr(copied));
+    rows.EndRow();
   }
+  widths_current_ = true;
 
   // The word count.
-  result.total = words_.size();
+  result.total = word_count_;
   switch (mode) {
     case MaskMode::ShowAll:
       result.masked = 0;
@@ -181,60 +205,92 @@ RenderResult PracticeEngine::Render(bool reselect) {
   return result;
 }
 
+std::u16string_view PracticeEngine::SourceLine(std::size_t row) const {
+  if (row >= lines_.size()) return {};
+  return std::u16string_view(source_text_).substr(lines_[row].start, lines_[row].length);
+}
+
+std::size_t PracticeEngine::RowOfEntry(std::size_t entry) const {
+  // The last row whose first entry is at or before `entry`.
+  const auto after = std::upper_bound(
+      lines_.begin(), lines_.end(), entry,
+      [](std::size_t e, const LineRecord& record) { return e < record.first_word; });
+  return after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
+}
+
+bool PracticeEngine::IsLineBreak(std::size_t entry) const {
+  if (entry >= word_count_) return false;
+  const LineRecord& record = lines_[RowOfEntry(entry)];
+  return entry >= record.first_word + record.token_count;
+}
+
+std::u16string_view PracticeEngine::Token(std::size_t entry) const {
+  if (entry >= word_count_) return {};
+  const std::size_t row = RowOfEntry(entry);
+  const std::size_t k = entry - lines_[row].first_word;
+  std::u16string_view found;
+  std::size_t index = 0;
+  ForEachToken(SourceLine(row), [&](std::u16string_view token) {
+    if (index++ == k) found = token;
+  });
+  return found;
+}
+
+std::span<const int> PracticeEngine::Widths(std::size_t row) const {
+  if (row >= lines_.size() || !widths_current_) return {};
+  // Tokens before the row: its first entry less the line breaks before it.
+  const LineRecord& record = lines_[row];
+  return std::span<const int>(widths_).subspan(record.first_word - row, record.token_count);
+}
+
 WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
   WordHit hit;
   if (whole_line) x = 0;
-  if (row >= line_table_.size()) return hit;
-  const LineRecord& record = line_table_[row];
+  const std::span<const int> widths = Widths(row);
   long long total = 0;
-  for (const int width : record.widths) total += width;
+  for (const int width : widths) total += width;
   if (x < 0 || x >= total) return hit;
   std::size_t j = 0;
   long long left = 0;
-  long long sum = record.widths.empty() ? 0 : record.widths[0];
-  while (sum < x && j + 1 < record.widths.size()) {
+  long long sum = widths[0];
+  while (sum < x && j + 1 < widths.size()) {
     left = sum;
     ++j;
-    sum += record.widths[j];
+    sum += widths[j];
   }
   hit.found = true;
   if (whole_line) {
-    hit.text =
-        row < source_lines_.size() ? Utf8Codec::Decode(source_lines_[row]) : std::u16string();
+    hit.text = std::u16string(SourceLine(row));
     hit.left = 0;
     hit.width = static_cast<int>(total);
     return hit;
   }
-  // The token as the source has it (a cover mark is a format code, so the covered
-  // form gives the same text).
-  std::string text;
-  const std::size_t word = record.first_word + j;
-  if (word < words_.size()) {
-    for (const char c : words_[word].token) {
-      if (!IsFormatCode(c)) text.push_back(c);
-    }
+  // The token as the source has it, less any formatting codes the text holds.
+  std::u16string text;
+  for (const char16_t c : Token(lines_[row].first_word + j)) {
+    if (!IsFormatCode(c)) text.push_back(c);
   }
   if (j > 0 && !IsFirstLetterMode(rendered_mode_)) {
     const WordSpan span = FindWord(text);
     text = text.substr(span.begin, span.end - span.begin);
   }
-  hit.text = Utf8Codec::Decode(text);
+  hit.text = std::move(text);
   hit.left = static_cast<int>(left);
-  hit.width = record.widths[j];
+  hit.width = widths[j];
   return hit;
 }
 
-std::u16string PracticeEngine::QuickRevealLabel() const { return Caption(words_.size(), 0); }
+std::u16string PracticeEngine::QuickRevealLabel() const { return Caption(word_count_, 0); }
 
-std::vector<std::u16string> PracticeEngine::UnmaskedLines() const {
-  std::vector<std::u16string> lines;
-  lines.reserve(source_lines_.size());
-  for (const auto& line : source_lines_) lines.push_back(Utf8Codec::Decode(line));
-  return lines;
+ViewRows PracticeEngine::UnmaskedLines() const {
+  ViewRows rows;
+  rows.Reserve(source_text_.size(), lines_.size());
+  for (std::size_t row = 0; row < lines_.size(); ++row) rows.AddRow(SourceLine(row));
+  return rows;
 }
 
 std::size_t PracticeEngine::TokenCount(std::size_t row) const {
-  return row < line_table_.size() ? line_table_[row].TokenCount() : 0;
+  return row < lines_.size() ? lines_[row].token_count : 0;
 }
 
 std::size_t PracticeEngine::FlaggedCount() const {

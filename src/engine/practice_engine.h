@@ -1,6 +1,8 @@
 // PracticeEngine: the practice engine and the reveal's word lookup, without
 // widgets. It owns SourceText, SourceLines, WordList, MaskFlags,
-// LineTable, the MaskMode, the Amount and SpreadEvenly.
+// LineTable, the MaskMode, the Amount and SpreadEvenly. The text is held once:
+// SourceLines, the WordList and the LineTable are positions in SourceText (see
+// text_model.h), and the widths one number per token.
 //
 // How the window drives it:
 //
@@ -29,7 +31,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +41,7 @@
 #include "engine/random_source.h"
 #include "engine/selection.h"
 #include "engine/text_model.h"
+#include "engine/view_rows.h"
 
 namespace versetta {
 
@@ -45,7 +50,7 @@ namespace versetta {
 int CodeUnitWidth(std::u16string_view text);
 
 struct RenderResult {
-  std::vector<std::u16string> lines;  // the view's rows, cover marks included
+  ViewRows lines;                     // the view's rows, cover marks included
   std::u16string word_count_label;    // WordCountLabel, e.g. u"57/12 "
   std::size_t total = 0;              // WordList entries, line breaks included
   std::size_t masked = 0;             // the number after the slash
@@ -71,8 +76,8 @@ class PracticeEngine {
   void SetText(std::u16string text);
 
   // Rebuilds SourceLines: the view's CR LF + SourceText, broken at
-  // `available_width` pixels (kNoWrap: never) as WrapText says, and the WordList of
-  // those lines. An empty `measure` keeps the one handed over last.
+  // `available_width` pixels (kNoWrap: never) as WrapText says, and with them the
+  // WordList's entries. An empty `measure` keeps the one handed over last.
   void Rewrap(WidthFunction measure, int available_width);
 
   void SetMode(MaskMode mode) { mode_ = mode; }
@@ -82,19 +87,20 @@ class PracticeEngine {
   // Restoring the saved "trackmax"; true when the position moved.
   bool SetAmountMaximum(int maximum) { return amount_.SetMaximum(maximum); }
 
-  // Render(Reselect) (RenderSuspended is the caller's): rebuilds the
-  // WordList, resizes MaskFlags, fits the amount range, draws a selection when
-  // asked, fills the LineTable and returns what the view shows.
+  // Render(Reselect) (RenderSuspended is the caller's): resizes MaskFlags to the
+  // WordList, fits the amount range, draws a selection when asked, measures every
+  // token as the mode shows it and returns what the view shows.
   RenderResult Render(bool reselect);
 
-  // Hands back the lines of an earlier render once they are no longer shown: the
-  // next render writes its lines into their memory instead of allocating new ones.
-  void RecycleLines(std::vector<std::u16string> lines) { spare_lines_ = std::move(lines); }
+  // Hands back the rows of an earlier render once they are no longer shown: the
+  // next render writes its rows into their memory instead of allocating new.
+  void RecycleLines(ViewRows lines) { spare_lines_ = std::move(lines); }
 
   // WordAt from the last render's widths. `row` is the LineTable index
   // (first visible line + y / line height); `x` is in the text's coordinates (the
   // view's x less its left margin of 10). Not found: left of the text, right of the
-  // row's last token, on a row without tokens or past the last row.
+  // row's last token, on a row without tokens, past the last row, or before the
+  // first render after a re-wrap.
   WordHit WordAt(std::size_t row, int x, bool whole_line) const;
 
   // The caption of the last render, and the one shown during a quick reveal.
@@ -102,39 +108,50 @@ class PracticeEngine {
   // SourceText: the practised text as it was handed over.
   const std::u16string& SourceText() const { return source_text_; }
   std::u16string QuickRevealLabel() const;
-  // SourceLines as UTF-16: the unmasked text the quick reveal shows.
-  std::vector<std::u16string> UnmaskedLines() const;
+  // SourceLines as the view's rows: the unmasked text the quick reveal shows.
+  ViewRows UnmaskedLines() const;
 
   MaskMode Mode() const { return mode_; }
   bool SpreadEvenly() const { return spread_evenly_; }
   const Amount& GetAmount() const { return amount_; }
-  const std::vector<std::string>& SourceLines() const { return source_lines_; }
-  // Where each display line starts in SourceText, in UTF-16 units; the first, empty
-  // line starts at 0. A place in the text keeps its meaning through a re-wrap.
-  const std::vector<std::size_t>& RowStarts() const { return row_starts_; }
-  const WordList& Words() const { return words_; }
+
+  // SourceLines: line `row` of the last re-wrap, a view into SourceText.
+  std::size_t SourceLineCount() const { return lines_.size(); }
+  std::u16string_view SourceLine(std::size_t row) const;
+  // The WordList: entries, line breaks included; whether entry `entry` is a line
+  // break; the token of a token entry (a view into SourceText, empty for a line break).
+  std::size_t WordCount() const { return word_count_; }
+  bool IsLineBreak(std::size_t entry) const;
+  std::u16string_view Token(std::size_t entry) const;
+
   const MaskFlags& Flags() const { return flags_; }
-  const LineTable& Lines() const { return line_table_; }
+  // The LineTable: one record per line of SourceLines.
+  const LineTable& Lines() const { return lines_; }
+  // The widths of row `row`'s tokens as the last render's mode shows them (empty
+  // past the last row or before the first render after a re-wrap).
+  std::span<const int> Widths(std::size_t row) const;
   // Tokens on view row `row` (0 past the last row): the font keys' top word.
   std::size_t TokenCount(std::size_t row) const;
   std::size_t FlaggedCount() const;
 
  private:
+  // The row holding entry `entry`, as a token or as the line break after it.
+  std::size_t RowOfEntry(std::size_t entry) const;
+
   RandomSource* random_;
   WidthFunction measure_;
   std::u16string source_text_;
-  std::vector<std::string> source_lines_;
-  std::vector<std::size_t> row_starts_;
-  WordList words_;
-  bool words_current_ = false;  // words_ is the list of source_lines_ as they stand
+  LineTable lines_;             // SourceLines and the WordList, as positions
+  std::size_t word_count_ = 0;  // WordList entries
   MaskFlags flags_;
-  LineTable line_table_;
+  std::vector<int> widths_;      // every token's width, in WordList order
+  bool widths_current_ = false;  // widths_ belong to lines_ as they stand
   MaskMode mode_ = MaskMode::ShowAll;
   MaskMode rendered_mode_ = MaskMode::ShowAll;
   bool spread_evenly_ = false;
   Amount amount_;
   std::u16string word_count_label_;
-  std::vector<std::u16string> spare_lines_;
+  ViewRows spare_lines_;
 };
 
 }  // namespace versetta

@@ -1,7 +1,5 @@
 #include "engine/text_model.h"
 
-#include <array>
-
 #include "storage/utf8_codec.h"
 
 namespace versetta {
@@ -20,34 +18,7 @@ int CachedWidths::operator()(std::u16string_view text) const {
   return width;
 }
 
-int CachedWidths::operator()(std::string_view utf8) const {
-  int width = 0;
-  for (const char byte : utf8) {
-    const auto b = static_cast<unsigned char>(byte);
-    if (b >= 128) {
-      std::u16string units;
-      AppendUtf16(units, utf8);
-      return measure_(units);
-    }
-    width += ascii_[b];
-  }
-  return width;
-}
-
 namespace {
-
-// IsSeparator for every byte, made at compile time: one load instead of five
-// range tests in the loops that cut every token of a text.
-constexpr auto kSeparators = [] {
-  std::array<bool, 256> table{};
-  for (int byte = 0; byte < 256; ++byte)
-    table[byte] = IsSeparator(static_cast<unsigned char>(byte));
-  return table;
-}();
-
-bool IsSeparatorAt(std::string_view text, std::size_t i) {
-  return kSeparators[static_cast<unsigned char>(text[i])];
-}
 
 // Breaks one line (no line-break characters) at `available_width`.
 using Emit = std::function<void(std::u16string_view)>;
@@ -69,13 +40,24 @@ void WrapLine(std::u16string_view line, const CachedWidths& measure, int availab
   bool has_content = false;
   std::size_t pos = 0;
   while (pos < size) {
-    // One piece: a word (the first with the line's leading spaces) and its spaces.
+    // One piece: a word (the first with the line's leading spaces) and its spaces. The
+    // word's width is added up as it is walked; one with other than ASCII is measured.
     const std::size_t word_start = pos;
-    std::size_t word_end = pos == 0 ? first_word : pos;
-    while (word_end < size && line[word_end] != u' ') ++word_end;
+    std::size_t word_end = pos;
+    int ascii_width = 0;
+    bool other = false;
+    for (; word_end < size && (word_end < first_word || line[word_end] != u' '); ++word_end) {
+      const char16_t unit = line[word_end];
+      if (unit < 128) {
+        ascii_width += measure.Ascii(unit);
+      } else {
+        other = true;
+      }
+    }
     std::size_t spaces_end = word_end;
     while (spaces_end < size && line[spaces_end] == u' ') ++spaces_end;
-    const long long word_width = measure(line.substr(word_start, word_end - word_start));
+    const long long word_width =
+        other ? measure(line.substr(word_start, word_end - word_start)) : ascii_width;
     if (has_content && line_width + pending_spaces + word_width > available_width) {
       emit(line.substr(line_start, word_start - line_start));
       line_start = word_start;
@@ -111,65 +93,30 @@ void WrapLine(std::u16string_view line, const CachedWidths& measure, int availab
   emit(line.substr(line_start));
 }
 
-// Hands each token of one line to `emit`, as CutLine describes them.
-template <class Emit>
-void ForEachToken(std::string_view line, Emit&& emit) {
-  const std::size_t size = line.size();
-  std::size_t pos = 0;
-  while (pos < size && IsSeparatorAt(line, pos)) ++pos;  // leading separators
-  bool first = true;
-  while (pos < size) {
-    const std::size_t start = first ? 0 : pos;
-    while (pos < size && !IsSeparatorAt(line, pos)) ++pos;
-    while (pos < size && IsSeparatorAt(line, pos)) ++pos;
-    emit(line.substr(start, pos - start));
-    first = false;
-  }
-}
-
 }  // namespace
 
-void CutLine(std::string_view line, std::vector<std::string>& out) {
-  ForEachToken(line, [&out](std::string_view token) { out.emplace_back(token); });
+void CutLine(std::u16string_view line, std::vector<std::u16string_view>& out) {
+  ForEachToken(line, [&out](std::u16string_view token) { out.push_back(token); });
 }
 
-WordSpan FindWord(std::string_view token) {
-  WordSpan span;
-  while (span.begin < token.size() && IsSeparatorAt(token, span.begin)) ++span.begin;
-  span.end = span.begin;
-  while (span.end < token.size() && !IsSeparatorAt(token, span.end)) ++span.end;
-  return span;
-}
-
-WordList BuildWordList(const std::vector<std::string>& lines) {
-  WordList list;
-  BuildWordListInto(lines, list);
-  return list;
-}
-
-void BuildWordListInto(const std::vector<std::string>& lines, WordList& list) {
-  WordListWriter writer(list);
-  for (const auto& line : lines) writer.AddLine(line);
-  writer.Finish();
-}
-
-WordEntry& WordListWriter::Next() {
-  if (count_ == list_.size()) list_.emplace_back();
-  return list_[count_++];
-}
-
-void WordListWriter::AddLine(std::string_view line) {
-  if (!first_line_) {
-    WordEntry& entry = Next();
-    entry.kind = WordEntry::Kind::LineBreak;
-    entry.token.clear();
+std::size_t CountTokens(std::u16string_view line) {
+  // A token for every run of word units: count the word units that follow a
+  // separator (or start the line). Each unit is looked at with its neighbour alone,
+  // so the loop carries nothing from one unit to the next but the count.
+  if (line.empty()) return 0;
+  std::size_t count = IsSeparatorUnit(line[0]) ? 0 : 1;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    count += static_cast<std::size_t>(!IsSeparatorUnit(line[i]) & IsSeparatorUnit(line[i - 1]));
   }
-  first_line_ = false;
-  ForEachToken(line, [this](std::string_view token) {
-    WordEntry& entry = Next();
-    entry.kind = WordEntry::Kind::Token;
-    entry.token.assign(token);
-  });
+  return count;
+}
+
+WordSpan FindWord(std::u16string_view token) {
+  WordSpan span;
+  while (span.begin < token.size() && IsSeparatorUnit(token[span.begin])) ++span.begin;
+  span.end = span.begin;
+  while (span.end < token.size() && !IsSeparatorUnit(token[span.end])) ++span.end;
+  return span;
 }
 
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,

@@ -1,19 +1,28 @@
-// The text model: separators, tokens, the word list, the line table,
-// and the re-wrap step's line breaking.
+// The text model: separators, tokens, the display lines, and the re-wrap step's
+// line breaking.
 //
 //   IsSeparator(byte)           SeparatorSet: 1-38, 40-47, 58-64, 91-95, 123-126
-//   CutLine(line, out)          appends the line's tokens (UTF-8) to `out`
-//   FindWord(token)             where the token's word (its run of word bytes) lies
-//   BuildWordList(lines)        the WordList of SourceLines
+//   IsSeparatorUnit(unit)       the same class for a UTF-16 unit
+//   ForEachToken(line, emit)    hands each token of a line to `emit`
+//   CutLine(line, out)          appends the line's tokens to `out`
+//   FindWord(token)             where the token's word (its run of word units) lies
 //   WrapText(text, measure, w)  the display lines of a text: the view's leading empty
 //                               line, then every line broken greedily at spaces
 //
-// Strings are UTF-8 made by Utf8Codec (each UTF-16 unit encoded on its own) and
-// classes are tested byte by byte, so every non-ASCII byte is a word byte.
-// A WordList entry is a token or a line break, told apart by its kind: a line that
-// reads "#return#" is a word like any other.
+// The model works on the UTF-16 text as it was handed over. Each unit is classed as
+// its own UTF-8 form would be: a unit below 0x80 is the byte it encodes to, and
+// every other unit encodes to bytes of 0x80 and above only, so it is a word
+// character. Tokens, words and lines are therefore the same as on the UTF-8 bytes,
+// without converting the text.
+//
+// The WordList is kept as positions: a line record says where its display line lies
+// in the text and which WordList entries its tokens are; the tokens are cut from the
+// line again whenever they are wanted. A line-break entry stands between every two
+// lines, so entry indexes follow from the records alone, and a token reading
+// "#return#" is a word like any other.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -33,7 +42,10 @@ class CachedWidths {
  public:
   explicit CachedWidths(const WidthFunction& measure);
   int operator()(std::u16string_view text) const;
-  int operator()(std::string_view utf8) const;
+  // The width of an ASCII unit (below 0x80) from the table. A text of ASCII units is
+  // as wide as their widths together; a loop that walks a text anyway adds them as it
+  // goes and measures only texts with other units.
+  int Ascii(char16_t unit) const { return ascii_[unit]; }
 
  private:
   const WidthFunction& measure_;
@@ -48,72 +60,67 @@ constexpr bool IsSeparator(unsigned char byte) {
          (byte >= 91 && byte <= 95) || (byte >= 123 && byte <= 126);
 }
 
+// IsSeparator of every ASCII unit, made at compile time: one load instead of five
+// range tests in the loops that cut every token of a text.
+inline constexpr auto kSeparatorUnits = [] {
+  std::array<bool, 128> table{};
+  for (unsigned char unit = 0; unit < 128; ++unit) table[unit] = IsSeparator(unit);
+  return table;
+}();
+
 // A UTF-16 unit is a separator when its single-byte UTF-8 form is one; every unit
-// of 0x80 and above encodes to word bytes only.
+// of 0x80 and above encodes to word bytes only. Written without a branch: the loops
+// that cut a whole text ask it for every unit.
 constexpr bool IsSeparatorUnit(char16_t unit) {
-  return unit < 0x80 && IsSeparator(static_cast<unsigned char>(unit));
+  return kSeparatorUnits[unit & 0x7F] & (unit < 0x80);
 }
 
-// Appends the tokens of one line (no line-break characters in it) to `out`: each a
-// run of word bytes with the run of separators after it, the first also carrying
-// the separators the line begins with. A line without a word byte gives nothing.
-void CutLine(std::string_view line, std::vector<std::string>& out);
+// Hands each token of one line (no line-break characters in it) to `emit`, in
+// order, as a view into `line`: a run of word units with the run of separators after
+// it, the first also carrying the separators the line begins with. A line without
+// a word unit gives nothing.
+template <class Emit>
+void ForEachToken(std::u16string_view line, Emit&& emit) {
+  const std::size_t size = line.size();
+  std::size_t pos = 0;
+  while (pos < size && IsSeparatorUnit(line[pos])) ++pos;  // leading separators
+  std::size_t start = 0;
+  while (pos < size) {
+    while (pos < size && !IsSeparatorUnit(line[pos])) ++pos;
+    while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
+    emit(line.substr(start, pos - start));
+    start = pos;
+  }
+}
 
-// The word of a token: [begin, end) of its one run of word bytes.
+// Appends the tokens of one line to `out` (views into `line`).
+void CutLine(std::u16string_view line, std::vector<std::u16string_view>& out);
+// The number of tokens of one line.
+std::size_t CountTokens(std::u16string_view line);
+
+// The word of a token: [begin, end) of its one run of word units.
 struct WordSpan {
   std::size_t begin = 0;
   std::size_t end = 0;
 };
-WordSpan FindWord(std::string_view token);
-
-struct WordEntry {
-  enum class Kind : unsigned char { Token, LineBreak };
-  Kind kind = Kind::Token;
-  std::string token;  // empty for a line break
-
-  bool IsLineBreak() const { return kind == Kind::LineBreak; }
-};
+WordSpan FindWord(std::u16string_view token);
 
 // The text a line-break entry stands for ("#return#"); for display only,
 // never compared.
-inline constexpr std::string_view kLineBreakText = "#return#";
+inline constexpr std::u16string_view kLineBreakText = u"#return#";
 
-using WordList = std::vector<WordEntry>;
 using MaskFlags = std::vector<bool>;
 
-// Every line's tokens, with a line-break entry after every line but the last.
-WordList BuildWordList(const std::vector<std::string>& lines);
-// The same into `list`, whose entries and strings are reused: a render rebuilds
-// the list of a long text without allocating.
-void BuildWordListInto(const std::vector<std::string>& lines, WordList& list);
-
-// Builds a WordList line by line, as BuildWordList does, over the entries of an
-// earlier list: the re-wrap cuts each line into tokens while it is in the cache.
-class WordListWriter {
- public:
-  explicit WordListWriter(WordList& list) : list_(list) {}
-  // Adds a line-break entry (from the second line on), then the line's tokens.
-  void AddLine(std::string_view line);
-  // Drops the entries of the earlier list that were not written over.
-  void Finish() { list_.resize(count_); }
-
- private:
-  WordEntry& Next();
-
-  WordList& list_;
-  std::size_t count_ = 0;
-  bool first_line_ = true;
-};
-
-// One LineTable record: the widths of the tokens of one view line, as the mode of
-// the last render shows them, and where the line's tokens start in the WordList.
-// The masked forms are not kept: a render makes each token's form, measures it and
-// adds it to the line's text, so a long text holds each token once.
+// One display line (a line of SourceLines and its LineTable record): where it lies
+// in SourceText, and its tokens' WordList entries, first_word onwards. The widths
+// of its tokens, as the last render's mode shows them, are the engine's.
 struct LineRecord {
-  std::vector<int> widths;     // pixels, as the mode shows the token
-  std::size_t first_word = 0;  // WordList index of the line's first token
+  std::size_t start = 0;        // in SourceText, UTF-16 units
+  std::size_t length = 0;       // UTF-16 units, no line break
+  std::size_t first_word = 0;   // WordList index of the line's first token
+  std::size_t token_count = 0;  // tokens on the line
 
-  std::size_t TokenCount() const { return widths.size(); }
+  std::size_t TokenCount() const { return token_count; }
 };
 using LineTable = std::vector<LineRecord>;
 

@@ -102,7 +102,7 @@ std::string HtmlColor(Rgb colour) {
   return out;
 }
 
-std::u16string HtmlDocument(const std::vector<std::u16string>& lines, const HtmlViewStyle& style) {
+std::u16string HtmlDocument(const ViewRows& lines, const HtmlViewStyle& style) {
   std::u16string out;
   Append(out, "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">\r\n");
   Append(out, "<HTML>\r\n<HEAD>\r\n<TITLE>PlusToHtml view</TITLe>\r\n</HEAD>\r\n");
@@ -129,7 +129,7 @@ std::u16string HtmlDocument(const std::vector<std::u16string>& lines, const Html
   if (lines.empty()) {
     body.Line(u"");
   } else {
-    for (const auto& line : lines) body.Line(line);
+    for (const std::u16string_view line : lines) body.Line(line);
   }
   body.CloseAll();
   Append(out, "\r\n</DIV>\r\n</BODY>\r\n</HTML>\r\n");
@@ -159,7 +159,7 @@ std::string HtmlFileBytes(std::u16string_view document) {
   return out;
 }
 
-std::string ExportHtml(const std::vector<std::u16string>& lines, const HtmlViewStyle& style) {
+std::string ExportHtml(const ViewRows& lines, const HtmlViewStyle& style) {
   return HtmlFileBytes(HtmlDocument(lines, style));
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/color_code.h"
+#include "engine/view_rows.h"
 
 namespace versetta {
 
@@ -36,10 +37,10 @@ struct HtmlViewStyle {
 
 // The generator's document, lines joined by CR LF. No lines counts as one empty
 // line (an empty view).
-std::u16string HtmlDocument(const std::vector<std::u16string>& lines, const HtmlViewStyle& style);
+std::u16string HtmlDocument(const ViewRows& lines, const HtmlViewStyle& style);
 
 std::string HtmlFileBytes(std::u16string_view document);
 
-std::string ExportHtml(const std::vector<std::u16string>& lines, const HtmlViewStyle& style);
+std::string ExportHtml(const ViewRows& lines, const HtmlViewStyle& style);
 
 }  // namespace versetta

@@ -8,17 +8,7 @@
 namespace versetta {
 namespace {
 
-// The UTF-16 length of a piece of a token: each unit is encoded on its own, so every
-// byte that is not a continuation byte starts one unit.
-std::size_t Utf16Length(std::string_view utf8) {
-  std::size_t units = 0;
-  for (const char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++units;
-  }
-  return units;
-}
-
-bool IsHidden(const PracticeEngine& engine, std::size_t word, std::size_t index_in_row,
+bool IsHidden(const PracticeEngine& engine, std::size_t entry, std::size_t index_in_row,
               std::size_t beginnings_limit) {
   switch (engine.Mode()) {
     case MaskMode::ShowAll:
@@ -27,7 +17,7 @@ bool IsHidden(const PracticeEngine& engine, std::size_t word, std::size_t index_
     case MaskMode::Beginnings:
       return index_in_row >= beginnings_limit;
     default:
-      return word < engine.Flags().size() && engine.Flags()[word];
+      return entry < engine.Flags().size() && engine.Flags()[entry];
   }
 }
 
@@ -35,26 +25,18 @@ bool IsHidden(const PracticeEngine& engine, std::size_t word, std::size_t index_
 
 std::vector<HiddenWord> HiddenWords(const PracticeEngine& engine) {
   std::vector<HiddenWord> hidden;
-  const LineTable& rows = engine.Lines();
-  const WordList& words = engine.Words();
-  const std::vector<std::size_t>& starts = engine.RowStarts();
+  const char16_t* const text = engine.SourceText().data();
   const std::size_t beginnings_limit = BeginningsLimit(engine.GetAmount().Position());
   std::uint32_t number = 0;
-  for (std::size_t row = 0; row < rows.size() && row < starts.size(); ++row) {
-    std::size_t at = starts[row];
-    const LineRecord& record = rows[row];
+  for (const LineRecord& record : engine.Lines()) {
     for (std::size_t k = 0; k < record.TokenCount(); ++k) {
-      const std::size_t index = record.first_word + k;
-      if (index >= words.size()) break;
-      const std::string_view token = words[index].token;
+      const std::size_t entry = record.first_word + k;
+      const std::u16string_view token = engine.Token(entry);
       ++number;
-      if (IsHidden(engine, index, k, beginnings_limit)) {
-        const WordSpan word = FindWord(token);
-        const std::size_t begin = at + Utf16Length(token.substr(0, word.begin));
-        hidden.push_back(
-            {begin, begin + Utf16Length(token.substr(word.begin, word.end - word.begin)), number});
-      }
-      at += Utf16Length(token);
+      if (!IsHidden(engine, entry, k, beginnings_limit)) continue;
+      const WordSpan word = FindWord(token);
+      const auto at = static_cast<std::size_t>(token.data() - text);
+      hidden.push_back({at + word.begin, at + word.end, number});
     }
   }
   return hidden;

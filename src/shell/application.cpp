@@ -9,10 +9,12 @@
 #include "dialogs/info_dialog.h"
 #include "shell/command_line.h"
 #include "shell/companion_window.h"
+#include "shell/first_frame_report.h"
 #include "shell/main_window.h"
 #include "shell/practice_session.h"
 #include "shell/single_instance.h"
 #include "shell/versetta_application.h"
+#include "view/practice_view.h"
 
 namespace versetta {
 
@@ -39,6 +41,7 @@ int RunVersetta(int argc, char** argv) {
   TForm3 info_dialog(&main_window);
   TForm4 about_box(&main_window);
   session.SetUpPanels(companion_window, about_box);
+  FirstFrameReport::WatchIfAsked(*main_window.View());
 
   // Centred unless the saved settings place it; the show step applies them.
   const QRect screen = main_window.screen()->availableGeometry();

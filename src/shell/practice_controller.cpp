@@ -163,7 +163,7 @@ void PracticeController::Render(bool reselect) {
       ToQString(quick_reveal_active_ ? engine_.QuickRevealLabel() : shown.word_count_label));
 }
 
-void PracticeController::ShowLines(std::vector<std::u16string> lines) {
+void PracticeController::ShowLines(ViewRows lines) {
   PracticeView& view = surface_.View;
   const int first_line = view.FirstVisibleLine();
   view.BeginUpdate();

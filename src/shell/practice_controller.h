@@ -127,7 +127,7 @@ class PracticeController : public QObject {
   void RebuildGutter();
   // Runs `change` on the view's font; wraps again only when a width changed.
   void ChangeFontStyle(const std::function<void()>& change);
-  void ShowLines(std::vector<std::u16string> lines);
+  void ShowLines(ViewRows lines);
 
   TForm1& window_;
   TForm1::PracticeSurface surface_;
@@ -143,7 +143,7 @@ class PracticeController : public QObject {
 
   bool check_view_ = false;
   bool quick_reveal_active_ = false;
-  std::vector<std::u16string> saved_lines_;
+  ViewRows saved_lines_;
 
   // The code units a font style change must measure, found once per text.
   std::optional<std::vector<char16_t>> text_units_;

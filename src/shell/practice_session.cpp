@@ -44,12 +44,14 @@ void PracticeSession::ShowStep() {
   PracticeController& practice = *practice_;
   practice.SetRenderSuspended(true);
   practice.SettleLayout();
-  if (!practice.ViewReady() && files_.Collection.EntryCount() > 0) {
+  // Saved settings load the text they name; the first text is loaded only without
+  // them, or it would be decoded and wrapped for nothing.
+  const bool apply = files_.Settings.ApplyState == SettingsApplyState::Loaded;
+  if (!apply && !practice.ViewReady() && files_.Collection.EntryCount() > 0) {
     files_.Collection.MoveTo(1);
     LoadSelectedText();
   }
   practice.SetViewReady(true);
-  const bool apply = files_.Settings.ApplyState == SettingsApplyState::Loaded;
   if (apply) settings_->Apply(files_.Settings, [this] { LoadSelectedText(); });
   practice.SetRenderSuspended(false);
   // The settings may have left the text wrapped but not rendered.

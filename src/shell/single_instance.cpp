@@ -1,33 +1,46 @@
 #include "shell/single_instance.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "settings/data_folder.h"
 
 namespace versetta {
 namespace {
 
-constexpr char kRaiseRequest[] = "raise\n";
-constexpr char kRaisedAnswer[] = "raised\n";
+constexpr std::string_view kRaiseRequest = "raise\n";
+constexpr std::string_view kRaisedAnswer = "raised\n";
 // Between two looks at the lock while the running copy is being asked.
 constexpr int kLockRetryMs = 100;
 // Longer than the socket path a sockaddr_un holds, with room to spare.
 constexpr qsizetype kMaxSocketPath = 100;
+// Later starts that may wait to be accepted at once.
+constexpr int kBacklog = 16;
 
 // The socket's name comes from the folder's real path, so every spelling of one
 // folder (a link, "..") meets the same copy. It lives in the user's runtime folder,
-// out of other users' reach.
+// out of other users' reach, or else in the temporary folder.
 QString ServerName(const QString& folder) {
   const QByteArray path = QFileInfo(folder).canonicalFilePath().toUtf8();
   const QString name =
@@ -35,7 +48,9 @@ QString ServerName(const QString& folder) {
       QString::fromLatin1(
           QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(24));
   const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (runtime.isEmpty() || runtime.size() + name.size() + 1 > kMaxSocketPath) return name;
+  if (runtime.isEmpty() || runtime.size() + name.size() + 1 > kMaxSocketPath) {
+    return QDir::tempPath() + QLatin1Char('/') + name;
+  }
   return runtime + QLatin1Char('/') + name;
 }
 
@@ -47,12 +62,93 @@ void PrintError(const QString& text) {
   std::fputs(("versetta: " + text + "\n").toLocal8Bit().constData(), stderr);
 }
 
+// The socket address of `path`; false when the path does not fit.
+bool SocketAddress(const QString& path, sockaddr_un& address) {
+  const QByteArray bytes = QFile::encodeName(path);
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (static_cast<std::size_t>(bytes.size()) >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return true;
+}
+
+// Closes its descriptor when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// One later start's connection: reads its request line, answers it and closes.
+// A caller that never says what it wants is let go after kAnswerTimeoutMs.
+class CallerConnection : public QObject {
+ public:
+  CallerConnection(int fd, std::function<void()> raise, QObject* parent)
+      : QObject(parent), fd_(fd), raise_(std::move(raise)) {
+    notifier_ = new QSocketNotifier(static_cast<qintptr>(fd_), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+    QTimer::singleShot(SingleInstance::kAnswerTimeoutMs, this, [this] { Close(); });
+  }
+  ~CallerConnection() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  void Read() {
+    char buffer[64];
+    for (;;) {
+      const ssize_t got = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (got > 0) {
+        request_.append(buffer, static_cast<std::size_t>(got));
+        if (request_.find('\n') != std::string::npos) break;
+        if (request_.size() > kRaiseRequest.size()) return Close();
+        continue;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // more to come
+      return Close();  // the caller hung up, or the connection failed
+    }
+    if (request_.substr(0, request_.find('\n') + 1) == kRaiseRequest) {
+      raise_();
+      ::send(fd_, kRaisedAnswer.data(), kRaisedAnswer.size(), MSG_NOSIGNAL);
+    }
+    Close();
+  }
+
+  void Close() {
+    if (fd_ < 0) return;
+    notifier_->setEnabled(false);
+    ::close(fd_);
+    fd_ = -1;
+    deleteLater();
+  }
+
+  int fd_;
+  std::function<void()> raise_;
+  QSocketNotifier* notifier_ = nullptr;
+  std::string request_;
+};
+
 }  // namespace
 
 SingleInstance::SingleInstance(std::filesystem::path data_location, QObject* parent)
     : QObject(parent), data_location_(std::move(data_location)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+  if (listening_ < 0) return;
+  delete listener_;
+  ::close(listening_);
+  // The socket goes with the copy that listened on it; the lock follows.
+  ::unlink(QFile::encodeName(server_name_).constData());
+}
 
 std::optional<int> SingleInstance::Claim() {
   const DataFolder folder = DataFolder::Locate(data_location_);
@@ -90,54 +186,69 @@ std::optional<int> SingleInstance::Claim() {
 }
 
 bool SingleInstance::AskRunningCopyToRaise(const QDeadlineTimer& deadline) const {
-  QLocalSocket socket;
-  socket.connectToServer(server_name_);
-  if (!socket.waitForConnected(Remaining(deadline))) return false;
-  socket.write(kRaiseRequest);
-  if (!socket.waitForBytesWritten(Remaining(deadline))) return false;
-  QByteArray answer;
-  while (!answer.contains('\n')) {
-    if (!socket.waitForReadyRead(Remaining(deadline))) return false;
-    answer += socket.readAll();
+  sockaddr_un address{};
+  if (!SocketAddress(server_name_, address)) return false;
+  const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (socket.Get() < 0) return false;
+  // Connecting waits only while the running copy's queue of callers is full.
+  const int wait_ms = Remaining(deadline);
+  const timeval limit{wait_ms / 1000, (wait_ms % 1000) * 1000};
+  setsockopt(socket.Get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    return false;
+  }
+  if (::send(socket.Get(), kRaiseRequest.data(), kRaiseRequest.size(), MSG_NOSIGNAL) !=
+      static_cast<ssize_t>(kRaiseRequest.size())) {
+    return false;
+  }
+  std::string answer;
+  while (answer.find('\n') == std::string::npos) {
+    pollfd readable{socket.Get(), POLLIN, 0};
+    const int ready = ::poll(&readable, 1, Remaining(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char buffer[64];
+    const ssize_t got = ::recv(socket.Get(), buffer, sizeof buffer, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    answer.append(buffer, static_cast<std::size_t>(got));
   }
   return answer == kRaisedAnswer;
 }
 
 void SingleInstance::Listen(const QString& folder) {
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  // This copy holds the lock, so a socket left under the name is from a copy that died.
-  QLocalServer::removeServer(server_name_);
-  if (!server_->listen(server_name_)) {
+  const auto fail = [&folder](const char* reason) {
     // The lock still keeps a second copy off the folder; it just cannot raise this one.
     PrintError(QStringLiteral("cannot listen for later starts on the data folder \"%1\": %2")
-                   .arg(folder, server_->errorString()));
-    return;
+                   .arg(folder, QString::fromLocal8Bit(reason)));
+  };
+  sockaddr_un address{};
+  if (!SocketAddress(server_name_, address)) return fail("the socket's path is too long");
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return fail(std::strerror(errno));
+  // This copy holds the lock, so a socket left under the name is from a copy that died.
+  ::unlink(address.sun_path);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::chmod(address.sun_path, S_IRWXU) != 0 || ::listen(fd, kBacklog) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return fail(std::strerror(error));
   }
-  connect(server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
+  listening_ = fd;
+  listener_ = new QSocketNotifier(static_cast<qintptr>(fd), QSocketNotifier::Read, this);
+  connect(listener_, &QSocketNotifier::activated, this, &SingleInstance::AcceptConnections);
 }
 
 void SingleInstance::AcceptConnections() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Answer(*socket); });
-    // A caller that never says what it wants is let go.
-    QTimer::singleShot(kAnswerTimeoutMs, socket, &QLocalSocket::disconnectFromServer);
-  }
-}
-
-void SingleInstance::Answer(QLocalSocket& socket) {
-  if (!socket.canReadLine()) {
-    if (socket.bytesAvailable() > static_cast<qint64>(sizeof(kRaiseRequest))) {
-      socket.disconnectFromServer();
+  for (;;) {
+    const int fd = ::accept4(listening_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) {
+      if (errno == EINTR) continue;
+      return;  // none waiting
     }
-    return;
+    new CallerConnection(
+        fd, [this] { emit RaiseRequested(); }, this);
   }
-  if (socket.readLine() == kRaiseRequest) {
-    emit RaiseRequested();
-    socket.write(kRaisedAnswer);
-  }
-  socket.disconnectFromServer();
 }
 
 void SingleInstance::BringToFront(QWidget& window) {

@@ -1,5 +1,6 @@
 // One copy of Versetta per data folder. The copy that starts first takes a lock
-// file in the folder and listens on a local socket named after the folder. A later
+// file in the folder and listens on a local (Unix domain) socket named after the
+// folder. A later
 // start on the same folder asks that copy to bring its window to the front and
 // leaves without touching a file, so two windows never save over each other. A
 // lock left behind by a copy that died is taken over.
@@ -17,9 +18,8 @@
 #include <optional>
 
 class QDeadlineTimer;
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
 class QWidget;
 
 namespace versetta {
@@ -54,12 +54,12 @@ class SingleInstance : public QObject {
   bool AskRunningCopyToRaise(const QDeadlineTimer& deadline) const;
   void Listen(const QString& folder);
   void AcceptConnections();
-  void Answer(QLocalSocket& socket);
 
   std::filesystem::path data_location_;
-  QString server_name_;
+  QString server_name_;  // the socket's path
   std::unique_ptr<QLockFile> lock_;
-  QLocalServer* server_ = nullptr;
+  int listening_ = -1;  // the socket later starts connect to
+  QSocketNotifier* listener_ = nullptr;
 };
 
 }  // namespace versetta

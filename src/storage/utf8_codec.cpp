@@ -24,22 +24,13 @@ void AppendCodePoint(std::string& out, std::uint32_t code) {
   }
 }
 
-}  // namespace
-
-std::string Utf8Codec::Encode(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  AppendUtf8(out, text);
-  return out;
-}
-
-std::u16string Utf8Codec::Decode(std::string_view bytes) {
+// The general decoder: every lead byte, cut-off sequences and code points beyond
+// the Basic Multilingual Plane; appends to `out`.
+void AppendDecoded(std::u16string& out, std::string_view bytes) {
   // Subtracting these removes the lead-byte tags and continuation markers that
   // the shifts carried along, for 0 to 5 continuation bytes.
   static constexpr std::uint32_t kOffsets[6] = {0,         0x3080,     0xE2080,
                                                 0x3C82080, 0xFA082080, 0x82082080};
-  std::u16string out;
-  out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<std::uint8_t>(bytes[i]);
@@ -74,6 +65,20 @@ std::u16string Utf8Codec::Decode(std::string_view bytes) {
       out.push_back(u'\uFFFD');
     }
   }
+}
+
+}  // namespace
+
+std::string Utf8Codec::Encode(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendUtf8(out, text);
+  return out;
+}
+
+std::u16string Utf8Codec::Decode(std::string_view bytes) {
+  std::u16string out;
+  AppendUtf16(out, bytes);
   return out;
 }
 
@@ -102,7 +107,7 @@ void AppendUtf16(std::u16string& out, std::string_view bytes) {
     } else {
       // Anything Utf8Codec::Encode does not make: the general decoder decides.
       out.resize(start + static_cast<std::size_t>(to - first));
-      out += Utf8Codec::Decode(bytes.substr(i));
+      AppendDecoded(out, bytes.substr(i));
       return;
     }
   }

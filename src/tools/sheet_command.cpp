@@ -124,7 +124,7 @@ int SheetCommand(const std::vector<std::string>& args) {
     // The "White" scheme: "Courier New", 10 pt, #000000 on #FFFFFF.
     out = ExportHtml(shown.lines, HtmlViewStyle{});
   } else {
-    for (const auto& line : shown.lines) {
+    for (const std::u16string_view line : shown.lines) {
       out += EncodeStandardUtf8(line);
       out += '\n';
     }

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "engine/color_code.h"
 #include "engine/cover_mark.h"
@@ -60,8 +61,8 @@ PracticeView::PracticeView(QWidget* parent)
 
 PracticeView::~PracticeView() = default;
 
-std::vector<std::u16string> PracticeView::SetLines(std::vector<std::u16string> lines) {
-  lines_.swap(lines);
+ViewRows PracticeView::SetLines(ViewRows lines) {
+  std::swap(lines_, lines);
   RequestPaint();
   const int max_first = Layout().MaxFirstRow();
   if (first_line_ > max_first) SetFirstVisibleLine(max_first);
@@ -69,26 +70,24 @@ std::vector<std::u16string> PracticeView::SetLines(std::vector<std::u16string> l
 }
 
 void PracticeView::SetText(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
+  ViewRows lines;
+  lines.Reserve(text.size(), static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(u'\n', start);
     if (end == std::u16string_view::npos) end = text.size();
     size_t stop = end;
     if (stop > start && text[stop - 1] == u'\r') --stop;
-    lines.emplace_back(text.substr(start, stop - start));
+    lines.AddRow(text.substr(start, stop - start));
     start = end + 1;
   }
   SetLines(std::move(lines));
 }
 
 std::u16string PracticeView::Text() const {
-  size_t size = 0;
-  for (const auto& line : lines_) size += line.size() + 2;
   std::u16string text;
-  text.reserve(size);
-  for (const auto& line : lines_) {
+  text.reserve(lines_.Characters().size() + 2 * lines_.size());
+  for (const std::u16string_view line : lines_) {
     text += line;
     text += u"\r\n";
   }

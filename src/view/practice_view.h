@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/view_rows.h"
 #include "view/practice_layout.h"
 #include "view/reveal_box.h"
 #include "view/row_marks.h"
@@ -43,10 +44,10 @@ class PracticeView : public QWidget, public ScrollableView {
   // The lines to show, as they are; the first visible line stays where it was
   // unless the new text is too short for it. Gives back the lines shown until
   // now, so their memory can serve again.
-  std::vector<std::u16string> SetLines(std::vector<std::u16string> lines);
+  ViewRows SetLines(ViewRows lines);
   // The same from one text whose lines each end in CR LF (a lone LF also ends a line).
   void SetText(std::u16string_view text);
-  const std::vector<std::u16string>& Lines() const { return lines_; }
+  const ViewRows& Lines() const { return lines_; }
   // Every line followed by CR LF, so SetText(Text()) gives back the same lines.
   std::u16string Text() const;
 
@@ -141,7 +142,7 @@ class PracticeView : public QWidget, public ScrollableView {
   void PaintUnderlines(QPainter& painter, std::u16string_view line, int top) const;
   void SetFontStyle(bool bold, bool italic);
 
-  std::vector<std::u16string> lines_;
+  ViewRows lines_;
   int first_line_ = 0;
   std::unique_ptr<TextMeasure> measure_;
   QColor text_color_;

@@ -16,6 +16,27 @@ namespace {
 
 std::string U8(std::u16string_view text) { return Utf8Codec::Encode(text); }
 
+// The transforms work on the text's UTF-16; the cases are written in UTF-8, as the
+// data files hold the text.
+std::string FirstLetterTransform(std::string_view token, bool flagged, bool blanks,
+                                 bool hide_first) {
+  return U8(versetta::FirstLetterTransform(Utf8Codec::Decode(token), flagged, blanks, hide_first));
+}
+std::string CoverTransform(std::string_view token, bool flagged) {
+  return U8(versetta::CoverTransform(Utf8Codec::Decode(token), flagged));
+}
+std::string ScrambleTransform(std::string_view token, bool flagged, bool whole,
+                              RandomSource& random) {
+  return U8(versetta::ScrambleTransform(Utf8Codec::Decode(token), flagged, whole, random));
+}
+std::size_t BeginningsTransform(std::vector<std::string>& tokens, int amount) {
+  std::vector<std::u16string> units;
+  for (const auto& token : tokens) units.push_back(Utf8Codec::Decode(token));
+  const std::size_t masked = versetta::BeginningsTransform(units, amount);
+  for (std::size_t i = 0; i < units.size(); ++i) tokens[i] = U8(units[i]);
+  return masked;
+}
+
 struct FirstLetterCase {
   std::string token;
   bool flagged;

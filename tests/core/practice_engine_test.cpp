@@ -44,11 +44,11 @@ struct Fixture {
 TEST(PracticeEngine, ShowAllShowsTheSourceLinesWithWordlessLinesEmptied) {
   Fixture f(u"  Title\r\n* * *\r\nword, word\r\n   \r\n");
   EXPECT_EQ(f.first.lines, (std::vector<std::u16string>{u"", u"  Title", u"", u"word, word", u""}));
-  EXPECT_EQ(f.engine.SourceLines(),
-            (std::vector<std::string>{"", "  Title", "* * *", "word, word", "   "}));
+  EXPECT_EQ(f.engine.UnmaskedLines(),
+            (std::vector<std::u16string>{u"", u"  Title", u"* * *", u"word, word", u"   "}));
   // Entries: line breaks 4, tokens 3.
   EXPECT_EQ(f.first.word_count_label, u"7/0 ");
-  EXPECT_EQ(f.engine.Words().front().IsLineBreak(), true);
+  EXPECT_TRUE(f.engine.IsLineBreak(0));
 }
 
 // Every mode on the same two lines, each with the same first draw (seed 5, amount 4: six of
@@ -82,15 +82,16 @@ TEST_P(EngineModes, ShowTheirLinesAndCount) {
   ASSERT_EQ(table.size(), shown.lines.size());
   for (std::size_t row = 0; row < table.size(); ++row) {
     int sum = 0;
-    for (const int width : table[row].widths) sum += width;
+    ASSERT_EQ(engine.Widths(row).size(), table[row].TokenCount());
+    for (const int width : engine.Widths(row)) sum += width;
     EXPECT_EQ(sum, CodeUnitWidth(shown.lines[row])) << "row " << row;
     // The record's tokens are the word list's, from its first one on: together
     // they make the row's display line.
-    std::string tokens;
+    std::u16string tokens;
     for (std::size_t k = 0; k < table[row].TokenCount(); ++k) {
-      tokens += engine.Words()[table[row].first_word + k].token;
+      tokens += engine.Token(table[row].first_word + k);
     }
-    EXPECT_EQ(tokens, engine.SourceLines()[row]) << "row " << row;
+    EXPECT_EQ(tokens, engine.SourceLine(row)) << "row " << row;
   }
 }
 

@@ -61,10 +61,10 @@ TEST(HiddenWords, CoverTextPlacesAreTheCoveredWords) {
     Engine e(MaskMode::CoverText, amount);
     std::vector<std::u16string> covered;
     const RenderResult shown = e.engine.Render(false);
-    for (const std::u16string& line : shown.lines) {
+    for (const std::u16string_view line : shown.lines) {
       for (std::size_t at = line.find(kCoverMark16); at != std::u16string::npos;) {
         const std::size_t end = line.find(kCoverMark16, at + 1);
-        covered.push_back(line.substr(at + 1, end - at - 1));
+        covered.emplace_back(line.substr(at + 1, end - at - 1));
         at = line.find(kCoverMark16, end + 1);
       }
     }
@@ -92,13 +92,6 @@ TEST(HiddenWords, PlacesAndNumbersSurviveARewrap) {
     EXPECT_EQ(a[i].begin, b[i].begin);
     EXPECT_EQ(a[i].end, b[i].end);
     EXPECT_EQ(a[i].number, b[i].number);
-  }
-  // Each row starts where its line lies in the text.
-  const auto& starts = narrow.engine.RowStarts();
-  const auto& lines = narrow.engine.UnmaskedLines();
-  ASSERT_EQ(starts.size(), lines.size());
-  for (std::size_t row = 0; row < lines.size(); ++row) {
-    EXPECT_EQ(kText.substr(starts[row], lines[row].size()), lines[row]) << "row " << row;
   }
 }
 

@@ -13,15 +13,21 @@
 namespace versetta {
 namespace {
 
+// The cases are written in UTF-8; the model cuts the text's UTF-16.
 std::vector<std::string> Cut(std::string_view line) {
-  std::vector<std::string> tokens;
-  CutLine(line, tokens);
-  return tokens;
+  const std::u16string text = Utf8Codec::Decode(line);
+  std::vector<std::u16string_view> tokens;
+  CutLine(text, tokens);
+  EXPECT_EQ(CountTokens(text), tokens.size());
+  std::vector<std::string> out;
+  for (const auto token : tokens) out.push_back(Utf8Codec::Encode(token));
+  return out;
 }
 
 std::string WordOf(std::string_view token) {
-  const WordSpan span = FindWord(token);
-  return std::string(token.substr(span.begin, span.end - span.begin));
+  const std::u16string text = Utf8Codec::Decode(token);
+  const WordSpan span = FindWord(text);
+  return Utf8Codec::Encode(std::u16string_view(text).substr(span.begin, span.end - span.begin));
 }
 
 TEST(SeparatorSet, HoldsExactlyTheSeparatorBytes) {
@@ -89,35 +95,51 @@ TEST(CutLine, Examples) {
   }
 }
 
-TEST(WordList, LineBreaksAfterEveryLineButTheLast) {
-  const std::vector<std::string> lines = {"", "In a kingdom", "* * *", "by the sea,"};
-  const WordList list = BuildWordList(lines);
-  std::vector<std::string> shown;
-  for (const auto& entry : list) {
-    shown.push_back(entry.IsLineBreak() ? std::string(kLineBreakText) : entry.token);
+// The WordList of a text as the engine keeps it, each entry shown as its token or
+// as "#return#".
+std::vector<std::string> Entries(const std::u16string& text, bool load = true) {
+  RandomSource random(1);
+  PracticeEngine engine(random);
+  if (load) {
+    engine.SetText(text);
+    engine.Rewrap(CodeUnitWidth, kNoWrap);
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"#return#", "In ", "a ", "kingdom", "#return#",
-                                             "#return#", "by ", "the ", "sea,"}));
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i < engine.WordCount(); ++i) {
+    EXPECT_EQ(engine.IsLineBreak(i), engine.Token(i).empty()) << i;
+    shown.push_back(engine.IsLineBreak(i) ? Utf8Codec::Encode(kLineBreakText)
+                                          : Utf8Codec::Encode(engine.Token(i)));
+  }
+  return shown;
+}
+
+TEST(WordList, LineBreaksAfterEveryLineButTheLast) {
+  // The view's lines: "", "In a kingdom", "* * *", "by the sea,".
+  EXPECT_EQ(Entries(u"In a kingdom\r\n* * *\r\nby the sea,"),
+            (std::vector<std::string>{"#return#", "In ", "a ", "kingdom", "#return#", "#return#",
+                                      "by ", "the ", "sea,"}));
 }
 
 TEST(WordList, AWordReadingReturnIsNotALineBreak) {
   // The mend: entries are told apart by kind, not by their text.
-  const WordList list = BuildWordList({"", "#return#", "x"});
-  ASSERT_EQ(list.size(), 4u);
-  EXPECT_TRUE(list[0].IsLineBreak());
-  EXPECT_FALSE(list[1].IsLineBreak());
-  EXPECT_EQ(list[1].token, "#return#");
-  EXPECT_TRUE(list[2].IsLineBreak());
-  EXPECT_FALSE(list[3].IsLineBreak());
+  RandomSource random(1);
+  PracticeEngine engine(random);
+  engine.SetText(u"#return#\r\nx");
+  engine.Rewrap(CodeUnitWidth, kNoWrap);
+  ASSERT_EQ(engine.WordCount(), 4u);
+  EXPECT_TRUE(engine.IsLineBreak(0));
+  EXPECT_FALSE(engine.IsLineBreak(1));
+  EXPECT_EQ(engine.Token(1), u"#return#");
+  EXPECT_TRUE(engine.IsLineBreak(2));
+  EXPECT_FALSE(engine.IsLineBreak(3));
+  EXPECT_FALSE(engine.IsLineBreak(4));  // past the end
+  EXPECT_EQ(engine.Token(4), u"");
 }
 
 TEST(WordList, EmptyLinesGiveOnlyLineBreaks) {
-  const WordList list = BuildWordList({"", "", "  "});
-  ASSERT_EQ(list.size(), 2u);
-  EXPECT_TRUE(list[0].IsLineBreak());
-  EXPECT_TRUE(list[1].IsLineBreak());
-  EXPECT_TRUE(BuildWordList({}).empty());
-  EXPECT_TRUE(BuildWordList({""}).empty());
+  EXPECT_EQ(Entries(u"\r\n  "), (std::vector<std::string>{"#return#", "#return#"}));
+  EXPECT_TRUE(Entries(u"", false).empty());  // no text handed over
+  EXPECT_TRUE(Entries(u"").empty());         // only the view's empty line
 }
 
 std::vector<std::u16string> Wrap(std::u16string_view text, int width) {
@@ -186,10 +208,9 @@ TEST(CachedWidths, AgreeWithTheWidthFunction) {
   for (const std::u16string text :
        {u"", u"It was ", u"\u0003cover\u0003 ", u"na\u00EFve", u"\U0001F600 ok", u"\u0444\u0430"}) {
     EXPECT_EQ(widths(std::u16string_view(text)), measure(text));
-    EXPECT_EQ(widths(std::string_view(Utf8Codec::Encode(text))), measure(text));
   }
   // ASCII comes from the table; only the texts with other characters are measured.
-  EXPECT_EQ(calls, 12 + 6);
+  EXPECT_EQ(calls, 6 + 3);
 }
 
 TEST(CharacterStarts, PairsAreOneCharacter) {

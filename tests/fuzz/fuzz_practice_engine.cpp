@@ -65,15 +65,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine.SetMode(*ModeFromNumber(number));
     engine.SetAmount(amount);
     const RenderResult shown = engine.Render(true);
-    Check(shown.lines.size() == engine.SourceLines().size());
-    Check(engine.Flags().size() == engine.Words().size());
-    Check(shown.total == engine.Words().size());
+    Check(shown.lines.size() == engine.SourceLineCount());
+    Check(engine.Flags().size() == engine.WordCount());
+    Check(shown.total == engine.WordCount());
     const Amount& state = engine.GetAmount();
     Check(state.Minimum() <= state.Position() && state.Position() <= state.Maximum());
     std::size_t tokens = 0;
-    for (const auto& record : engine.Lines()) {
+    for (std::size_t row = 0; row < engine.Lines().size(); ++row) {
+      const LineRecord& record = engine.Lines()[row];
       Check(record.first_word == tokens);
-      tokens += record.TokenCount() + 1;  // and the line break
+      Check(engine.Widths(row).size() == record.TokenCount());
+      // The row's tokens make its line again; the entry after them is its line break.
+      std::u16string joined;
+      for (std::size_t k = 0; k < record.TokenCount(); ++k) {
+        Check(!engine.IsLineBreak(tokens + k));
+        joined += engine.Token(tokens + k);
+      }
+      Check(record.TokenCount() == 0 || joined == engine.SourceLine(row));
+      tokens += record.TokenCount();
+      Check(tokens == engine.WordCount() || engine.IsLineBreak(tokens));
+      tokens += 1;
     }
     for (std::size_t row = 0; row < shown.lines.size() + 1 && row < 64; ++row) {
       for (int x = -1; x < 50; x += 7) {

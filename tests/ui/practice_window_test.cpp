@@ -60,9 +60,11 @@ void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const Q
   default_handler(type, context, text);
 }
 
-QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString ToQString(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-QString WithoutMarks(const std::u16string& line) {
+QString WithoutMarks(std::u16string_view line) {
   QString text = ToQString(line);
   text.remove(QChar(versetta::kCoverMark16));
   return text;
@@ -84,7 +86,7 @@ struct CoveredSpan {
   QString word;
 };
 
-std::vector<CoveredSpan> CoveredSpans(const std::u16string& line) {
+std::vector<CoveredSpan> CoveredSpans(std::u16string_view line) {
   std::vector<CoveredSpan> spans;
   const QString text = ToQString(line);
   const QChar mark(versetta::kCoverMark16);
@@ -226,7 +228,7 @@ class PracticeWindowTest : public QObject {
   QString Caption() const { return Child<QLabel>("Label8")->text(); }
   int Mode() const { return static_cast<int>(Engine().Mode()); }
   QList<int> MarkedModes() const;
-  int Entries() const { return static_cast<int>(Engine().Words().size()); }
+  int Entries() const { return static_cast<int>(Engine().WordCount()); }
   Remembered State() const;
 
   void Key(int combined);
@@ -352,7 +354,7 @@ bool PracticeWindowTest::FindCoveredWord(int& row, CoveredSpan& span, bool first
   const int first = View()->FirstVisibleLine();
   const int last = std::min(first + View()->RowsInSight(), View()->DisplayLineCount());
   for (row = first; row < last; ++row) {
-    const std::u16string& line = lines[static_cast<size_t>(row)];
+    const std::u16string_view line = lines[static_cast<size_t>(row)];
     for (const CoveredSpan& found : CoveredSpans(line)) {
       const std::u16string_view before = std::u16string_view(line).substr(0, found.start);
       if (std::all_of(before.begin(), before.end(), versetta::IsSeparatorUnit) == first_token) {
@@ -365,7 +367,7 @@ bool PracticeWindowTest::FindCoveredWord(int& row, CoveredSpan& span, bool first
 }
 
 QPoint PracticeWindowTest::PointOver(int row, const CoveredSpan& span) const {
-  const std::u16string& line = View()->Lines()[static_cast<size_t>(row)];
+  const std::u16string_view line = View()->Lines()[static_cast<size_t>(row)];
   const int left = View()->TextWidth(std::u16string_view(line).substr(0, span.start));
   const int width = View()->TextWidth(span.word.toStdU16String());
   const int top = (row - View()->FirstVisibleLine()) * View()->LineHeight();
@@ -383,7 +385,7 @@ void PracticeWindowTest::CoverTextKey_data() {
 
 void PracticeWindowTest::CoverTextKey() {
   QFETCH(int, amount);
-  const std::vector<std::u16string> shown_all = View()->Lines();
+  const versetta::ViewRows shown_all = View()->Lines();
   MoveAmountTo(amount);
 
   Key(Qt::Key_C);
@@ -402,8 +404,8 @@ void PracticeWindowTest::CoverTextKey() {
 
   // Every flagged token is one covered word in the view; the text itself is untouched.
   int flagged_tokens = 0;
-  for (std::size_t i = 0; i < Engine().Words().size(); ++i) {
-    if (Engine().Flags()[i] && !Engine().Words()[i].IsLineBreak()) ++flagged_tokens;
+  for (std::size_t i = 0; i < Engine().WordCount(); ++i) {
+    if (Engine().Flags()[i] && !Engine().IsLineBreak(i)) ++flagged_tokens;
   }
   int covered = 0;
   const auto& lines = View()->Lines();
@@ -420,7 +422,8 @@ void PracticeWindowTest::CoverTextKey() {
   QCOMPARE(covered, flagged_tokens);
   if (amount == 10) {
     int tokens = 0;
-    for (const auto& entry : Engine().Words()) tokens += entry.IsLineBreak() ? 0 : 1;
+    for (std::size_t i = 0; i < Engine().WordCount(); ++i)
+      tokens += Engine().IsLineBreak(i) ? 0 : 1;
     QCOMPARE(covered, tokens);
   }
 }
@@ -546,7 +549,7 @@ void PracticeWindowTest::AmountKeysAtTheEnds() {
   const bool right = key == Qt::Key_Right;
   MoveAmountTo(right ? Amount()->maximum() : Amount()->minimum());
   QCOMPARE(Amount()->value(), right ? (mode == 6 ? Amount()->maximum() : 10) : 1);
-  const std::vector<std::u16string> lines = View()->Lines();
+  const versetta::ViewRows lines = View()->Lines();
   const QString caption = Caption();
   const int amount = Amount()->value();
 
@@ -603,7 +606,7 @@ void PracticeWindowTest::FontKeys() {
   };
   const int top_row = View()->FirstVisibleLine();
   const int top_word = words_before(top_row) + 1;
-  const std::vector<std::u16string> lines = View()->Lines();
+  const versetta::ViewRows lines = View()->Lines();
   const QString caption = Caption();
 
   Key(static_cast<Qt::Key>(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
@@ -661,7 +664,7 @@ void PracticeWindowTest::HoverReveal() {
   CoveredSpan span;
   QVERIFY(FindCoveredWord(row, span, first_token));
   const QPoint over = PointOver(row, span);
-  const std::u16string& line = View()->Lines()[static_cast<size_t>(row)];
+  const std::u16string_view line = View()->Lines()[static_cast<size_t>(row)];
   const QString source_line = ToQString(Engine().UnmaskedLines()[static_cast<size_t>(row)]);
   // What the box shows and where: the word alone, or for a row's first token the
   // token from the row's start (its leading spaces and the ones after the word).
@@ -743,7 +746,7 @@ void PracticeWindowTest::QuickRevealRestoresTheView() {
   Wheel(1);
   const int first = View()->FirstVisibleLine();
   QVERIFY(first > 0);
-  const std::vector<std::u16string> masked = View()->Lines();
+  const versetta::ViewRows masked = View()->Lines();
   const QString caption = Caption();
   QVERIFY(masked != Engine().UnmaskedLines());
   QWidget* button = Child("Image10");
@@ -858,7 +861,7 @@ void PracticeWindowTest::ResizeKeepsTheChoice() {
   QVERIFY(FindCoveredWord(row, span));
   QTest::mouseMove(View(), PointOver(row, span));
   QTRY_VERIFY(Box()->isVisible());
-  const std::vector<std::u16string> lines = View()->Lines();
+  const versetta::ViewRows lines = View()->Lines();
   const QString caption = Caption();
   const QSize view_size = View()->size();
 
@@ -913,7 +916,7 @@ void PracticeWindowTest::ResizeKeepsTheTopWord() {
     QCOMPARE(Gutter()->FirstNumber(), View()->FirstVisibleLine() + 1);
   };
 
-  const std::vector<std::u16string> lines = View()->Lines();
+  const versetta::ViewRows lines = View()->Lines();
   if (change.isEmpty()) {
     Key(Qt::Key_F11);
     QTRY_VERIFY(window_->IsFullScreen());

@@ -332,8 +332,8 @@ void RecallCheckTest::ACheckGoesOnThroughAResize() {
     if (column >= 0) break;
   }
   QVERIFY(column >= 0);
-  const std::u16string& line = lines[static_cast<std::size_t>(row)];
-  const int x = f.View().TextWidth(std::u16string_view(line).substr(0, column));
+  const std::u16string_view line = lines[static_cast<std::size_t>(row)];
+  const int x = f.View().TextWidth(line.substr(0, static_cast<std::size_t>(column)));
   const QRect lamb = f.View().TextRect(row, x, f.View().TextWidth(u"lamb"));
   QCOMPARE(f.View().grab().toImage().pixelColor(lamb.center()), PracticeView::kCoverBackground);
 }
