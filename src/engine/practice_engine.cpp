@@ -47,21 +47,21 @@ void PracticeEngine::SetText(std::u16string text) { source_text_ = std::move(tex
 
 void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   if (measure) measure_ = std::move(measure);
-  // Each line is kept as its place in the text and its tokens counted as soon as it
-  // is found, while it is in the cache.
+  // Each line is kept as its place in the text, with the number of tokens the wrap
+  // counted while it measured the line.
   lines_.clear();
   std::size_t entries = 0;
   const char16_t* const text = source_text_.data();
-  WrapTextInto(source_text_, measure_, available_width,
-               [this, &entries, text](std::u16string_view line) {
-                 if (!lines_.empty()) ++entries;  // the line break before this line
-                 LineRecord& record = lines_.emplace_back();
-                 record.start = static_cast<std::size_t>(line.data() - text);
-                 record.length = line.size();
-                 record.first_word = entries;
-                 record.token_count = CountTokens(line);
-                 entries += record.token_count;
-               });
+  WrapTextCounted(source_text_, measure_, available_width,
+                  [this, &entries, text](std::u16string_view line, std::size_t tokens) {
+                    if (!lines_.empty()) ++entries;  // the line break before this line
+                    LineRecord& record = lines_.emplace_back();
+                    record.start = static_cast<std::size_t>(line.data() - text);
+                    record.length = line.size();
+                    record.first_word = entries;
+                    record.token_count = tokens;
+                    entries += tokens;
+                  });
   word_count_ = entries;
   widths_current_ = false;
 }

@@ -139,6 +139,10 @@ std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFuncti
 // to `emit` as soon as it is found.
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
                   const std::function<void(std::u16string_view)>& emit);
+// The same, each line handed over with its number of tokens (CountTokens), which the
+// wrap finds as it measures the line.
+void WrapTextCounted(std::u16string_view text, const WidthFunction& measure, int available_width,
+                     const std::function<void(std::u16string_view, std::size_t)>& emit);
 
 // The characters of a UTF-16 text: a high surrogate followed by a low one is one
 // character, every other unit (a lone surrogate included) is one. Appends the
