@@ -112,7 +112,8 @@ std::size_t CountTokens(std::u16string_view line) {
   if (line.empty()) return 0;
   std::size_t count = IsSeparatorUnit(line[0]) ? 0 : 1;
   for (std::size_t i = 1; i < line.size(); ++i) {
-    count += static_cast<std::size_t>(!IsSeparatorUnit(line[i]) & IsSeparatorUnit(line[i - 1]));
+    count += static_cast<std::size_t>(!IsSeparatorUnit(line[i])) &
+             static_cast<std::size_t>(IsSeparatorUnit(line[i - 1]));
   }
   return count;
 }
@@ -145,7 +146,8 @@ void WrapTextCounted(std::u16string_view text, const WidthFunction& measure, int
       if (unit == u'\r' || unit == u'\n') break;
       whole_width += widths.Ascii(unit & 0x7F);
       beyond_ascii |= unit >= 0x80;
-      tokens += static_cast<std::size_t>(!IsSeparatorUnit(unit) & IsSeparatorUnit(before));
+      tokens += static_cast<std::size_t>(!IsSeparatorUnit(unit)) &
+                static_cast<std::size_t>(IsSeparatorUnit(before));
       before = unit;
     }
     const std::u16string_view line = text.substr(start, end - start);

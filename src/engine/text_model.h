@@ -72,7 +72,8 @@ inline constexpr auto kSeparatorUnits = [] {
 // of 0x80 and above encodes to word bytes only. Written without a branch: the loops
 // that cut a whole text ask it for every unit.
 constexpr bool IsSeparatorUnit(char16_t unit) {
-  return kSeparatorUnits[unit & 0x7F] & (unit < 0x80);
+  return (static_cast<unsigned>(kSeparatorUnits[unit & 0x7F]) &
+          static_cast<unsigned>(unit < 0x80)) != 0;
 }
 
 // Hands each token of one line (no line-break characters in it) to `emit`, in
