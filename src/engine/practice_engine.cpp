@@ -47,23 +47,23 @@ void PracticeEngine::SetText(std::u16string text) { source_text_ = std::move(tex
 
 void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   if (measure) measure_ = std::move(measure);
-  // Each line is kept as its place in the text and its tokens counted as soon as it
-  // is found, while it is in the cache.
+  // Each line is kept as its place in the text, with the number of tokens the wrap
+  // counted while it measured the line.
   lines_.clear();
   std::size_t entries = 0;
   const char16_t* const text = source_text_.data();
-  WrapTextInto(source_text_, measure_, available_width,
-               [this, &entries, text](std::u16string_view line) {
-                 if (!lines_.empty()) ++entries;  // the line break before this line
-                 LineRecord& record = lines_.emplace_back();
-                 record.start = static_cast<std::size_t>(line.data() - text);
-                 record.length = line.size();
-                 record.first_word = entries;
-                 record.token_count = CountTokens(line);
-                 entries += record.token_count;
-               });
+  WrapTextCounted(source_text_, measure_, available_width,
+                  [this, &entries, text](std::u16string_view line, std::size_t tokens) {
+                    if (!lines_.empty()) ++entries;  // the line break before this line
+                    LineRecord& record = lines_.emplace_back();
+                    record.start = static_cast<std::size_t>(line.data() - text);
+                    record.length = line.size();
+                    record.first_word = entries;
+                    record.token_count = tokens;
+                    entries += tokens;
+                  });
   word_count_ = entries;
-  widths_current_ = false;
+  rendered_ = false;
 }
 
 RenderResult PracticeEngine::Render(bool reselect) {
@@ -92,15 +92,14 @@ RenderResult PracticeEngine::Render(bool reselect) {
 
   // One row per line, written straight into the rows' one buffer (the memory of an
   // earlier render's rows, so a render of a long text allocates next to nothing).
-  // Each line is cut into tokens in one pass that also adds up their widths; a token
-  // the mode shows as it stands is not copied on its own but with the run of such
-  // tokens it belongs to, so most rows take a handful of copies.
+  // Each line is cut into tokens in one pass; a token the mode shows as it stands is
+  // not copied on its own but with the run of such tokens it belongs to, so most rows
+  // take a handful of copies.
   const FirstLetterSwitches switches = SwitchesFor(mode);
   const bool first_letter_mode = IsFirstLetterMode(mode);
   const bool whole_words = mode == MaskMode::ScrambleWords;
   const bool scramble_mode = whole_words || mode == MaskMode::ScrambleInside;
   const std::size_t beginnings_limit = BeginningsLimit(amount_.Position());
-  const CachedWidths measure(measure_);
   std::size_t beginnings_masked = 0;
   ViewRows& rows = result.lines;
   rows = std::move(spare_lines_);
@@ -110,9 +109,6 @@ RenderResult PracticeEngine::Render(bool reselect) {
   rows.Reserve(source_text_.size() + (mode == MaskMode::CoverText ? 2 * FlaggedCount() : 0),
                lines_.size());
   std::u16string& out = rows.Buffer();
-  // The entries less the line breaks between the lines.
-  widths_.resize(lines_.empty() ? 0 : word_count_ - (lines_.size() - 1));
-  int* width_of = widths_.data();
   for (std::size_t row = 0; row < lines_.size(); ++row) {
     const LineRecord& record = lines_[row];
     if (record.token_count == 0) {  // a line without a word shows empty
@@ -125,21 +121,12 @@ RenderResult PracticeEngine::Render(bool reselect) {
     std::size_t copied = 0;  // the line is in `out` up to here
     std::size_t begin = 0;   // the token's start
     std::size_t pos = 0;
-    int ascii_width = 0;  // the token's width, while it is ASCII
-    bool other = false;   // the token has other units: measured whole
-    while (pos < size && IsSeparatorUnit(line[pos])) ascii_width += measure.Ascii(line[pos++]);
+    while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
     for (std::size_t k = 0; pos < size; ++k) {
       const std::size_t word_begin = pos;
-      for (; pos < size && !IsSeparatorUnit(line[pos]); ++pos) {
-        const char16_t unit = line[pos];
-        if (unit < 128) {
-          ascii_width += measure.Ascii(unit);
-        } else {
-          other = true;
-        }
-      }
+      while (pos < size && !IsSeparatorUnit(line[pos])) ++pos;
       const std::size_t word_end = pos;
-      while (pos < size && IsSeparatorUnit(line[pos])) ascii_width += measure.Ascii(line[pos++]);
+      while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
       const std::u16string_view token = line.substr(begin, pos - begin);
       const WordSpan word{word_begin - begin, word_end - begin};
       const bool flagged = flags_[entry++];
@@ -151,11 +138,8 @@ RenderResult PracticeEngine::Render(bool reselect) {
       // Only this mode's form is made; the scramble draws only in the modes that show it.
       if (first_letter_mode) {
         copy_up_to_token();
-        const std::size_t at = out.size();
         AppendFirstLetterForm(out, token, word, flagged, switches.blanks, switches.hide_first);
-        *width_of++ = measure(std::u16string_view(out).substr(at));
       } else {
-        *width_of++ = other ? measure(token) : ascii_width;
         if (mode == MaskMode::CoverText) {
           if (flagged) {
             copy_up_to_token();
@@ -173,13 +157,11 @@ RenderResult PracticeEngine::Render(bool reselect) {
         }
       }
       begin = pos;
-      ascii_width = 0;
-      other = false;
     }
     out.append(line.substr(copied));
     rows.EndRow();
   }
-  widths_current_ = true;
+  rendered_ = true;
 
   // The word count.
   result.total = word_count_;
@@ -236,17 +218,35 @@ std::u16string_view PracticeEngine::Token(std::size_t entry) const {
   return found;
 }
 
-std::span<const int> PracticeEngine::Widths(std::size_t row) const {
-  if (row >= lines_.size() || !widths_current_) return {};
-  // Tokens before the row: its first entry less the line breaks before it.
-  const LineRecord& record = lines_[row];
-  return std::span<const int>(widths_).subspan(record.first_word - row, record.token_count);
+std::vector<int> PracticeEngine::Widths(std::size_t row) const {
+  std::vector<int> widths;
+  if (row >= lines_.size() || !rendered_) return widths;
+  // As the last render measured them: the first-letter modes' tokens as they show
+  // them, every other mode's as they stand.
+  const CachedWidths measure(measure_);
+  const FirstLetterSwitches switches = SwitchesFor(rendered_mode_);
+  const bool first_letter_mode = IsFirstLetterMode(rendered_mode_);
+  std::size_t entry = lines_[row].first_word;
+  std::u16string shown;
+  ForEachToken(SourceLine(row), [&](std::u16string_view token) {
+    const bool flagged = entry < flags_.size() && flags_[entry];
+    ++entry;
+    if (first_letter_mode) {
+      shown.clear();
+      AppendFirstLetterForm(shown, token, FindWord(token), flagged, switches.blanks,
+                            switches.hide_first);
+      widths.push_back(measure(shown));
+    } else {
+      widths.push_back(measure(token));
+    }
+  });
+  return widths;
 }
 
 WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
   WordHit hit;
   if (whole_line) x = 0;
-  const std::span<const int> widths = Widths(row);
+  const std::vector<int> widths = Widths(row);
   long long total = 0;
   for (const int width : widths) total += width;
   if (x < 0 || x >= total) return hit;

@@ -31,7 +31,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,15 +87,15 @@ class PracticeEngine {
   bool SetAmountMaximum(int maximum) { return amount_.SetMaximum(maximum); }
 
   // Render(Reselect) (RenderSuspended is the caller's): resizes MaskFlags to the
-  // WordList, fits the amount range, draws a selection when asked, measures every
-  // token as the mode shows it and returns what the view shows.
+  // WordList, fits the amount range, draws a selection when asked and returns what
+  // the view shows.
   RenderResult Render(bool reselect);
 
   // Hands back the rows of an earlier render once they are no longer shown: the
   // next render writes its rows into their memory instead of allocating new.
   void RecycleLines(ViewRows lines) { spare_lines_ = std::move(lines); }
 
-  // WordAt from the last render's widths. `row` is the LineTable index
+  // WordAt from the widths of the last render's mode. `row` is the LineTable index
   // (first visible line + y / line height); `x` is in the text's coordinates (the
   // view's x less its left margin of 10). Not found: left of the text, right of the
   // row's last token, on a row without tokens, past the last row, or before the
@@ -128,8 +127,10 @@ class PracticeEngine {
   // The LineTable: one record per line of SourceLines.
   const LineTable& Lines() const { return lines_; }
   // The widths of row `row`'s tokens as the last render's mode shows them (empty
-  // past the last row or before the first render after a re-wrap).
-  std::span<const int> Widths(std::size_t row) const;
+  // past the last row or before the first render after a re-wrap). They are measured
+  // when asked, as the render would have: only the reveal needs them, a row at a
+  // time, so a long text keeps no number per token.
+  std::vector<int> Widths(std::size_t row) const;
   // Tokens on view row `row` (0 past the last row): the font keys' top word.
   std::size_t TokenCount(std::size_t row) const;
   std::size_t FlaggedCount() const;
@@ -144,8 +145,7 @@ class PracticeEngine {
   LineTable lines_;             // SourceLines and the WordList, as positions
   std::size_t word_count_ = 0;  // WordList entries
   MaskFlags flags_;
-  std::vector<int> widths_;      // every token's width, in WordList order
-  bool widths_current_ = false;  // widths_ belong to lines_ as they stand
+  bool rendered_ = false;  // a render followed the last re-wrap
   MaskMode mode_ = MaskMode::ShowAll;
   MaskMode rendered_mode_ = MaskMode::ShowAll;
   bool spread_evenly_ = false;

@@ -20,16 +20,19 @@ int CachedWidths::operator()(std::u16string_view text) const {
 
 namespace {
 
-// Breaks one line (no line-break characters) at `available_width`.
 using Emit = std::function<void(std::u16string_view)>;
+using CountedEmit = std::function<void(std::u16string_view, std::size_t)>;
 
+// Breaks one line (no line-break characters) at `available_width`, handing each
+// piece to `emit` with its number of tokens. WrapTextCounted has already found that
+// the line does not fit whole, or holds other than ASCII.
 void WrapLine(std::u16string_view line, const CachedWidths& measure, int available_width,
-              const Emit& emit) {
+              const CountedEmit& emit) {
   const std::size_t size = line.size();
   std::size_t first_word = 0;
   while (first_word < size && line[first_word] == u' ') ++first_word;
-  if (available_width == kNoWrap || first_word == size) {
-    emit(line);
+  if (first_word == size) {  // spaces only: no place to break
+    emit(line, 0);
     return;
   }
   thread_local std::vector<std::size_t> starts;
@@ -59,7 +62,8 @@ void WrapLine(std::u16string_view line, const CachedWidths& measure, int availab
     const long long word_width =
         other ? measure(line.substr(word_start, word_end - word_start)) : ascii_width;
     if (has_content && line_width + pending_spaces + word_width > available_width) {
-      emit(line.substr(line_start, word_start - line_start));
+      const std::u16string_view piece = line.substr(line_start, word_start - line_start);
+      emit(piece, CountTokens(piece));
       line_start = word_start;
       line_width = 0;
       has_content = false;
@@ -75,7 +79,8 @@ void WrapLine(std::u16string_view line, const CachedWidths& measure, int availab
         const long long char_width = measure(word.substr(starts[k], end - starts[k]));
         const std::size_t at = word_start + starts[k];
         if (at > line_start && width + char_width > available_width) {
-          emit(line.substr(line_start, at - line_start));
+          const std::u16string_view piece = line.substr(line_start, at - line_start);
+          emit(piece, CountTokens(piece));
           line_start = at;
           width = 0;
         }
@@ -90,7 +95,8 @@ void WrapLine(std::u16string_view line, const CachedWidths& measure, int availab
     pending_spaces = static_cast<long long>(spaces_end - word_end) * space_width;
     pos = spaces_end;
   }
-  emit(line.substr(line_start));
+  const std::u16string_view piece = line.substr(line_start);
+  emit(piece, CountTokens(piece));
 }
 
 }  // namespace
@@ -106,7 +112,8 @@ std::size_t CountTokens(std::u16string_view line) {
   if (line.empty()) return 0;
   std::size_t count = IsSeparatorUnit(line[0]) ? 0 : 1;
   for (std::size_t i = 1; i < line.size(); ++i) {
-    count += static_cast<std::size_t>(!IsSeparatorUnit(line[i]) & IsSeparatorUnit(line[i - 1]));
+    count += static_cast<std::size_t>(!IsSeparatorUnit(line[i])) &
+             static_cast<std::size_t>(IsSeparatorUnit(line[i - 1]));
   }
   return count;
 }
@@ -119,21 +126,45 @@ WordSpan FindWord(std::u16string_view token) {
   return span;
 }
 
-void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
-                  const Emit& emit) {
-  emit(text.substr(0, 0));  // the view's text starts with CR LF
+void WrapTextCounted(std::u16string_view text, const WidthFunction& measure, int available_width,
+                     const CountedEmit& emit) {
+  emit(text.substr(0, 0), 0);  // the view's text starts with CR LF
   const CachedWidths widths(measure);
+  const std::size_t size = text.size();
   std::size_t start = 0;
-  while (start < text.size()) {
+  while (start < size) {
+    // One pass finds the line's end, adds up its width and counts its tokens, without
+    // a branch on its units but the line's end. Most lines stay whole; one with other
+    // than ASCII, or too wide, is broken piece by piece.
+    long long whole_width = 0;
+    bool beyond_ascii = false;
+    std::size_t tokens = 0;
+    char16_t before = u' ';
     std::size_t end = start;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
-    WrapLine(text.substr(start, end - start), widths, available_width, emit);
-    if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
-        text[end + 1] == u'\n') {
-      ++end;
+    for (; end < size; ++end) {
+      const char16_t unit = text[end];
+      if (unit == u'\r' || unit == u'\n') break;
+      whole_width += widths.Ascii(unit & 0x7F);
+      beyond_ascii |= unit >= 0x80;
+      tokens += static_cast<std::size_t>(!IsSeparatorUnit(unit)) &
+                static_cast<std::size_t>(IsSeparatorUnit(before));
+      before = unit;
     }
+    const std::u16string_view line = text.substr(start, end - start);
+    if (available_width == kNoWrap || (!beyond_ascii && whole_width <= available_width)) {
+      emit(line, tokens);
+    } else {
+      WrapLine(line, widths, available_width, emit);
+    }
+    if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ++end;
     start = end + 1;
   }
+}
+
+void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
+                  const Emit& emit) {
+  WrapTextCounted(text, measure, available_width,
+                  [&emit](std::u16string_view line, std::size_t) { emit(line); });
 }
 
 std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFunction& measure,

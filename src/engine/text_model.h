@@ -72,7 +72,8 @@ inline constexpr auto kSeparatorUnits = [] {
 // of 0x80 and above encodes to word bytes only. Written without a branch: the loops
 // that cut a whole text ask it for every unit.
 constexpr bool IsSeparatorUnit(char16_t unit) {
-  return kSeparatorUnits[unit & 0x7F] & (unit < 0x80);
+  return (static_cast<unsigned>(kSeparatorUnits[unit & 0x7F]) &
+          static_cast<unsigned>(unit < 0x80)) != 0;
 }
 
 // Hands each token of one line (no line-break characters in it) to `emit`, in
@@ -139,6 +140,10 @@ std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFuncti
 // to `emit` as soon as it is found.
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
                   const std::function<void(std::u16string_view)>& emit);
+// The same, each line handed over with its number of tokens (CountTokens), which the
+// wrap finds as it measures the line.
+void WrapTextCounted(std::u16string_view text, const WidthFunction& measure, int available_width,
+                     const std::function<void(std::u16string_view, std::size_t)>& emit);
 
 // The characters of a UTF-16 text: a high surrogate followed by a low one is one
 // character, every other unit (a lone surrogate included) is one. Appends the

@@ -163,13 +163,14 @@ void PracticeController::Render(bool reselect) {
       ToQString(quick_reveal_active_ ? engine_.QuickRevealLabel() : shown.word_count_label));
 }
 
-void PracticeController::ShowLines(ViewRows lines) {
+ViewRows PracticeController::ShowLines(ViewRows lines) {
   PracticeView& view = surface_.View;
   const int first_line = view.FirstVisibleLine();
   view.BeginUpdate();
-  view.SetLines(std::move(lines));
+  ViewRows shown = view.SetLines(std::move(lines));
   view.SetFirstVisibleLine(first_line);
   view.EndUpdate();
+  return shown;
 }
 
 // --- Mode and amount ------------------------------------------------------------------
@@ -360,8 +361,7 @@ void PracticeController::EndCheckView() { check_view_ = false; }
 void PracticeController::StartQuickReveal() {
   if (quick_reveal_active_ || check_view_) return;  // a held Space repeats its press
   quick_reveal_active_ = true;
-  saved_lines_ = surface_.View.Lines();
-  ShowLines(engine_.UnmaskedLines());
+  saved_lines_ = ShowLines(engine_.UnmaskedLines());
   window_.SetWordCount(ToQString(engine_.QuickRevealLabel()));
 }
 

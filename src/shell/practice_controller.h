@@ -127,7 +127,8 @@ class PracticeController : public QObject {
   void RebuildGutter();
   // Runs `change` on the view's font; wraps again only when a width changed.
   void ChangeFontStyle(const std::function<void()>& change);
-  void ShowLines(ViewRows lines);
+  // Shows `lines` where the view is; gives back the rows shown until now.
+  ViewRows ShowLines(ViewRows lines);
 
   TForm1& window_;
   TForm1::PracticeSurface surface_;
