@@ -136,14 +136,16 @@ for name in "${names[@]}"; do
     "$(range "$work/$name.txt" 2)" "${cpu[$name]}"
 done
 echo
-printf '%-44s %8s %8s\n' "figure" "ratio" "target"
-ratio() {  # label measured baseline target
-  awk -v l="$1" -v m="$2" -v b="$3" -v t="$4" \
-    'BEGIN { r = m / b; printf "%-44s %7.2fx %7.2fx %s\n", l, r, t, (r <= t ? "ok" : "OVER") }'
+printf '%-50s %8s %8s\n' "figure" "ratio" "target"
+ratio() {  # label measured baseline [target]
+  awk -v l="$1" -v m="$2" -v b="$3" -v t="${4:-}" 'BEGIN {
+    r = m / b
+    if (t == "") printf "%-50s %7.2fx\n", l, r
+    else printf "%-50s %7.2fx %7.2fx %s\n", l, r, t, (r <= t ? "ok" : "OVER") }'
 }
 for name in first saved; do
   ratio "${labels[$name]}: start / bare window" "${ms[$name]}" "${ms[bare]}" 1.3
   ratio "${labels[$name]}: processor / bare window" "${cpu[$name]}" "${cpu[bare]}" 1.3
   ratio "${labels[$name]}: memory / plain text" "${kb[$name]}" "${kb[plain]}" 1.0
 done
-ratio "plain text: start / bare window" "${ms[plain]}" "${ms[bare]}" 99
+ratio "plain text: start / bare window" "${ms[plain]}" "${ms[bare]}"

@@ -2,7 +2,7 @@
 // widgets. It owns SourceText, SourceLines, WordList, MaskFlags,
 // LineTable, the MaskMode, the Amount and SpreadEvenly. The text is held once:
 // SourceLines, the WordList and the LineTable are positions in SourceText (see
-// text_model.h), and the widths one number per token.
+// text_model.h), and a row's widths are measured when the reveal asks for them.
 //
 // How the window drives it:
 //

@@ -18,9 +18,10 @@ bool TakesFocus(const QWidget& panel) {
 
 }  // namespace
 
-PanelHost::PanelHost(TForm1& window) : QObject(&window), window_(window) {
+PanelHost::PanelHost(TForm1& window)
+    : QObject(&window), window_(window), text_area_(window.TextArea()), view_(window.View()) {
   setObjectName(QStringLiteral("PanelHost"));
-  window_.TextArea()->installEventFilter(this);
+  text_area_->installEventFilter(this);
 }
 
 void PanelHost::Add(Panel which, QWidget* panel) {
@@ -81,7 +82,7 @@ void PanelHost::Close(Panel which) {
 
 void PanelHost::Place(Panel which) {
   QWidget* panel = Widget(which);
-  QWidget* area = window_.TextArea();
+  QWidget* area = text_area_;
   if (which == Panel::Options) {
     if (panel->parentWidget() != area) panel->setParent(area);
     panel->move(area->width() / 2 - panel->width() / 2, area->height() / 2 - panel->height());
@@ -105,11 +106,11 @@ void PanelHost::GiveFocusBack() {
       return;
     }
   }
-  window_.View()->setFocus();
+  if (view_ != nullptr) view_->setFocus();
 }
 
 bool PanelHost::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_.TextArea()) {
+  if (watched == text_area_ && text_area_ != nullptr) {
     if (event->type() == QEvent::Resize) {
       // Every size change of the frame hides the options and carries the others along.
       Close(Panel::Options);

@@ -61,6 +61,10 @@ class PanelHost : public QObject {
   void GiveFocusBack();
 
   TForm1& window_;
+  // Kept from the start: the filter still sees events while the window is being
+  // destroyed, when it may no longer be asked for its parts.
+  QPointer<QWidget> text_area_;
+  QPointer<QWidget> view_;
   std::array<QPointer<QWidget>, 4> panels_{};
 };
 

@@ -118,21 +118,36 @@ void PracticeController::LoadText(const std::u16string& title, std::u16string bo
 void PracticeController::Rewrap() {
   PracticeView& view = surface_.View;
   view.RewrapStarted();
+  if (render_suspended_) {
+    // Not rendered yet (the settings are being applied, and may change the size again):
+    // the wrap is owed, and made once, when a render or the plain lines need it. The
+    // view is to show the plain display lines meanwhile; they too are made only when
+    // something needs them before the render does.
+    wrap_owed_ = true;
+    lines_pending_ = true;
+    return;
+  }
   engine_.Rewrap(view.MakeWidthFunction(), view.ClientTextWidth());
-  // Not rendered yet: the view is to show the plain display lines meanwhile. They are
-  // made only when something needs them before the render does.
-  if (render_suspended_) lines_pending_ = true;
+}
+
+void PracticeController::WrapIfOwed() {
+  if (!wrap_owed_) return;
+  wrap_owed_ = false;
+  PracticeView& view = surface_.View;
+  engine_.Rewrap(view.MakeWidthFunction(), view.ClientTextWidth());
 }
 
 void PracticeController::ShowPendingLines() {
   if (!lines_pending_) return;
   lines_pending_ = false;
+  WrapIfOwed();
   surface_.View.SetLines(engine_.UnmaskedLines());
 }
 
 void PracticeController::Render(bool reselect) {
   if (render_suspended_) return;
   if (reselect) emit SelectionRedrawing();
+  WrapIfOwed();
   PracticeView& view = surface_.View;
   // The owed plain lines have as many rows as the rendered ones, which take their place.
   lines_pending_ = false;
@@ -351,6 +366,7 @@ void PracticeController::ShowCheckView() {
   surface_.View.HideReveal();
   check_view_ = true;
   lines_pending_ = false;
+  WrapIfOwed();
   ShowLines(engine_.UnmaskedLines());
 }
 

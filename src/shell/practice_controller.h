@@ -47,9 +47,10 @@ class PracticeController : public QObject {
 
   bool RenderSuspended() const { return render_suspended_; }
   void SetRenderSuspended(bool on) { render_suspended_ = on; }
-  // While rendering is suspended a re-wrap leaves the view's lines as they were and
-  // only marks the plain display lines as owed: the render that follows replaces
-  // them anyway. This shows them now if they are still owed.
+  // While rendering is suspended a re-wrap is only owed, and made once when a render
+  // or the plain display lines need it; the view's lines stay as they were, the plain
+  // lines owed too, since the render that follows replaces them anyway. This makes
+  // and shows them now if they are still owed.
   void ShowPendingLines();
   bool ViewReady() const { return view_ready_; }
   void SetViewReady(bool ready) { view_ready_ = ready; }
@@ -129,6 +130,8 @@ class PracticeController : public QObject {
   void ChangeFontStyle(const std::function<void()>& change);
   // Shows `lines` where the view is; gives back the rows shown until now.
   ViewRows ShowLines(ViewRows lines);
+  // Makes the re-wrap that was owed while rendering was suspended.
+  void WrapIfOwed();
 
   TForm1& window_;
   TForm1::PracticeSurface surface_;
@@ -137,6 +140,7 @@ class PracticeController : public QObject {
   DisplayOptions options_;
 
   bool render_suspended_ = false;
+  bool wrap_owed_ = false;      // a re-wrap asked for while rendering was suspended
   bool lines_pending_ = false;  // the view still owes the plain lines of a re-wrap
   bool view_ready_ = false;
   QPoint last_pointer_{0, 0};

@@ -70,6 +70,15 @@ QString WithoutMarks(std::u16string_view line) {
   return text;
 }
 
+// The engine's lines are the text wrapped for the view as it is now, its width and
+// its font, however the start-up or a resize reached them.
+void VerifyWrappedForTheView(const versetta::PracticeEngine& engine, const PracticeView& view) {
+  const auto expected =
+      versetta::WrapText(engine.SourceText(), view.MakeWidthFunction(), view.ClientTextWidth());
+  QVERIFY(engine.UnmaskedLines() == expected);
+  QCOMPARE(view.DisplayLineCount(), static_cast<int>(expected.size()));
+}
+
 // The view was wrapped for its width and font: no row is wider than the view.
 // Spaces at a line's end may run into the margin.
 void VerifyRowsFit(const PracticeView& view) {
@@ -1041,6 +1050,7 @@ void PracticeWindowTest::SettingsComeBackAfterClose() {
   StartActive();
 
   QCOMPARE(State(), before);
+  VerifyWrappedForTheView(Engine(), *View());
   QCOMPARE(MarkedModes(), QList<int>{before.mode});
   QCOMPARE(SpreadEvenlyLabel()->IsMarked(), before.spread_evenly);
   QCOMPARE(Engine().SpreadEvenly(), before.spread_evenly);
