@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_window.h"
 #include "check/check_controller.h"
 #include "dialogs/about_box.h"
 #include "ratio_reporter.h"
@@ -38,34 +39,7 @@ using versetta::TForm4;
 
 constexpr int kWords = 50000;
 
-QtMessageHandler default_handler = nullptr;
-
-void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains("does not support setting window masks")) return;
-  default_handler(type, context, text);
-}
-
-// kWords words in lines of 4 to 16 words, a blank line after every sixth.
-std::u16string LongText() {
-  static const char16_t* const kList[] = {u"It",    u"was",  u"many", u"and",     u"year",
-                                          u"ago,",  u"In",   u"a",    u"kingdom", u"by",
-                                          u"the",   u"sea,", u"That", u"maiden",  u"there",
-                                          u"lived", u"whom", u"you",  u"may",     u"know1849"};
-  std::u16string text;
-  int in_line = 0;
-  int line = 0;
-  for (int i = 0; i < kWords; ++i) {
-    text += kList[(i * 7 + i / 3) % 20];
-    if (++in_line < (line * 5) % 13 + 4 && i + 1 < kWords) {
-      text += u' ';
-      continue;
-    }
-    text += u"\r\n";
-    in_line = 0;
-    if (++line % 6 == 0) text += u"\r\n";
-  }
-  return text;
-}
+std::u16string LongText() { return versetta::bench::LongPracticeText(kWords); }
 
 struct Window {
   QTemporaryDir data;
@@ -119,7 +93,7 @@ BENCHMARK(Render)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  default_handler = qInstallMessageHandler(DropMaskWarnings);
+  versetta::bench::QuietMaskWarnings();
   the_window = std::make_unique<Window>();
   std::printf("%d view lines\n", the_window->form.View()->DisplayLineCount());
   const int status = versetta::bench::RunWithRatios(

@@ -22,6 +22,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_window.h"
 #include "browser/collection_browser.h"
 #include "browser/title_list_model.h"
 #include "browser/title_list_view.h"
@@ -43,13 +44,6 @@ using versetta::TextCollection;
 
 constexpr int kTitles = 20000;
 constexpr int kBodyBytes = 1 << 20;
-
-QtMessageHandler default_handler = nullptr;
-
-void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains("does not support setting window masks")) return;
-  default_handler(type, context, text);
-}
 
 // Titles of two to four made-up words, so that a short filter matches titles
 // scattered all over the list.
@@ -251,7 +245,7 @@ BENCHMARK(SaveCollection)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  default_handler = qInstallMessageHandler(DropMaskWarnings);
+  versetta::bench::QuietMaskWarnings();
   the_setup = std::make_unique<Setup>();
   the_window = std::make_unique<Window>();
   const int status = versetta::bench::RunWithRatios(

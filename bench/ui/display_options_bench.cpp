@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_window.h"
 #include "engine/cover_mark.h"
 #include "options/colour_schemes.h"
 #include "ratio_reporter.h"
@@ -35,13 +36,6 @@ using versetta::PracticeView;
 using versetta::TForm1;
 
 constexpr int kWords = 50000;
-
-QtMessageHandler default_handler = nullptr;
-
-void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains("does not support setting window masks")) return;
-  default_handler(type, context, text);
-}
 
 // kWords words in lines of 5 to 15 words with a blank line now and then; some
 // lines are long enough to wrap.
@@ -167,7 +161,7 @@ BENCHMARK(PlainTextEditFont)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  default_handler = qInstallMessageHandler(DropMaskWarnings);
+  versetta::bench::QuietMaskWarnings();
   the_window = std::make_unique<Window>();
   std::printf("view %dx%d, %d view lines\n", the_window->View().width(),
               the_window->View().height(), the_window->View().DisplayLineCount());

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_window.h"
 #include "engine/cover_mark.h"
 #include "ratio_reporter.h"
 #include "shell/main_window.h"
@@ -38,37 +39,7 @@ using versetta::TForm1;
 constexpr int kWords = 50000;
 constexpr auto kMode = versetta::MaskMode::CoverText;  // covered words are bars, the costliest look
 
-QtMessageHandler default_handler = nullptr;
-
-// The offscreen platform cannot shape windows and says so on every layout.
-void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains("does not support setting window masks")) return;
-  default_handler(type, context, text);
-}
-
-// A text of kWords words in lines of 4 to 16 words, a blank line after every
-// sixth, so the long lines wrap in the view and the short ones do not.
-std::u16string LongText() {
-  static const char16_t* const kWordsList[] = {u"It",    u"was",  u"many", u"and",     u"year",
-                                               u"ago,",  u"In",   u"a",    u"kingdom", u"by",
-                                               u"the",   u"sea,", u"That", u"maiden",  u"there",
-                                               u"lived", u"whom", u"you",  u"may",     u"know1849"};
-  std::u16string text;
-  int in_line = 0;
-  int line = 0;
-  for (int i = 0; i < kWords; ++i) {
-    text += kWordsList[(i * 7 + i / 3) % 20];
-    const int line_length = (line * 5) % 13 + 4;
-    if (++in_line < line_length && i + 1 < kWords) {
-      text += u' ';
-      continue;
-    }
-    text += u"\r\n";
-    in_line = 0;
-    if (++line % 6 == 0) text += u"\r\n";
-  }
-  return text;
-}
+std::u16string LongText() { return versetta::bench::LongPracticeText(kWords); }
 
 // The real window with its session, shown, practising the long text.
 struct Window {
@@ -171,7 +142,7 @@ BENCHMARK(PlainTextEditWrap)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  default_handler = qInstallMessageHandler(DropMaskWarnings);
+  versetta::bench::QuietMaskWarnings();
   the_window = std::make_unique<Window>();
   const PracticeView& view = the_window->View();
   std::printf("text area %dx%d, view %dx%d, %d view lines\n", the_window->form.TextArea()->width(),

@@ -1,0 +1,43 @@
+// What the window benchmarks share: quiet mask warnings and the long practice text.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <string>
+
+namespace versetta::bench {
+
+// The offscreen platform cannot shape windows and says so on every layout.
+inline void QuietMaskWarnings() {
+  static QtMessageHandler default_handler = nullptr;
+  default_handler = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (text.contains("does not support setting window masks")) return;
+        default_handler(type, context, text);
+      });
+}
+
+// A text of `words` words in lines of 4 to 16 words, a blank line after every
+// sixth, so the long lines wrap in the view and the short ones do not.
+inline std::u16string LongPracticeText(int words) {
+  static const char16_t* const kList[] = {u"It",    u"was",  u"many", u"and",     u"year",
+                                          u"ago,",  u"In",   u"a",    u"kingdom", u"by",
+                                          u"the",   u"sea,", u"That", u"maiden",  u"there",
+                                          u"lived", u"whom", u"you",  u"may",     u"know1849"};
+  std::u16string text;
+  int in_line = 0;
+  int line = 0;
+  for (int i = 0; i < words; ++i) {
+    text += kList[(i * 7 + i / 3) % 20];
+    if (++in_line < (line * 5) % 13 + 4 && i + 1 < words) {
+      text += u' ';
+      continue;
+    }
+    text += u"\r\n";
+    in_line = 0;
+    if (++line % 6 == 0) text += u"\r\n";
+  }
+  return text;
+}
+
+}  // namespace versetta::bench
