@@ -119,9 +119,7 @@ void CheckController::StartWith(std::vector<CheckWord> words) {
 }
 
 void CheckController::Cancel() {
-  if (state_ == State::Idle) return;
-  if (summary_) summary_->hide();
-  Leave(true);
+  if (state_ != State::Idle) Leave(true);
 }
 
 void CheckController::Leave(bool render) {

@@ -24,7 +24,6 @@ int main(int argc, char** argv) {
   QTemporaryDir data;
   versetta::test::SessionWindow w(data.path());
   if (!QTest::qWaitForWindowExposed(&w.window)) return 1;
-  QTest::qWait(300);
   versetta::PracticeController& practice = w.session->Practice();
   practice.SelectMode(versetta::MaskMode::CoverText);
   practice.SetAmount(4);
@@ -66,7 +65,6 @@ int main(int argc, char** argv) {
     const QString typed = miss ? QStringLiteral("q") : QString(QChar(text[words[i].begin]));
     QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_unknown, typed, Qt::NoModifier);
   }
-  QTest::qWait(200);
   ok = w.window.grab().save(out.filePath("check.png")) && ok;
 
   for (std::size_t i = check.Check()->Answered(); i < words.size(); ++i) {
@@ -74,7 +72,7 @@ int main(int argc, char** argv) {
     const QString typed = miss ? QStringLiteral("q") : QString(QChar(text[words[i].begin]));
     QTest::sendKeyEvent(QTest::Click, &view, Qt::Key_unknown, typed, Qt::NoModifier);
   }
-  QTest::qWait(300);
-  ok = check.SummaryShown() && w.window.grab().save(out.filePath("check_summary.png")) && ok;
+  ok = QTest::qWaitFor([&] { return check.SummaryShown(); }) &&
+       w.window.grab().save(out.filePath("check_summary.png")) && ok;
   return ok ? 0 : 1;
 }

@@ -24,7 +24,7 @@ bool Save(CheckSummary& box, const CheckFigures& figures, const QString& path, A
   box.show();
   if (!QTest::qWaitForWindowActive(&box)) return false;
   arrange();
-  QTest::qWait(100);
+  QCoreApplication::processEvents();  // grab() paints the box itself
   return box.grab().save(path);
 }
 
