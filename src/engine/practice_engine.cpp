@@ -50,6 +50,9 @@ void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   // Each line is kept as its place in the text, with the number of tokens the wrap
   // counted while it measured the line.
   lines_.clear();
+  // At least a record per line of the text: reserved at once rather than grown.
+  lines_.reserve(
+      static_cast<std::size_t>(std::count(source_text_.begin(), source_text_.end(), u'\n')) + 2);
   std::size_t entries = 0;
   const char16_t* const text = source_text_.data();
   WrapTextCounted(source_text_, measure_, available_width,
@@ -116,6 +119,20 @@ RenderResult PracticeEngine::Render(bool reselect) {
       continue;
     }
     const std::u16string_view line = SourceLine(row);
+    // A line none of whose tokens this mode changes is copied as it stands, without
+    // being cut into tokens: every line in "Show all", most in the modes that change
+    // only the flagged words. The scramble draws only for flagged tokens, so the
+    // draws stay the same.
+    const bool unchanged =
+        mode == MaskMode::ShowAll ||
+        (mode == MaskMode::Beginnings && record.token_count <= beginnings_limit) ||
+        ((mode == MaskMode::CoverText || scramble_mode) &&
+         !AnyFlagged(record.first_word, record.token_count));
+    if (unchanged) {
+      out.append(line);
+      rows.EndRow();
+      continue;
+    }
     const std::size_t size = line.size();
     std::size_t entry = record.first_word;
     std::size_t copied = 0;  // the line is in `out` up to here
@@ -291,6 +308,14 @@ ViewRows PracticeEngine::UnmaskedLines() const {
 
 std::size_t PracticeEngine::TokenCount(std::size_t row) const {
   return row < lines_.size() ? lines_[row].token_count : 0;
+}
+
+bool PracticeEngine::AnyFlagged(std::size_t first, std::size_t count) const {
+  const std::size_t end = std::min(first + count, flags_.size());
+  for (std::size_t entry = first; entry < end; ++entry) {
+    if (flags_[entry]) return true;
+  }
+  return false;
 }
 
 std::size_t PracticeEngine::FlaggedCount() const {

@@ -136,6 +136,8 @@ class PracticeEngine {
   std::size_t FlaggedCount() const;
 
  private:
+  // Whether any of the `count` entries from `first` on is flagged.
+  bool AnyFlagged(std::size_t first, std::size_t count) const;
   // The row holding entry `entry`, as a token or as the line break after it.
   std::size_t RowOfEntry(std::size_t entry) const;
 
