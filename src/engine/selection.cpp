@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -136,6 +138,23 @@ std::uint64_t RandomShare(std::uint64_t n, int amount) {
   return RoundHalfEven(ExtendedMultiply(n, ExtendedDivide(p, 10)));
 }
 
+namespace {
+
+// A partial Fisher-Yates shuffle: after step k the first k indexes are a uniform
+// choice of k entries; the first m are flagged.
+template <class Index>
+void Shuffle(MaskFlags& flags, std::size_t n, std::size_t m, RandomSource& random) {
+  std::vector<Index> indexes(n);
+  std::iota(indexes.begin(), indexes.end(), Index{0});
+  for (std::size_t k = 0; k < m; ++k) {
+    const std::size_t j = k + static_cast<std::size_t>(random.Below(n - k));
+    std::swap(indexes[k], indexes[j]);
+    flags[indexes[k]] = true;
+  }
+}
+
+}  // namespace
+
 void Select(MaskFlags& flags, std::size_t n, MaskMode mode, int amount, bool spread_evenly,
             RandomSource& random) {
   if (n == 0) {
@@ -158,15 +177,13 @@ void Select(MaskFlags& flags, std::size_t n, MaskMode mode, int amount, bool spr
     }
     return;
   }
-  // A partial Fisher-Yates shuffle: after step k the first k indexes are a uniform
-  // choice of k entries.
   const auto m = static_cast<std::size_t>(std::min<std::uint64_t>(RandomShare(n, p), n));
-  std::vector<std::size_t> indexes(n);
-  std::iota(indexes.begin(), indexes.end(), std::size_t{0});
-  for (std::size_t k = 0; k < m; ++k) {
-    const std::size_t j = k + static_cast<std::size_t>(random.Below(n - k));
-    std::swap(indexes[k], indexes[j]);
-    flags[indexes[k]] = true;
+  if (n <= std::numeric_limits<std::uint32_t>::max()) {
+    // Half the memory of full-width indexes for the text of a whole book; the same
+    // draws and the same choice.
+    Shuffle<std::uint32_t>(flags, n, m, random);
+  } else {
+    Shuffle<std::size_t>(flags, n, m, random);
   }
 }
 

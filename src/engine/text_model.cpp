@@ -137,19 +137,21 @@ void WrapTextCounted(std::u16string_view text, const WidthFunction& measure, int
     // a branch on its units but the line's end. Most lines stay whole; one with other
     // than ASCII, or too wide, is broken piece by piece.
     long long whole_width = 0;
-    bool beyond_ascii = false;
+    unsigned all_units = 0;  // every unit or-ed together: at 0x80 or above, not all ASCII
     std::size_t tokens = 0;
-    char16_t before = u' ';
+    bool separator_before = true;
     std::size_t end = start;
     for (; end < size; ++end) {
       const char16_t unit = text[end];
-      if (unit == u'\r' || unit == u'\n') break;
+      // Carriage return and line feed are the only units at or below 13 that end a line.
+      if (unit <= u'\r' && (unit == u'\r' || unit == u'\n')) break;
+      all_units |= unit;
       whole_width += widths.Ascii(unit & 0x7F);
-      beyond_ascii |= unit >= 0x80;
-      tokens += static_cast<std::size_t>(!IsSeparatorUnit(unit)) &
-                static_cast<std::size_t>(IsSeparatorUnit(before));
-      before = unit;
+      const bool separator = IsSeparatorUnit(unit);
+      tokens += static_cast<std::size_t>(!separator & separator_before);
+      separator_before = separator;
     }
+    const bool beyond_ascii = all_units >= 0x80;
     const std::u16string_view line = text.substr(start, end - start);
     if (available_width == kNoWrap || (!beyond_ascii && whole_width <= available_width)) {
       emit(line, tokens);

@@ -22,7 +22,6 @@ LineNumberGutter::LineNumberGutter(QWidget* parent) : QWidget(parent) {
   setFixedWidth(kWidth);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
-  FitNumberFont();
 }
 
 LineNumberGutter::~LineNumberGutter() = default;
@@ -31,7 +30,7 @@ void LineNumberGutter::SetRows(int first_visible_line, int rows_in_sight, int ro
   first_visible_line_ = std::max(0, first_visible_line);
   rows_in_sight_ = std::max(0, rows_in_sight);
   row_height_ = std::max(1, row_height);
-  if (DigitCount(LastNumber()) != fitted_digits_) FitNumberFont();
+  if (DigitCount(LastNumber()) != fitted_digits_) fitted_digits_ = 0;
   update();
 }
 
@@ -42,13 +41,18 @@ void LineNumberGutter::Rebuild(const PracticeView& view) {
 
 void LineNumberGutter::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
-    FitNumberFont();
+    fitted_digits_ = 0;
     update();
   }
   QWidget::changeEvent(event);
 }
 
-void LineNumberGutter::FitNumberFont() {
+const QFont& LineNumberGutter::NumberFont() const {
+  if (fitted_digits_ == 0) FitNumberFont();
+  return number_font_;
+}
+
+void LineNumberGutter::FitNumberFont() const {
   // The widest number of this many digits: eights are as wide as any digit in
   // the fonts we meet, and in a fixed-pitch font every digit is as wide.
   fitted_digits_ = DigitCount(LastNumber());
@@ -69,9 +73,10 @@ void LineNumberGutter::FitNumberFont() {
 void LineNumberGutter::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), kBackground);
-  painter.setFont(number_font_);
+  const QFont& font = NumberFont();
+  painter.setFont(font);
   painter.setPen(kNumberColor);
-  const QFontMetrics metrics(number_font_);
+  const QFontMetrics metrics(font);
   // A smaller number font sits in the middle of the view's row.
   const int baseline = (row_height_ - metrics.height()) / 2 + metrics.ascent();
   for (int i = 0; i <= rows_in_sight_; ++i) {

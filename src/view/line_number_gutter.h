@@ -33,22 +33,23 @@ class LineNumberGutter : public QWidget {
   int FirstNumber() const { return first_visible_line_ + 1; }
   int LastNumber() const { return first_visible_line_ + rows_in_sight_ + 1; }
   int RowHeight() const { return row_height_; }
-  // The font the numbers are painted in.
-  const QFont& NumberFont() const { return number_font_; }
+  // The font the numbers are painted in. It is fitted when first wanted after the
+  // font or the number of digits changed: a hidden gutter never loads a font.
+  const QFont& NumberFont() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
-  void FitNumberFont();
+  void FitNumberFont() const;
 
   int first_visible_line_ = 0;
   int rows_in_sight_ = 0;
   int row_height_ = 1;
-  QFont number_font_;
-  // The number of digits number_font_ was fitted for.
-  int fitted_digits_ = 0;
+  mutable QFont number_font_;
+  // The number of digits number_font_ was fitted for; 0 when it is to be fitted again.
+  mutable int fitted_digits_ = 0;
 };
 
 }  // namespace versetta
