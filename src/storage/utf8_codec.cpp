@@ -1,6 +1,7 @@
 #include "storage/utf8_codec.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace versetta {
 namespace {
@@ -92,11 +93,26 @@ void AppendUtf16(std::u16string& out, std::string_view bytes) {
   const auto continuation = [&bytes](std::size_t at) {
     return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
   };
-  for (std::size_t i = 0; i < bytes.size();) {
+  const std::size_t size = bytes.size();
+  for (std::size_t i = 0; i < size;) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
-      *to++ = lead;
-      i += 1;
+      // Most texts are runs of ASCII: widened eight bytes at a time while none of the
+      // eight has its high bit set.
+      while (i + 8 <= size) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, bytes.data() + i, sizeof chunk);
+        if ((chunk & 0x8080808080808080ULL) != 0) break;
+        for (std::size_t k = 0; k < 8; ++k) {
+          to[k] = static_cast<unsigned char>(bytes[i + k]);
+        }
+        to += 8;
+        i += 8;
+      }
+      if (i < size && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        *to++ = static_cast<unsigned char>(bytes[i]);
+        i += 1;
+      }
     } else if (lead >= 0xC0 && lead < 0xE0 && continuation(i + 1)) {
       *to++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
       i += 2;

@@ -95,9 +95,12 @@ TEST(AppendUtf16, ReadsAsTheCodecDoes) {
   RandomSource random(17);
   for (int round = 0; round < 2000; ++round) {
     std::u16string text;
-    const auto length = random.Below(12);
+    // Every other round is mostly ASCII and longer, so runs of ASCII meet other units
+    // at every place in and around the decoder's eight-byte steps.
+    const bool mostly_ascii = round % 2 == 1;
+    const auto length = random.Below(mostly_ascii ? 40 : 12);
     for (std::uint64_t k = 0; k < length; ++k) {
-      const std::uint64_t pick = random.Below(5);
+      const std::uint64_t pick = mostly_ascii && random.Below(8) != 0 ? 0 : random.Below(5);
       const std::uint64_t unit = pick == 0   ? random.Below(0x80)
                                  : pick == 1 ? 0x80 + random.Below(0x780)
                                  : pick == 2 ? 0xD800 + random.Below(0x800)
