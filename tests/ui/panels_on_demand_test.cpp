@@ -16,9 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <vector>
 
 #include "browser/collection_browser.h"
 #include "browser/title_list_view.h"
