@@ -22,7 +22,6 @@
 
 #include "bench_window.h"
 #include "check/check_controller.h"
-#include "dialogs/about_box.h"
 #include "ratio_reporter.h"
 #include "shell/companion_window.h"
 #include "shell/main_window.h"
@@ -35,7 +34,6 @@ namespace {
 using versetta::PracticeSession;
 using versetta::TForm1;
 using versetta::TForm2;
-using versetta::TForm4;
 
 constexpr int kWords = 50000;
 
@@ -46,11 +44,11 @@ struct Window {
   TForm1 form;
   PracticeSession session{form, data.path().toStdString()};
   TForm2 companion;
-  TForm4 about{&form};
 
   Window() {
-    session.SetUpPanels(companion, about);
+    session.SetUpPanels(companion);
     form.show();
+    session.EnsurePanels();
     QApplication::processEvents();
     session.Practice().LoadText(u"A long text", LongText());
     session.Practice().SelectMode(versetta::MaskMode::ShowAll);

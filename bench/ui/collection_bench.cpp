@@ -27,7 +27,6 @@
 #include "browser/title_list_model.h"
 #include "browser/title_list_view.h"
 #include "collection/text_collection.h"
-#include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
 #include "editor/text_editor.h"
@@ -167,12 +166,12 @@ struct Window {
   versetta::TForm1 form;
   versetta::PracticeSession session{form, data.path().toStdString()};
   versetta::TForm2 companion;
-  versetta::TForm4* about = new versetta::TForm4(&form);
   versetta::TForm3* info = new versetta::TForm3(&form);
 
   Window() {
-    session.SetUpPanels(companion, *about);
+    session.SetUpPanels(companion);
     form.show();
+    session.EnsurePanels();
     QApplication::processEvents();
   }
   versetta::CollectionPanels& Panels() {

@@ -72,7 +72,6 @@ CheckController::CheckController(TForm1& window, PracticeController& practice, K
       view_(window.View()) {
   setObjectName(QStringLiteral("CheckController"));
   keys.SetTaker([this](const QKeyEvent& key) { return TakeKey(key); });
-  connect(&window_, &TForm1::CheckClicked, this, &CheckController::Start);
   // A new text, mode or amount ends a check: its words are no longer the ones hidden.
   connect(&practice_, &PracticeController::SelectionRedrawing, this, [this] {
     if (state_ != State::Idle) Leave(false);

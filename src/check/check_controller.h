@@ -6,6 +6,7 @@
 // shows over the text area, with this text's recent scores.
 //
 //   auto* check = new CheckController(window, practice, keys, folder / "progress.sqlite");
+//   connect(&window, &TForm1::CheckClicked, check, &CheckController::Start);
 #pragma once
 
 #include <QElapsedTimer>

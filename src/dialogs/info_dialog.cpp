@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <algorithm>
 
 #include "widgets/flat_button.h"
@@ -11,6 +12,7 @@ namespace versetta {
 namespace {
 
 TForm3* the_dialog = nullptr;
+QPointer<QWidget> the_owner;
 
 const QColor kGray(128, 128, 128);
 const QColor kDarkGray(70, 70, 70);
@@ -111,9 +113,18 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+void SetInfoDialogOwner(QWidget* main_window) { the_owner = main_window; }
+
+TForm3* InfoDialog() {
+  // The new box is the program's from its constructor on; the owner destroys it.
+  if (the_dialog == nullptr && the_owner != nullptr) new TForm3(the_owner);
+  return the_dialog;
+}
+
 int ShowInfo(const QString& message, const std::optional<QString>& first,
              const std::optional<QString>& second) {
-  return the_dialog != nullptr ? the_dialog->Ask(message, first, second) : 0;
+  TForm3* dialog = InfoDialog();
+  return dialog != nullptr ? dialog->Ask(message, first, second) : 0;
 }
 
 }  // namespace versetta

@@ -4,6 +4,8 @@
 //
 //   if (ShowInfo("Delete selected items?", "Yes", "Cancel") == 1) ...
 //   ShowInfo("There are no texts in the list.");   // one "Ok" button
+//
+//   SetInfoDialogOwner(&main_window);   // made over it when first asked for
 #pragma once
 
 #include <QDialog>
@@ -51,6 +53,13 @@ class TForm3 : public QDialog {
   FlatButton* second_ = nullptr;
   int answer_ = 0;
 };
+
+// The window the program's TForm3 is made over when it is first needed and none
+// has been made yet, so start-up need not make it; nullptr makes none.
+void SetInfoDialogOwner(QWidget* main_window);
+// The program's one TForm3: the one made last, or one made now over the owner
+// window; nullptr when there is neither.
+TForm3* InfoDialog();
 
 // ShowInfo through the program's one TForm3. Gives 0 when there is none.
 int ShowInfo(const QString& message, const std::optional<QString>& first = QStringLiteral("Ok"),

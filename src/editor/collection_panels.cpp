@@ -32,7 +32,7 @@ QString DraggedFile(const QMimeData* mime) {
 CollectionPanels::CollectionPanels(TForm1& window, PanelHost& panels, TextCollection& collection,
                                    const std::filesystem::path& texts_path, QWidget& companion,
                                    std::function<void()> load_selected_text)
-    : QObject(&window), window_(window), panels_(panels), collection_(collection) {
+    : QObject(&window), panels_(panels), collection_(collection) {
   setObjectName(QStringLiteral("CollectionPanels"));
   browser_ = new CollectionBrowser(collection, texts_path, &companion);
   editor_ = new TextEditor(collection, texts_path, *browser_, &companion);
@@ -41,12 +41,6 @@ CollectionPanels::CollectionPanels(TForm1& window, PanelHost& panels, TextCollec
 
   connect(browser_, &CollectionBrowser::TextChosen, this, std::move(load_selected_text));
   connect(browser_, &CollectionBrowser::EditRequested, this, &CollectionPanels::EditText);
-  connect(&window_, &TForm1::CollectionClicked, this, &CollectionPanels::OpenBrowser);
-  connect(&window_, &TForm1::AddTextClicked, this, &CollectionPanels::AddText);
-  connect(&window_, &TForm1::EditTextClicked, this, &CollectionPanels::EditText);
-
-  window_.setAcceptDrops(true);
-  window_.installEventFilter(this);
 }
 
 void CollectionPanels::OpenBrowser() {
@@ -87,18 +81,17 @@ void CollectionPanels::FollowCollectionCursor() {
   browser_->SelectItem(collection_.CurrentPosition() - 1);
 }
 
-bool CollectionPanels::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &window_) return false;
-  switch (event->type()) {
+bool CollectionPanels::TakeDrag(QEvent& event) {
+  switch (event.type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
-      auto* drag = static_cast<QDragMoveEvent*>(event);
-      if (DraggedFile(drag->mimeData()).isEmpty()) return false;
-      drag->acceptProposedAction();
+      auto& drag = static_cast<QDragMoveEvent&>(event);
+      if (DraggedFile(drag.mimeData()).isEmpty()) return false;
+      drag.acceptProposedAction();
       return true;
     }
     case QEvent::Drop: {
-      auto* drop = static_cast<QDropEvent*>(event);
+      auto* drop = static_cast<QDropEvent*>(&event);
       const QString path = DraggedFile(drop->mimeData());
       if (path.isEmpty()) return false;
       drop->acceptProposedAction();

@@ -1,10 +1,11 @@
 // The collection browser and the text editor in the main window: they are made
-// in the companion window, handed to the panel host and answer the main
+// in the companion window, handed to the panel host and do what the main
 // window's collection, add and edit pictures, the browser's double-click and
-// text files dropped on the window.
+// text files dropped on the window ask for.
 //
 //   auto* texts = new CollectionPanels(window, panels, collection, texts_path,
 //                                      companion, [&] { session.LoadSelectedText(); });
+//   connect(&window, &TForm1::CollectionClicked, texts, &CollectionPanels::OpenBrowser);
 #pragma once
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 namespace versetta {
@@ -44,12 +46,11 @@ class CollectionPanels : public QObject {
   void OpenDroppedFile(const QString& path);
   // The practice view shows the collection's current entry: that is the current title.
   void FollowCollectionCursor();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // A drag over the main window or a drop on it: one that carries a local file is
+  // taken (true), and the file dropped opens in the editor once the drop is over.
+  bool TakeDrag(QEvent& event);
 
  private:
-  TForm1& window_;
   PanelHost& panels_;
   TextCollection& collection_;
   CollectionBrowser* browser_ = nullptr;

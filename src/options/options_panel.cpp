@@ -8,7 +8,6 @@
 #include "options/scheme_swatch.h"
 #include "shell/companion_window.h"
 #include "shell/hint_box.h"
-#include "shell/main_window.h"
 #include "shell/panel_host.h"
 #include "shell/practice_controller.h"
 #include "shell/practice_session.h"
@@ -144,12 +143,9 @@ void OptionsPanel::ApplyOption(Option which, bool on) {
   }
 }
 
-OptionsPanel* AddOptionsPanel(TForm1& window, PracticeSession& session, TForm2& companion) {
+OptionsPanel* AddOptionsPanel(PracticeSession& session, TForm2& companion) {
   auto* panel = new OptionsPanel(session.Practice(), &companion);
-  PanelHost& panels = session.Panels();
-  panels.Add(Panel::Options, panel);
-  QObject::connect(&window, &TForm1::OptionsClicked, panel,
-                   [&panels] { panels.Open(Panel::Options); });
+  session.Panels().Add(Panel::Options, panel);
   if (HintBox* box = session.Hints()) {
     QObject::connect(panel, &OptionsPanel::HintsSwitchedOff, box, [box] {
       box->Timer()->stop();  // a box on its way would show after all

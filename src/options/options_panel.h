@@ -5,7 +5,8 @@
 // the controller's options whether or not the panel shows, so the keys N, H and W
 // leave them telling the truth too.
 //
-//   auto* options = AddOptionsPanel(window, session, companion);   // Image11 opens it
+//   auto* options = AddOptionsPanel(session, companion);
+//   session.Panels().Open(Panel::Options);                // what Image11 does
 #pragma once
 
 #include <QColor>
@@ -18,7 +19,6 @@ namespace versetta {
 class OptionLabel;
 class PracticeController;
 class PracticeSession;
-class TForm1;
 class TForm2;
 
 class OptionsPanel : public QWidget {
@@ -57,7 +57,7 @@ class OptionsPanel : public QWidget {
 };
 
 // Makes the options panel in `companion`, hands it to the session's panel host and
-// wires it: the options picture opens it, switching hints off hides the hint box.
-OptionsPanel* AddOptionsPanel(TForm1& window, PracticeSession& session, TForm2& companion);
+// wires it: switching hints off hides the session's hint box.
+OptionsPanel* AddOptionsPanel(PracticeSession& session, TForm2& companion);
 
 }  // namespace versetta

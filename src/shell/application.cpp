@@ -5,8 +5,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 
-#include "dialogs/about_box.h"
-#include "dialogs/info_dialog.h"
 #include "shell/command_line.h"
 #include "shell/companion_window.h"
 #include "shell/first_frame_report.h"
@@ -32,15 +30,17 @@ int RunVersetta(int argc, char** argv) {
   SingleInstance single_instance(data_location.toStdString());
   if (const auto status = single_instance.Claim()) return *status;
 
-  // Created in this order and alive until the loop ends.
+  // Created in this order and alive until the loop ends. The panels, the info box
+  // and the About box come after the first frame (PracticeSession::EnsurePanels).
   TForm1 main_window;
-  QObject::connect(&single_instance, &SingleInstance::RaiseRequested, &main_window,
-                   [&main_window] { SingleInstance::BringToFront(main_window); });
   PracticeSession session(main_window, data_location.toStdString());
+  QObject::connect(&single_instance, &SingleInstance::RaiseRequested, &session,
+                   [&main_window, &session] {
+                     session.EnsurePanels();
+                     SingleInstance::BringToFront(main_window);
+                   });
   TForm2 companion_window;
-  TForm3 info_dialog(&main_window);
-  TForm4 about_box(&main_window);
-  session.SetUpPanels(companion_window, about_box);
+  session.SetUpPanels(companion_window);
   FirstFrameReport::WatchIfAsked(*main_window.View());
 
   // Centred unless the saved settings place it; the show step applies them.

@@ -1,13 +1,16 @@
 #include "shell/practice_session.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
 #include "browser/collection_browser.h"
 #include "check/check_controller.h"
 #include "collation/title_collation.h"
+#include "collection/text_collection.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_panel.h"
 #include "dialogs/info_dialog.h"
@@ -21,8 +24,17 @@
 #include "shell/panel_host.h"
 #include "shell/practice_controller.h"
 #include "shell/settings_applier.h"
+#include "view/practice_view.h"
 
 namespace versetta {
+namespace {
+
+QEvent::Type BuildPanelsEvent() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+}  // namespace
 
 PracticeSession::PracticeSession(TForm1& window, const std::filesystem::path& data_location)
     : QObject(&window),
@@ -62,32 +74,86 @@ void PracticeSession::ShowStep() {
   TellDamage();
 }
 
-void PracticeSession::SetUpPanels(TForm2& companion, TForm4& about) {
+void PracticeSession::SetUpPanels(TForm2& companion) {
+  companion_ = &companion;
+  // The info box, too, comes when something first has to be told.
+  SetInfoDialogOwner(&window_);
+
+  // Each road builds the panels first, then does what it always did.
+  connect(&window_, &TForm1::HelpClicked, this, [this] {
+    if (EnsurePanels()) panels_->Open(Panel::Help);
+  });
+  connect(&window_, &TForm1::OptionsClicked, this, [this] {
+    if (EnsurePanels()) panels_->Open(Panel::Options);
+  });
+  connect(&window_, &TForm1::CollectionClicked, this, [this] {
+    if (EnsurePanels()) texts_->OpenBrowser();
+  });
+  connect(&window_, &TForm1::AddTextClicked, this, [this] {
+    if (EnsurePanels()) texts_->AddText();
+  });
+  connect(&window_, &TForm1::EditTextClicked, this, [this] {
+    if (EnsurePanels()) texts_->EditText();
+  });
+  connect(&window_, &TForm1::ExportClicked, this, [this] {
+    if (EnsurePanels()) export_->Run();
+  });
+  connect(&window_, &TForm1::CheckClicked, this, [this] {
+    if (EnsurePanels()) check_->Start();
+  });
+  connect(&window_, &TForm1::HintChanged, this, [this](const QString& hint) {
+    // With no box yet there is nothing for an empty hint to take away.
+    if (hint_box_ == nullptr && hint.isEmpty()) return;
+    if (EnsurePanels()) hint_box_->HintChanged(hint);
+  });
+  const auto hide_hint = [this] {
+    if (hint_box_ != nullptr) hint_box_->HideBox();
+  };
+  connect(&window_, &TForm1::SurfacePressed, this, hide_hint);
+  connect(&window_, &TForm1::ToolbarToggled, this, hide_hint);
+  // Text files dropped on the window go to the editor (see eventFilter).
+  window_.setAcceptDrops(true);
+
+  first_frame_view_ = window_.View();
+  first_frame_view_->installEventFilter(this);
+}
+
+bool PracticeSession::EnsurePanels() {
+  if (panels_built_ || companion_ == nullptr) return panels_built_;
+  panels_built_ = true;
+  TForm2& companion = *companion_;
+  InfoDialog();  // unless there is one already
+  auto* about = new TForm4(&window_);
+
   const QString folder = QString::fromStdString(files_.Folder.Path().string());
   auto* help = new HelpPanel(folder, &companion);
   panels_->Add(Panel::Help, help);
-  connect(&window_, &TForm1::HelpClicked, help, [this] { panels_->Open(Panel::Help); });
-  connect(help, &HelpPanel::AboutRequested, &about, &TForm4::ShowOver);
+  connect(help, &HelpPanel::AboutRequested, about, &TForm4::ShowOver);
 
   hint_box_ = new HintBox(
       window_, *panels_, [this] { return practice_->Options().Hints; }, &companion);
-  connect(&window_, &TForm1::HintChanged, hint_box_, &HintBox::HintChanged);
-  connect(&window_, &TForm1::SurfacePressed, hint_box_, &HintBox::HideBox);
-  connect(&window_, &TForm1::ToolbarToggled, hint_box_, &HintBox::HideBox);
 
-  // The collection browser and the text editor.
-  auto* texts =
-      new CollectionPanels(window_, *panels_, files_.Collection, files_.Folder.TextsFilePath(),
-                           companion, [this] { LoadSelectedText(); });
-  connect(this, &PracticeSession::TextLoaded, texts, &CollectionPanels::FollowCollectionCursor);
+  // The collection browser and the text editor. The browser's list is filled from
+  // the collection, which leaves its cursor on the last title: the practised text
+  // stays the current one, and the list follows it.
+  TextCollection& collection = files_.Collection;
+  const std::int32_t current = collection.CurrentPosition();
+  texts_ = new CollectionPanels(window_, *panels_, collection, files_.Folder.TextsFilePath(),
+                                companion, [this] { LoadSelectedText(); });
+  collection.MoveTo(current);
+  texts_->FollowCollectionCursor();
+  connect(this, &PracticeSession::TextLoaded, texts_, &CollectionPanels::FollowCollectionCursor);
+  CollectionPanels* texts = texts_;
   settings_->SetCurrentItemSource([texts] { return texts->Browser()->CurrentItem(); });
-  AddOptionsPanel(window_, *this, companion);
-  connect(&window_, &TForm1::ExportClicked, new HtmlExportAction(window_), &HtmlExportAction::Run);
+
+  AddOptionsPanel(*this, companion);
+  export_ = new HtmlExportAction(window_);
 
   // The typed recall check; a changed text takes its scores along.
   check_ =
       new CheckController(window_, *practice_, *keys_, files_.Folder.Path() / "progress.sqlite");
-  connect(texts->Editor(), &TextEditor::CurrentTextChanged, check_, &CheckController::MoveHistory);
+  connect(texts_->Editor(), &TextEditor::CurrentTextChanged, check_, &CheckController::MoveHistory);
+  return true;
 }
 
 void PracticeSession::LoadSelectedText() {
@@ -190,17 +256,39 @@ void PracticeSession::Run(KeyCommand command) {
       practice.ChangeFontSize(PracticeController::FontStep::Reset);
       break;
     case KeyCommand::StartCheck:
-      if (check_ != nullptr) check_->Start();
+      if (EnsurePanels()) check_->Start();
       break;
   }
 }
 
 bool PracticeSession::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &window_ && event->type() == QEvent::Show && !shown_once_) {
-    shown_once_ = true;
-    ShowStep();
+  if (watched == first_frame_view_ && event->type() == QEvent::Paint) {
+    watched->removeEventFilter(this);
+    first_frame_view_ = nullptr;
+    // The frame reaches the screen after this paint. The panels follow once the
+    // loop is back and has done whatever already waits (a first-frame report, say).
+    QCoreApplication::postEvent(this, new QEvent(BuildPanelsEvent()), Qt::LowEventPriority);
+    return false;
   }
-  return false;
+  if (watched != &window_) return false;
+  switch (event->type()) {
+    case QEvent::Show:
+      if (!shown_once_) {
+        shown_once_ = true;
+        ShowStep();
+      }
+      return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return EnsurePanels() && texts_->TakeDrag(*event);
+    default:
+      return false;
+  }
+}
+
+void PracticeSession::customEvent(QEvent* event) {
+  if (event->type() == BuildPanelsEvent()) EnsurePanels();
 }
 
 }  // namespace versetta

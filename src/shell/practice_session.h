@@ -4,25 +4,34 @@
 // the saved settings, and the close step that saves them. TForm1 is the frame;
 // this is what runs behind it.
 //
+// Nothing the first frame shows needs the panels, so they are built once it is on
+// the screen, or earlier by the first road that leads to one.
+//
 //   TForm1 window;
 //   PracticeSession session(window, data_location);   // the create step
+//   TForm2 companion;
+//   session.SetUpPanels(companion);                    // the roads to the panels
 //   window.show();                                     // runs the show step once
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <filesystem>
 #include <memory>
 
 #include "settings/start_up.h"
 #include "shell/key_router.h"
 
+class QWidget;
+
 namespace versetta {
 
 class TForm1;
 class TForm2;
-class TForm4;
 class CheckController;
+class CollectionPanels;
 class HintBox;
+class HtmlExportAction;
 class PanelHost;
 class PracticeController;
 class SettingsApplier;
@@ -37,9 +46,17 @@ class PracticeSession : public QObject {
   PracticeSession(TForm1& window, const std::filesystem::path& data_location);
   ~PracticeSession() override;
 
-  // Moves in the panels the companion window holds and wires them: the help
-  // panel (whose "About" shows `about`) and the hint box.
-  void SetUpPanels(TForm2& companion, TForm4& about);
+  // Wires every road to a panel: the pictures that open or use one, the keys that
+  // do (through Run), a file dropped on the window and the hints. The panels are
+  // made in `companion`, which holds them until they open.
+  void SetUpPanels(TForm2& companion);
+  // Builds the panels, once: the help panel and its About box, the hint box, the
+  // collection browser and the text editor, the display options, the HTML export,
+  // the typed recall check and the info box. Runs by itself right after the
+  // window's first frame. Gives whether the panels are there: never before
+  // SetUpPanels, nor once the companion is gone without them.
+  bool EnsurePanels();
+  bool PanelsBuilt() const { return panels_built_; }
 
   // Makes the collection's current entry the practised text, then tells TextLoaded.
   void LoadSelectedText();
@@ -50,6 +67,7 @@ class PracticeSession : public QObject {
   const PracticeController& Practice() const { return *practice_; }
   PanelHost& Panels() { return *panels_; }
   const KeyRouter& Keys() const { return *keys_; }
+  // Both nullptr until the panels are built.
   HintBox* Hints() const { return hint_box_; }
   CheckController* Check() const { return check_; }
   StartupFiles& Files() { return files_; }
@@ -60,6 +78,7 @@ class PracticeSession : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void customEvent(QEvent* event) override;
 
  private:
   void ShowStep();
@@ -73,8 +92,15 @@ class PracticeSession : public QObject {
   KeyRouter* keys_ = nullptr;               // owned by the window
   HintBox* hint_box_ = nullptr;             // owned by the companion, then the window
   CheckController* check_ = nullptr;        // owned by the window
+  CollectionPanels* texts_ = nullptr;       // owned by the window
+  HtmlExportAction* export_ = nullptr;      // owned by the window
   std::unique_ptr<SettingsApplier> settings_;
+  QPointer<TForm2> companion_;  // set by SetUpPanels
+  // The view, watched for its first paint; kept, as the window may be half gone
+  // when its last events pass.
+  QPointer<QWidget> first_frame_view_;
   bool shown_once_ = false;
+  bool panels_built_ = false;
 };
 
 }  // namespace versetta

@@ -27,7 +27,6 @@
 #include "browser/collection_browser.h"
 #include "browser/title_list_view.h"
 #include "collection/text_collection.h"
-#include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 #include "editor/text_editor.h"
 #include "shell/companion_window.h"
@@ -182,11 +181,11 @@ class Fixture {
     session_ = new versetta::PracticeSession(*window_, data_.path().toStdString());
     companion_ = std::make_unique<versetta::TForm2>();
     new versetta::TForm3(window_.get());
-    about_ = std::make_unique<versetta::TForm4>(window_.get());
-    session_->SetUpPanels(*companion_, *about_);
+    session_->SetUpPanels(*companion_);
     window_->move(60, 40);
     window_->show();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTRY_VERIFY(session_->PanelsBuilt());
   }
 
   versetta::TForm1& Window() { return *window_; }
@@ -235,7 +234,6 @@ class Fixture {
   std::unique_ptr<versetta::TForm1> window_;
   versetta::PracticeSession* session_ = nullptr;
   std::unique_ptr<versetta::TForm2> companion_;
-  std::unique_ptr<versetta::TForm4> about_;
 };
 
 }  // namespace collection_test

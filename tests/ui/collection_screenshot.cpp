@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "browser/collection_browser.h"
-#include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
 #include "shell/companion_window.h"
@@ -35,10 +34,10 @@ int main(int argc, char** argv) {
   versetta::PracticeSession session(window, data.path().toStdString());
   versetta::TForm2 companion;
   new versetta::TForm3(&window);
-  versetta::TForm4 about(&window);
-  session.SetUpPanels(companion, about);
+  session.SetUpPanels(companion);
   window.move(40, 40);
   window.show();
+  session.EnsurePanels();
   auto& panels = *window.findChild<versetta::CollectionPanels*>("CollectionPanels");
   const QString browser_path = argv[1];
   const QString editor_path = argv[2];

@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
   auto* session = new versetta::PracticeSession(window, data.path().toStdString());
   versetta::TForm2 companion;
   versetta::TForm3 info(&window);
-  versetta::TForm4 about(&window);
-  session->SetUpPanels(companion, about);
+  session->SetUpPanels(companion);
   window.move(40, 40);
   window.show();
+  session->EnsurePanels();
 
   int result = 1;
   QTimer::singleShot(kSettleMs, &window, [&] {
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
                          QStringLiteral("Cancel"));
     } else if (what == "about") {
       ShootModalBox(path, result);
-      about.ShowOver();
+      window.findChild<versetta::TForm4*>()->ShowOver();
     } else if (what == "help") {
       window.RunButton(versetta::FrameLayout::kHelp);
       QTimer::singleShot(kSettleMs, &window, [&] {

@@ -241,6 +241,8 @@ class DialogsTest : public QObject {
   }
   ScrollBar* HelpBar() const { return Help()->Bar(); }
   QPlainTextEdit* HelpView() const { return Help()->View(); }
+  // The program's About box, made with the panels.
+  TForm4* About() const { return window_->findChild<TForm4*>("TForm4"); }
   int HelpTopRow() const { return HelpView()->verticalScrollBar()->value(); }
   void OpenHelp();
   void KeyToWindow(Qt::Key key);
@@ -250,7 +252,6 @@ class DialogsTest : public QObject {
   std::unique_ptr<TForm2> companion_;
   PracticeSession* session_ = nullptr;
   TForm3* info_ = nullptr;
-  TForm4* about_ = nullptr;
   QList<QUrl> opened_;
 };
 
@@ -271,11 +272,12 @@ void DialogsTest::init() {
   session_ = new PracticeSession(*window_, data_->path().toStdString());
   companion_ = std::make_unique<TForm2>();
   info_ = new TForm3(window_.get());
-  about_ = new TForm4(window_.get());
-  session_->SetUpPanels(*companion_, *about_);
+  session_->SetUpPanels(*companion_);
   window_->move(100, 60);
   window_->show();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  QTRY_VERIFY(session_->PanelsBuilt());
+  QVERIFY(About() != nullptr);
 }
 
 void DialogsTest::cleanup() {
@@ -563,14 +565,14 @@ void DialogsTest::AboutBoxOverHelp() {
   QTest::mouseClick(about_button, Qt::LeftButton, Qt::NoModifier, about_button->rect().center());
   QVERIFY(driver.Acted());
   QVERIFY(was_modal);
-  QVERIFY(!about_->isVisible());
+  QVERIFY(!About()->isVisible());
   // Centred on the main window; help stays open under it.
   const QRect main = window_->geometry();
   QCOMPARE(place.center(),
            QRect(main.left() + main.width() / 2 - place.width() / 2,
                  main.top() + main.height() / 2 - place.height() / 2, place.width(), place.height())
                .center());
-  QCOMPARE(about_->findChild<QWidget*>("JvGradient2")->size(), QSize(312, 130));
+  QCOMPARE(About()->findChild<QWidget*>("JvGradient2")->size(), QSize(312, 130));
   QVERIFY(Help()->isVisible());
   QVERIFY(opened_.isEmpty());
 
@@ -581,7 +583,7 @@ void DialogsTest::AboutBoxOverHelp() {
   });
   QTest::mouseClick(about_button, Qt::LeftButton, Qt::NoModifier, about_button->rect().center());
   QVERIFY(closer.Acted());
-  QVERIFY(!about_->isVisible());
+  QVERIFY(!About()->isVisible());
   QVERIFY(Help()->isVisible());
 }
 
@@ -590,7 +592,7 @@ void DialogsTest::AboutLinkClosesTheBoxThenOpens() {
   QVERIFY(!TForm4::LinkAddress().isEmpty());
   bool box_gone_when_opened = false;
   versetta::SetUrlOpener([&](const QUrl& url) {
-    box_gone_when_opened = !about_->isVisible();
+    box_gone_when_opened = !About()->isVisible();
     opened_ << url;
     return true;
   });
@@ -603,7 +605,7 @@ void DialogsTest::AboutLinkClosesTheBoxThenOpens() {
   auto* about_button = Help()->findChild<QWidget*>("FlatButton7");
   QTest::mouseClick(about_button, Qt::LeftButton, Qt::NoModifier, about_button->rect().center());
   QVERIFY(driver.Acted());
-  QVERIFY(!about_->isVisible());
+  QVERIFY(!About()->isVisible());
   QCOMPARE(opened_, QList<QUrl>{TForm4::LinkAddress()});
   QVERIFY(box_gone_when_opened);
 }

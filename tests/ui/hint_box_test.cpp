@@ -19,7 +19,6 @@
 #include <memory>
 #include <stdexcept>
 
-#include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 #include "shell/companion_window.h"
 #include "shell/main_window.h"
@@ -35,7 +34,6 @@ using versetta::PracticeSession;
 using versetta::TForm1;
 using versetta::TForm2;
 using versetta::TForm3;
-using versetta::TForm4;
 
 namespace {
 
@@ -127,11 +125,11 @@ void HintBoxTest::init() {
   session_ = new PracticeSession(*window_, data_->path().toStdString());
   companion_ = std::make_unique<TForm2>();
   new TForm3(window_.get());
-  auto* about = new TForm4(window_.get());
-  session_->SetUpPanels(*companion_, *about);
+  session_->SetUpPanels(*companion_);
   window_->move(100, 60);
   window_->show();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  QTRY_VERIFY(session_->PanelsBuilt());
   // The pointer starts on the text view, which has no hint. It comes from the
   // title bar: a window shown under a pointer that does not move is never entered.
   QTest::mouseMove(Child("TntPanel1"), QPoint(1, 1));

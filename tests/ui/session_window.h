@@ -1,13 +1,13 @@
 // The real main window put together as the program does it: the practice
-// session on a data folder, the companion window's panels wired in, the info and
-// About boxes. Destroyed in the program's order: the companion first.
+// session on a data folder, the companion window's panels wired in, the info
+// box. Shown, and ready once the panels are built after the first frame.
+// Destroyed in the program's order: the companion first.
 #pragma once
 
 #include <QApplication>
 #include <QTest>
 #include <memory>
 
-#include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 #include "shell/companion_window.h"
 #include "shell/main_window.h"
@@ -33,11 +33,11 @@ inline void QuietMaskWarnings() {
 struct SessionWindow {
   explicit SessionWindow(const QString& data_location)
       : session(new PracticeSession(window, data_location.toStdString())),
-        info(new TForm3(&window)),
-        about(new TForm4(&window)) {
-    session->SetUpPanels(companion, *about);
+        info(new TForm3(&window)) {
+    session->SetUpPanels(companion);
     window.move(120, 60);
     window.show();
+    QTRY_VERIFY(session->PanelsBuilt());
   }
 
   template <typename T = QWidget>
@@ -48,7 +48,6 @@ struct SessionWindow {
   TForm1 window;
   PracticeSession* session;  // owned by the window
   TForm3* info;
-  TForm4* about;
   TForm2 companion;
 };
 
