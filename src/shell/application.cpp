@@ -4,7 +4,10 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStandardPaths>
+#include <future>
 
+#include "collation/title_collation.h"
+#include "settings/start_up.h"
 #include "shell/command_line.h"
 #include "shell/companion_window.h"
 #include "shell/first_frame_report.h"
@@ -30,10 +33,16 @@ int RunVersetta(int argc, char** argv) {
   SingleInstance single_instance(data_location.toStdString());
   if (const auto status = single_instance.Claim()) return *status;
 
+  // The data files are read on another core while the window is being built: the
+  // reading touches no widget, and the window's fonts and pictures take longer.
+  std::future<StartupFiles> files = std::async(
+      std::launch::async,
+      [location = data_location.toStdString()] { return StartUp(location, MakeTitleCollation()); });
+
   // Created in this order and alive until the loop ends. The panels, the info box
   // and the About box come after the first frame (PracticeSession::EnsurePanels).
   TForm1 main_window;
-  PracticeSession session(main_window, data_location.toStdString());
+  PracticeSession session(main_window, files.get());
   QObject::connect(&single_instance, &SingleInstance::RaiseRequested, &session,
                    [&main_window, &session] {
                      session.EnsurePanels();

@@ -37,9 +37,12 @@ QEvent::Type BuildPanelsEvent() {
 }  // namespace
 
 PracticeSession::PracticeSession(TForm1& window, const std::filesystem::path& data_location)
+    : PracticeSession(window, StartUp(data_location, MakeTitleCollation())) {}
+
+PracticeSession::PracticeSession(TForm1& window, StartupFiles files)
     : QObject(&window),
       window_(window),
-      files_(StartUp(data_location, MakeTitleCollation())),
+      files_(std::move(files)),
       practice_(new PracticeController(window)),
       panels_(new PanelHost(window)),
       keys_(new KeyRouter(window, *panels_, [this](KeyCommand command) { Run(command); })),

@@ -44,6 +44,8 @@ class PracticeSession : public QObject {
   // the collection when texts.dat is missing, loads or creates the settings and
   // opens the collection.
   PracticeSession(TForm1& window, const std::filesystem::path& data_location);
+  // The same with the files the create step has already read (StartUp).
+  PracticeSession(TForm1& window, StartupFiles files);
   ~PracticeSession() override;
 
   // Wires every road to a panel: the pictures that open or use one, the keys that
