@@ -6,7 +6,8 @@
 #   plain text      QPlainTextEdit holding the same 1 MB text, wrapped at its width
 #   versetta        the program with that text as the current text, started without
 #                   saved settings (as on a first start) and with the settings its
-#                   own close saved (as on every later start)
+#                   own close saved (as on every later start); and started on a
+#                   short poem instead, which shows what the book itself costs
 #
 # Each program prints one line after its first paint (VERSETTA_REPORT_FIRST_FRAME for
 # the program); the time is from just before the process is started to that paint,
@@ -60,6 +61,13 @@ fresh="$work/fresh/Versetta"
 mkdir -p "$fresh"
 "$make_table" "$fresh/texts.dat" "A whole book" "$text"
 
+# The same start with a short poem instead of the book: what the text itself costs.
+poem="$work/poem.txt"
+head -n 14 "$text" >"$poem"
+short="$work/short/Versetta"
+mkdir -p "$short"
+"$make_table" "$short/texts.dat" "A poem" "$poem"
+
 # The settings a close saves: one start, closed with a click on its close picture.
 saved="$work/saved/Versetta"
 mkdir -p "$saved"
@@ -104,12 +112,13 @@ start_versetta() {
   XDG_DATA_HOME="$work/run_data" VERSETTA_REPORT_FIRST_FRAME=1 "$versetta"
 }
 
-names=(bare plain first saved)
+names=(bare plain poem first saved)
 for name in "${names[@]}"; do : >"$work/$name.txt"; done
 measure "$bare" >/dev/null  # warms the caches: libraries and fonts
 for run in $(seq 1 "$runs"); do
   measure "$bare" >>"$work/bare.txt"
   measure "$plain" "$text" >>"$work/plain.txt"
+  measure start_versetta "$work/short" >>"$work/poem.txt"
   measure start_versetta "$work/fresh" >>"$work/first.txt"
   measure start_versetta "$work/saved" >>"$work/saved.txt"
   echo "run $run of $runs done" >&2
@@ -123,8 +132,8 @@ range() {
   sort -n -k"$2,$2" "$1" | awk -v c="$2" 'NR == 1 { lo = $c } { hi = $c } END { print lo "-" hi }'
 }
 declare -A ms kb cpu labels
-labels=([bare]="bare window" [plain]="plain text, 1 MB" [first]="versetta, first start"
-  [saved]="versetta, saved settings")
+labels=([bare]="bare window" [plain]="plain text, 1 MB" [poem]="versetta, a 14-line poem"
+  [first]="versetta, first start" [saved]="versetta, saved settings")
 printf '%-28s %12s %14s %12s %14s %14s\n' "" "first frame" "(range ms)" "peak MB" "(range kB)" \
   "processor"
 for name in "${names[@]}"; do
@@ -148,4 +157,6 @@ for name in first saved; do
   ratio "${labels[$name]}: processor / bare window" "${cpu[$name]}" "${cpu[bare]}" 1.3
   ratio "${labels[$name]}: memory / plain text" "${kb[$name]}" "${kb[plain]}" 1.0
 done
+ratio "versetta, first start: start / a poem's" "${ms[first]}" "${ms[poem]}"
+ratio "versetta, a poem: start / bare window" "${ms[poem]}" "${ms[bare]}"
 ratio "plain text: start / bare window" "${ms[plain]}" "${ms[bare]}"
