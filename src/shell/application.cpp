@@ -25,7 +25,6 @@ int RunVersetta(int argc, char** argv) {
   QApplication::setApplicationName("Versetta");
   QApplication::setApplicationVersion(VERSETTA_VERSION);
   QGuiApplication::setDesktopFileName(VERSETTA_APP_ID);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/versetta.svg")));
 
   // One copy per data folder: a later start raises this one's window and leaves.
   const QString data_location =
@@ -50,6 +49,11 @@ int RunVersetta(int argc, char** argv) {
                    });
   TForm2 companion_window;
   session.SetUpPanels(companion_window);
+  // The icon is for the window manager's lists, not for the first frame, and reading
+  // it loads the picture plug-in: it follows that frame.
+  QObject::connect(&session, &PracticeSession::FirstFrameShown, &session, [] {
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/versetta.svg")));
+  });
   FirstFrameReport::WatchIfAsked(*main_window.View());
 
   // Centred unless the saved settings place it; the show step applies them.

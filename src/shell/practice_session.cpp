@@ -291,7 +291,9 @@ bool PracticeSession::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PracticeSession::customEvent(QEvent* event) {
-  if (event->type() == BuildPanelsEvent()) EnsurePanels();
+  if (event->type() != BuildPanelsEvent()) return;
+  EnsurePanels();
+  emit FirstFrameShown();
 }
 
 }  // namespace versetta

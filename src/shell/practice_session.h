@@ -77,6 +77,9 @@ class PracticeSession : public QObject {
 
  signals:
   void TextLoaded();
+  // The window's first frame is on the screen (and the panels are built): what no
+  // first frame shows can follow now.
+  void FirstFrameShown();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

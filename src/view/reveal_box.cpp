@@ -6,8 +6,7 @@
 
 namespace versetta {
 
-RevealBox::RevealBox(QWidget* parent)
-    : QWidget(parent), measure_(std::make_unique<TextMeasure>(font())) {
+RevealBox::RevealBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
@@ -16,11 +15,19 @@ RevealBox::RevealBox(QWidget* parent)
 
 RevealBox::~RevealBox() = default;
 
+const TextMeasure& RevealBox::Measure() {
+  // Made when the box is first wanted: most starts never reveal a word before the
+  // view has its own font, which the box then takes.
+  if (!measure_) measure_ = std::make_unique<TextMeasure>(font());
+  return *measure_;
+}
+
 void RevealBox::Show(const QRect& at, const QString& text, bool to_front) {
   text_ = text;
-  const int height = std::max(at.height(), measure_->LineHeight());
-  setGeometry(at.left() - kInset, at.top() - kInset,
-              measure_->Width(QStringView(text_)) + 2 * kInset, height + 2 * kInset);
+  const TextMeasure& measure = Measure();
+  const int height = std::max(at.height(), measure.LineHeight());
+  setGeometry(at.left() - kInset, at.top() - kInset, measure.Width(QStringView(text_)) + 2 * kInset,
+              height + 2 * kInset);
   show();
   if (to_front) raise();
   update();
@@ -30,16 +37,17 @@ void RevealBox::Hide() { hide(); }
 
 void RevealBox::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
-    measure_ = std::make_unique<TextMeasure>(font());
+    measure_.reset();
     update();
   }
   QWidget::changeEvent(event);
 }
 
 void RevealBox::paintEvent(QPaintEvent* /*event*/) {
+  const TextMeasure& measure = Measure();
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  painter.setFont(measure_->Font());
+  painter.setFont(measure.Font());
   painter.setPen(Qt::black);
   // Control characters have no width and are not drawn, as in the view, so the
   // letters sit over the ones the view painted in the same place.
@@ -50,7 +58,7 @@ void RevealBox::paintEvent(QPaintEvent* /*event*/) {
   int run_x = x;
   const auto flush = [&](size_t end) {
     if (end > run_start) {
-      painter.drawText(QPoint(run_x, kInset + measure_->Ascent()),
+      painter.drawText(QPoint(run_x, kInset + measure.Ascent()),
                        QString::fromRawData(reinterpret_cast<const QChar*>(text.data() + run_start),
                                             static_cast<qsizetype>(end - run_start)));
     }
@@ -58,12 +66,12 @@ void RevealBox::paintEvent(QPaintEvent* /*event*/) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] < u' ') {
       flush(i);
-      x += measure_->Advance(text[i]);
+      x += measure.Advance(text[i]);
       run_start = i + 1;
       run_x = x;
       continue;
     }
-    x += measure_->Advance(text[i]);
+    x += measure.Advance(text[i]);
   }
   flush(text.size());
 }

@@ -32,6 +32,8 @@ class RevealBox : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  const TextMeasure& Measure();
+
   std::unique_ptr<TextMeasure> measure_;
   QString text_;
 };
