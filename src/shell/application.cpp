@@ -34,9 +34,11 @@ int RunVersetta(int argc, char** argv) {
 
   // The data files are read on another core while the window is being built: the
   // reading touches no widget, and the window's fonts and pictures take longer.
+  // The locale is asked for here, on the thread that asks for it everywhere else.
   std::future<StartupFiles> files = std::async(
-      std::launch::async,
-      [location = data_location.toStdString()] { return StartUp(location, MakeTitleCollation()); });
+      std::launch::async, [location = data_location.toStdString(), locale = QLocale::system()] {
+        return StartUp(location, MakeTitleCollation(locale));
+      });
 
   // Created in this order and alive until the loop ends. The panels, the info box
   // and the About box come after the first frame (PracticeSession::EnsurePanels).
