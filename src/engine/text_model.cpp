@@ -1,19 +1,26 @@
 #include "engine/text_model.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "storage/utf8_codec.h"
 
 namespace versetta {
 
 CachedWidths::CachedWidths(const WidthFunction& measure) : measure_(measure) {
-  for (char16_t unit = 0; unit < 128; ++unit)
-    ascii_[unit] = measure_(std::u16string_view(&unit, 1));
+  std::fill(std::begin(ascii_), std::end(ascii_), -1);
+}
+
+int CachedWidths::MeasureAscii(char16_t unit) const {
+  ascii_[unit] = measure_(std::u16string_view(&unit, 1));
+  return ascii_[unit];
 }
 
 int CachedWidths::operator()(std::u16string_view text) const {
   int width = 0;
   for (const char16_t unit : text) {
     if (unit >= 128) return measure_(text);
-    width += ascii_[unit];
+    width += Ascii(unit);
   }
   return width;
 }

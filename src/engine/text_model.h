@@ -37,7 +37,9 @@ namespace versetta {
 using WidthFunction = std::function<int(std::u16string_view)>;
 
 // A width function with the widths of the ASCII characters looked up in a table:
-// most tokens of most texts are ASCII, and a long text has tens of thousands.
+// most tokens of most texts are ASCII, and a long text has tens of thousands. Each
+// ASCII character is measured when first met (measuring one can mean running the
+// font's hinting), so a text measures only the characters it holds.
 class CachedWidths {
  public:
   explicit CachedWidths(const WidthFunction& measure);
@@ -45,11 +47,16 @@ class CachedWidths {
   // The width of an ASCII unit (below 0x80) from the table. A text of ASCII units is
   // as wide as their widths together; a loop that walks a text anyway adds them as it
   // goes and measures only texts with other units.
-  int Ascii(char16_t unit) const { return ascii_[unit]; }
+  int Ascii(char16_t unit) const {
+    const int width = ascii_[unit];
+    return width >= 0 ? width : MeasureAscii(unit);
+  }
 
  private:
+  int MeasureAscii(char16_t unit) const;
+
   const WidthFunction& measure_;
-  int ascii_[128];
+  mutable int ascii_[128];  // -1 until measured
 };
 
 // An available width meaning "do not wrap".

@@ -480,8 +480,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::paintEvent(QPaintEvent* /*event*/) {
   const qreal ratio = devicePixelRatioF();
   if (background_cache_.deviceIndependentSize().toSize() != size() ||
-      background_cache_.devicePixelRatio() != ratio) {
-    background_cache_ = SvgPicture::Render(*background_, size(), ratio);
+      background_cache_.devicePixelRatio() != ratio || background_hole_ != layout_.TextArea) {
+    // The text area paints all of its place itself: the background is drawn only
+    // around it, most of a large window less.
+    background_hole_ = layout_.TextArea;
+    background_cache_ = SvgPicture::Render(*background_, size(), ratio, background_hole_);
   }
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -17,8 +18,10 @@ class SvgPicture : public QWidget {
  public:
   SvgPicture(const QString& resource, QWidget* parent);
 
-  // `size` in device-independent pixels; the pixmap carries `pixel_ratio`.
-  static QPixmap Render(QSvgRenderer& renderer, QSize size, qreal pixel_ratio);
+  // `size` in device-independent pixels; the pixmap carries `pixel_ratio`. What lies
+  // in `hidden` (something opaque always covers it) stays transparent, undrawn.
+  static QPixmap Render(QSvgRenderer& renderer, QSize size, qreal pixel_ratio,
+                        const QRegion& hidden = QRegion());
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -204,13 +204,21 @@ TEST(CachedWidths, AgreeWithTheWidthFunction) {
     return width;
   };
   const CachedWidths widths(measure);
-  calls = 0;
-  for (const std::u16string text :
-       {u"", u"It was ", u"\u0003cover\u0003 ", u"na\u00EFve", u"\U0001F600 ok", u"\u0444\u0430"}) {
-    EXPECT_EQ(widths(std::u16string_view(text)), measure(text));
+  // Nothing is measured before it is asked for.
+  EXPECT_EQ(calls, 0);
+  const std::vector<std::u16string> texts = {u"",           u"It was ",       u"\u0003cover\u0003 ",
+                                             u"na\u00EFve", u"\U0001F600 ok", u"\u0444\u0430"};
+  for (const std::u16string& text : texts) {
+    EXPECT_EQ(widths(std::u16string_view(text)), measure(text)) << Utf8Codec::Encode(text);
   }
-  // ASCII comes from the table; only the texts with other characters are measured.
-  EXPECT_EQ(calls, 6 + 3);
+  // Asked again, ASCII comes from the table, each character having been measured
+  // once; only the texts with other characters are measured.
+  calls = 0;
+  for (const std::u16string& text : texts) widths(std::u16string_view(text));
+  EXPECT_EQ(calls, 3);
+  for (const char16_t unit : {u'I', u' ', u'\u0003', u'k'}) {
+    EXPECT_EQ(widths.Ascii(unit), measure(std::u16string_view(&unit, 1)));
+  }
 }
 
 TEST(CharacterStarts, PairsAreOneCharacter) {
