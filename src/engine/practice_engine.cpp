@@ -43,28 +43,38 @@ int CodeUnitWidth(std::u16string_view text) {
 
 PracticeEngine::PracticeEngine(RandomSource& random) : random_(&random), measure_(CodeUnitWidth) {}
 
-void PracticeEngine::SetText(std::u16string text) { source_text_ = std::move(text); }
+void PracticeEngine::SetText(std::u16string text) {
+  source_text_ = std::move(text);
+  scan_.reset();
+}
+
+void PracticeEngine::SetText(std::u16string text, TextScan scan) {
+  source_text_ = std::move(text);
+  scan_ = std::move(scan);
+}
 
 void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   if (measure) measure_ = std::move(measure);
-  // Each line is kept as its place in the text, with the number of tokens the wrap
-  // counted while it measured the line.
+  // Each line is kept as its place in the text, with the number of tokens the scan
+  // counted.
   lines_.clear();
-  // At least a record per line of the text: reserved at once rather than grown.
-  lines_.reserve(
-      static_cast<std::size_t>(std::count(source_text_.begin(), source_text_.end(), u'\n')) + 2);
+  // The scan handed over with the text serves one wrap; later ones read the text's
+  // lines again rather than keep a record per line twice.
+  const TextScan scan = scan_ ? std::move(*scan_) : ScanText(source_text_);
+  scan_.reset();
+  lines_.reserve(scan.lines.size() + 1);
   std::size_t entries = 0;
   const char16_t* const text = source_text_.data();
-  WrapTextCounted(source_text_, measure_, available_width,
-                  [this, &entries, text](std::u16string_view line, std::size_t tokens) {
-                    if (!lines_.empty()) ++entries;  // the line break before this line
-                    LineRecord& record = lines_.emplace_back();
-                    record.start = static_cast<std::size_t>(line.data() - text);
-                    record.length = line.size();
-                    record.first_word = entries;
-                    record.token_count = tokens;
-                    entries += tokens;
-                  });
+  WrapScanned(source_text_, scan, measure_, available_width,
+              [this, &entries, text](std::u16string_view line, std::size_t tokens) {
+                if (!lines_.empty()) ++entries;  // the line break before this line
+                LineRecord& record = lines_.emplace_back();
+                record.start = static_cast<std::size_t>(line.data() - text);
+                record.length = line.size();
+                record.first_word = entries;
+                record.token_count = tokens;
+                entries += tokens;
+              });
   word_count_ = entries;
   rendered_ = false;
 }

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,6 +74,9 @@ class PracticeEngine {
   // Hand over a text: stored as SourceText; the caller then runs Rewrap and
   // Render(true). Lines end in CR LF (LF and a lone CR are taken as well).
   void SetText(std::u16string text);
+  // The same with ScanText(text) made already (on another thread, say): the next
+  // re-wrap starts from it instead of reading the text's lines again.
+  void SetText(std::u16string text, TextScan scan);
 
   // Rebuilds SourceLines: the view's CR LF + SourceText, broken at
   // `available_width` pixels (kNoWrap: never) as WrapText says, and with them the
@@ -144,8 +148,9 @@ class PracticeEngine {
   RandomSource* random_;
   WidthFunction measure_;
   std::u16string source_text_;
-  LineTable lines_;             // SourceLines and the WordList, as positions
-  std::size_t word_count_ = 0;  // WordList entries
+  std::optional<TextScan> scan_;  // handed over with the text, until the first re-wrap
+  LineTable lines_;               // SourceLines and the WordList, as positions
+  std::size_t word_count_ = 0;    // WordList entries
   MaskFlags flags_;
   bool rendered_ = false;  // a render followed the last re-wrap
   MaskMode mode_ = MaskMode::ShowAll;

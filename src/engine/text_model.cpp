@@ -133,17 +133,14 @@ WordSpan FindWord(std::u16string_view token) {
   return span;
 }
 
-void WrapTextCounted(std::u16string_view text, const WidthFunction& measure, int available_width,
-                     const CountedEmit& emit) {
-  emit(text.substr(0, 0), 0);  // the view's text starts with CR LF
-  const CachedWidths widths(measure);
+TextScan ScanText(std::u16string_view text) {
+  TextScan scan;
+  scan.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   const std::size_t size = text.size();
   std::size_t start = 0;
   while (start < size) {
-    // One pass finds the line's end, adds up its width and counts its tokens, without
-    // a branch on its units but the line's end. Most lines stay whole; one with other
-    // than ASCII, or too wide, is broken piece by piece.
-    long long whole_width = 0;
+    // One pass finds the line's end, counts its tokens and notes its ASCII units,
+    // without a branch on its units but the line's end.
     unsigned all_units = 0;  // every unit or-ed together: at 0x80 or above, not all ASCII
     std::size_t tokens = 0;
     bool separator_before = true;
@@ -153,21 +150,57 @@ void WrapTextCounted(std::u16string_view text, const WidthFunction& measure, int
       // Carriage return and line feed are the only units at or below 13 that end a line.
       if (unit <= u'\r' && (unit == u'\r' || unit == u'\n')) break;
       all_units |= unit;
-      whole_width += widths.Ascii(unit & 0x7F);
+      scan.ascii_used[unit & 0x7F] = true;
       const bool separator = IsSeparatorUnit(unit);
       tokens += static_cast<std::size_t>(!separator & separator_before);
       separator_before = separator;
     }
-    const bool beyond_ascii = all_units >= 0x80;
-    const std::u16string_view line = text.substr(start, end - start);
-    if (available_width == kNoWrap || (!beyond_ascii && whole_width <= available_width)) {
-      emit(line, tokens);
-    } else {
-      WrapLine(line, widths, available_width, emit);
-    }
+    scan.lines.push_back({start, end - start, tokens, all_units < 0x80});
     if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ++end;
     start = end + 1;
   }
+  return scan;
+}
+
+void WrapScanned(std::u16string_view text, const TextScan& scan, const WidthFunction& measure,
+                 int available_width, const CountedEmit& emit) {
+  emit(text.substr(0, 0), 0);  // the view's text starts with CR LF
+  const CachedWidths widths(measure);
+  // The widest ASCII character the text holds, measured when first needed: an ASCII
+  // line no longer than the width over it fits whole without adding up its units.
+  long long widest = -1;
+  for (const TextLine& record : scan.lines) {
+    const std::u16string_view line = text.substr(record.start, record.length);
+    if (available_width == kNoWrap) {
+      emit(line, record.tokens);
+      continue;
+    }
+    if (record.ascii) {
+      if (widest < 0) {
+        widest = 0;
+        for (char16_t unit = 0; unit < 128; ++unit) {
+          if (scan.ascii_used[unit]) widest = std::max<long long>(widest, widths.Ascii(unit));
+        }
+      }
+      bool fits = static_cast<long long>(line.size()) * widest <= available_width;
+      if (!fits) {
+        long long width = 0;
+        for (const char16_t unit : line) width += widths.Ascii(unit);
+        fits = width <= available_width;
+      }
+      if (fits) {
+        emit(line, record.tokens);
+        continue;
+      }
+    }
+    // Too wide, or holding other than ASCII: broken piece by piece.
+    WrapLine(line, widths, available_width, emit);
+  }
+}
+
+void WrapTextCounted(std::u16string_view text, const WidthFunction& measure, int available_width,
+                     const CountedEmit& emit) {
+  WrapScanned(text, ScanText(text), measure, available_width, emit);
 }
 
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -147,10 +148,30 @@ std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFuncti
 // to `emit` as soon as it is found.
 void WrapTextInto(std::u16string_view text, const WidthFunction& measure, int available_width,
                   const std::function<void(std::u16string_view)>& emit);
-// The same, each line handed over with its number of tokens (CountTokens), which the
-// wrap finds as it measures the line.
+// The same, each line handed over with its number of tokens (CountTokens).
 void WrapTextCounted(std::u16string_view text, const WidthFunction& measure, int available_width,
                      const std::function<void(std::u16string_view, std::size_t)>& emit);
+
+// What the wrap needs to know of a text's lines that no font changes: where each line
+// lies, its tokens, whether it is all ASCII, and which ASCII units the text holds.
+// Made once per text in one pass (and it may be made on another thread, ahead of the
+// window that measures), a wrap then looks at each line's units only when the line
+// may be too wide.
+struct TextLine {
+  std::size_t start = 0;   // in the text, UTF-16 units
+  std::size_t length = 0;  // UTF-16 units, no line break
+  std::size_t tokens = 0;  // CountTokens of the line
+  bool ascii = true;       // every unit below 0x80
+};
+struct TextScan {
+  std::vector<TextLine> lines;         // the text's lines, as WrapText breaks them apart
+  std::array<bool, 128> ascii_used{};  // the ASCII units the text holds
+};
+TextScan ScanText(std::u16string_view text);
+// WrapTextCounted from a scan of `text` (ScanText(text)).
+void WrapScanned(std::u16string_view text, const TextScan& scan, const WidthFunction& measure,
+                 int available_width,
+                 const std::function<void(std::u16string_view, std::size_t)>& emit);
 
 // The characters of a UTF-16 text: a high surrogate followed by a low one is one
 // character, every other unit (a lone surrogate included) is one. Appends the

@@ -194,6 +194,64 @@ TEST(WrapText, GreedyAtSpaces) {
   }
 }
 
+// In a proportional font an ASCII line may be far shorter than its length times its
+// widest letter: whether it fits is its real width's to say, and a wide letter on
+// another line must not break it.
+TEST(WrapText, AsciiLinesFitByTheirRealWidth) {
+  using Lines = std::vector<std::u16string>;
+  const auto measure = [](std::u16string_view text) {
+    int width = 0;
+    for (const char16_t unit : text) width += unit == u'W' ? 5 : 1;
+    return width;
+  };
+  struct Case {
+    std::u16string text;
+    int width;
+    Lines lines;
+  };
+  const std::vector<Case> cases = {
+      {u"iiiiiiii W", 14, {u"", u"iiiiiiii W"}},
+      {u"iiiiiiii W", 13, {u"", u"iiiiiiii ", u"W"}},
+      {u"iiiiiiiiii\r\nW", 10, {u"", u"iiiiiiiiii", u"W"}},
+      {u"iiiiiiiiiii\r\nW", 10, {u"", u"iiiiiiiiii", u"i", u"W"}},
+      {u"ii\u00E9 W\r\nii W", 9, {u"", u"ii\u00E9 W", u"ii W"}},
+      {u"ii\u00E9 W\r\nii W", 8, {u"", u"ii\u00E9 ", u"W", u"ii W"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrapText(c.text, measure, c.width), c.lines)
+        << Utf8Codec::Encode(c.text) << " @" << c.width;
+  }
+}
+
+// A scan made ahead (as the start makes it on another thread) gives the lines the
+// engine's own would, and serves only the first wrap.
+TEST(PracticeEngine, AScanHandedOverWrapsAsItsOwn) {
+  const std::u16string text =
+      u"It was many and many a year ago,\r\nIn a kingdom by the sea,\r\n\r\n"
+      u"That a maiden there lived whom you may know\nBy the name \u00C9l\u00E9e;\r";
+  RandomSource random_a(5);
+  RandomSource random_b(5);
+  PracticeEngine own(random_a);
+  PracticeEngine handed(random_b);
+  own.SetText(text);
+  handed.SetText(text, ScanText(text));
+  for (const int width : {12, 30, kNoWrap}) {
+    own.Rewrap(CodeUnitWidth, width);
+    handed.Rewrap(CodeUnitWidth, width);
+    ASSERT_EQ(handed.SourceLineCount(), own.SourceLineCount()) << width;
+    for (std::size_t row = 0; row < own.SourceLineCount(); ++row) {
+      EXPECT_EQ(handed.SourceLine(row), own.SourceLine(row)) << width << " row " << row;
+      EXPECT_EQ(handed.TokenCount(row), own.TokenCount(row)) << width << " row " << row;
+    }
+    EXPECT_EQ(handed.WordCount(), own.WordCount()) << width;
+  }
+  // A new text drops a scan not yet used.
+  handed.SetText(u"x", ScanText(text));
+  handed.SetText(u"one two");
+  handed.Rewrap(CodeUnitWidth, kNoWrap);
+  EXPECT_EQ(handed.WordCount(), 3u);  // the view's empty line, its break, two words
+}
+
 TEST(CachedWidths, AgreeWithTheWidthFunction) {
   // A measure with a different width for every unit, so a wrong table entry shows.
   int calls = 0;
