@@ -124,9 +124,11 @@ std::u16string TextCollection::TitleAt(std::int32_t position) const {
   return TitleOf(static_cast<std::size_t>(position - 1));
 }
 
-TextEntry TextCollection::EntryAt() const {
-  if (cursor_ < 1) return {};
-  const Record& record = table_.Records()[static_cast<std::size_t>(cursor_ - 1)];
+TextEntry TextCollection::EntryAt() const { return EntryAt(cursor_); }
+
+TextEntry TextCollection::EntryAt(std::int32_t position) const {
+  if (position < 1 || position > EntryCount()) return {};
+  const Record& record = table_.Records()[static_cast<std::size_t>(position - 1)];
   return {MemoText(record, title_field_), MemoText(record, text_field_)};
 }
 

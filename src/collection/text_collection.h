@@ -65,6 +65,9 @@ class TextCollection {
   std::int32_t CurrentPosition() const { return cursor_; }
   // The entry under the cursor; empty strings when the collection is empty.
   TextEntry EntryAt() const;
+  // The entry at `position`, without moving the cursor; empty strings outside
+  // 1..EntryCount().
+  TextEntry EntryAt(std::int32_t position) const;
   // The title at `position` without moving the cursor or decoding the body; empty
   // outside 1..EntryCount(). What a list of titles is filled from.
   std::u16string TitleAt(std::int32_t position) const;

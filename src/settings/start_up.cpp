@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "settings/settings_apply_plan.h"
 #include "storage/file_io.h"
 #include "storage/file_store.h"
 #include "storage/storage_error.h"
@@ -61,6 +62,18 @@ StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare,
   }
   files.Settings.HoldItem(files.Collection.EntryCount());
   return files;
+}
+
+std::int32_t FirstTextPosition(const StartupFiles& files) {
+  const std::int32_t count = files.Collection.EntryCount();
+  if (count == 0) return 0;
+  // The saved settings move the cursor as their plan says; without them the first
+  // text is loaded.
+  std::int32_t position = 1;
+  for (const SettingsApplyStep& step : SettingsApplyPlan(files.Settings, count)) {
+    if (step.Action == SettingsApplyAction::SelectItem) position = step.Value + 1;
+  }
+  return position;
 }
 
 }  // namespace versetta

@@ -9,13 +9,14 @@
 //   if (auto text = files.Report.UserMessage(); !text.empty()) ShowInfo(text);
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
+#include "collection/text_collection.h"
+#include "collection/title_order.h"
 #include "settings/app_settings.h"
 #include "settings/data_folder.h"
 #include "settings/startup_report.h"
-#include "collection/text_collection.h"
-#include "collection/title_order.h"
 #include "storage/default_container.h"
 
 namespace versetta {
@@ -31,5 +32,9 @@ struct StartupFiles {
 // `container` the packed default collection the program carries.
 StartupFiles StartUp(const std::filesystem::path& base, TitleCompare compare = CompareTitlesPlain,
                      std::span<const std::uint8_t> container = DefaultContainer());
+
+// The position of the text the window's first show loads: the item the saved
+// settings name, or the first text without them; 0 when none is loaded.
+std::int32_t FirstTextPosition(const StartupFiles& files);
 
 }  // namespace versetta

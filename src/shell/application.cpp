@@ -6,8 +6,6 @@
 #include <QStandardPaths>
 #include <future>
 
-#include "collation/title_collation.h"
-#include "settings/start_up.h"
 #include "shell/command_line.h"
 #include "shell/companion_window.h"
 #include "shell/first_frame_report.h"
@@ -32,13 +30,12 @@ int RunVersetta(int argc, char** argv) {
   SingleInstance single_instance(data_location.toStdString());
   if (const auto status = single_instance.Claim()) return *status;
 
-  // The data files are read on another core while the window is being built: the
-  // reading touches no widget, and the window's fonts and pictures take longer.
-  // The locale is asked for here, on the thread that asks for it everywhere else.
-  std::future<StartupFiles> files = std::async(
-      std::launch::async, [location = data_location.toStdString(), locale = QLocale::system()] {
-        return StartUp(location, MakeTitleCollation(locale));
-      });
+  // The data files, and the text the window shows first, are read on another core
+  // while the window is being built: the reading touches no widget, and the window's
+  // fonts and pictures take longer. The locale is asked for here, on the thread that
+  // asks for it everywhere else.
+  std::future<SessionFiles> files = std::async(std::launch::async, ReadSessionFiles,
+                                               data_location.toStdString(), QLocale::system());
 
   // Created in this order and alive until the loop ends. The panels, the info box
   // and the About box come after the first frame (PracticeSession::EnsurePanels).

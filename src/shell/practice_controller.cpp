@@ -105,10 +105,15 @@ void PracticeController::SettleLayout() {
   window_.TextArea()->layout()->activate();
 }
 
-void PracticeController::LoadText(const std::u16string& title, std::u16string body) {
+void PracticeController::LoadText(const std::u16string& title, std::u16string body,
+                                  std::optional<TextScan> scan) {
   window_.SetTitle(ToQString(title));
   title_ = title;
-  engine_.SetText(std::move(body));
+  if (scan) {
+    engine_.SetText(std::move(body), std::move(*scan));
+  } else {
+    engine_.SetText(std::move(body));
+  }
   text_units_.reset();
   surface_.View.SetFirstVisibleLine(0);
   Rewrap();

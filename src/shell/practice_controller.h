@@ -40,7 +40,9 @@ class PracticeController : public QObject {
   // Breaks the text into display lines for the view's width and font.
   void Rewrap();
   // Makes `body` the practised text under `title`, from the top: Rewrap, Render(true).
-  void LoadText(const std::u16string& title, std::u16string body);
+  // `scan`, when given, is ScanText(body) made already.
+  void LoadText(const std::u16string& title, std::u16string body,
+                std::optional<TextScan> scan = std::nullopt);
   // Lays the frame out now rather than at the next event, so that a re-wrap that
   // follows sees the view's real width.
   void SettleLayout();

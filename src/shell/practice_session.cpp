@@ -36,13 +36,28 @@ QEvent::Type BuildPanelsEvent() {
 
 }  // namespace
 
-PracticeSession::PracticeSession(TForm1& window, const std::filesystem::path& data_location)
-    : PracticeSession(window, StartUp(data_location, MakeTitleCollation())) {}
+SessionFiles ReadSessionFiles(const std::filesystem::path& data_location, const QLocale& locale) {
+  SessionFiles read{StartUp(data_location, MakeTitleCollation(locale)), std::nullopt};
+  read.First = ReadFirstText(read.Files);
+  return read;
+}
 
-PracticeSession::PracticeSession(TForm1& window, StartupFiles files)
+PracticeSession::PracticeSession(TForm1& window, const std::filesystem::path& data_location)
+    : PracticeSession(window, ReadSessionFiles(data_location, QLocale::system())) {}
+
+std::optional<FirstText> ReadFirstText(const StartupFiles& files) {
+  const std::int32_t position = FirstTextPosition(files);
+  if (position == 0) return std::nullopt;
+  FirstText first{position, files.Collection.EntryAt(position), {}};
+  first.Scan = ScanText(first.Entry.Body);
+  return first;
+}
+
+PracticeSession::PracticeSession(TForm1& window, SessionFiles files)
     : QObject(&window),
       window_(window),
-      files_(std::move(files)),
+      files_(std::move(files.Files)),
+      first_text_(std::move(files.First)),
       practice_(new PracticeController(window)),
       panels_(new PanelHost(window)),
       keys_(new KeyRouter(window, *panels_, [this](KeyCommand command) { Run(command); })),
@@ -161,8 +176,15 @@ bool PracticeSession::EnsurePanels() {
 
 void PracticeSession::LoadSelectedText() {
   if (files_.Collection.EntryCount() == 0) return;
-  TextEntry entry = files_.Collection.EntryAt();
-  practice_->LoadText(entry.Title, std::move(entry.Body));
+  // The text read ahead serves the first load, when it is the one to load.
+  std::optional<FirstText> first = std::move(first_text_);
+  first_text_.reset();
+  if (first && first->Position == files_.Collection.CurrentPosition()) {
+    practice_->LoadText(first->Entry.Title, std::move(first->Entry.Body), std::move(first->Scan));
+  } else {
+    TextEntry entry = files_.Collection.EntryAt();
+    practice_->LoadText(entry.Title, std::move(entry.Body));
+  }
   emit TextLoaded();
 }
 

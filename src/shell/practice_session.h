@@ -14,11 +14,14 @@
 //   window.show();                                     // runs the show step once
 #pragma once
 
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "engine/text_model.h"
 #include "settings/start_up.h"
 #include "shell/key_router.h"
 
@@ -36,6 +39,23 @@ class PanelHost;
 class PracticeController;
 class SettingsApplier;
 
+// The text the first show loads, read ahead with its scan (see FirstTextPosition):
+// made where the files were read, on any thread.
+struct FirstText {
+  std::int32_t Position = 0;
+  TextEntry Entry;
+  TextScan Scan;
+};
+std::optional<FirstText> ReadFirstText(const StartupFiles& files);
+
+// What the create step reads: the data files (StartUp) and the first text.
+struct SessionFiles {
+  StartupFiles Files;
+  std::optional<FirstText> First;
+};
+// Touches no widget, so it may run on another thread; `locale` orders the titles.
+SessionFiles ReadSessionFiles(const std::filesystem::path& data_location, const QLocale& locale);
+
 class PracticeSession : public QObject {
   Q_OBJECT
 
@@ -44,8 +64,8 @@ class PracticeSession : public QObject {
   // the collection when texts.dat is missing, loads or creates the settings and
   // opens the collection.
   PracticeSession(TForm1& window, const std::filesystem::path& data_location);
-  // The same with the files the create step has already read (StartUp).
-  PracticeSession(TForm1& window, StartupFiles files);
+  // The same with the files already read (ReadSessionFiles).
+  PracticeSession(TForm1& window, SessionFiles files);
   ~PracticeSession() override;
 
   // Wires every road to a panel: the pictures that open or use one, the keys that
@@ -92,6 +112,7 @@ class PracticeSession : public QObject {
 
   TForm1& window_;
   StartupFiles files_;
+  std::optional<FirstText> first_text_;     // until the first text is loaded
   PracticeController* practice_ = nullptr;  // owned by the window
   PanelHost* panels_ = nullptr;             // owned by the window
   KeyRouter* keys_ = nullptr;               // owned by the window

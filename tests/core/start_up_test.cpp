@@ -88,6 +88,38 @@ TEST_F(StartUpFiles, AnItemBeyondTheCollectionBecomesTheFirst) {
   EXPECT_EQ(StartUp(base_.Path()).Settings.Item, 0);
 }
 
+// The text the first show loads, known before the window exists: the saved item's,
+// the first without saved settings, none in an empty collection.
+TEST_F(StartUpFiles, TheFirstTextIsTheOneTheShowWillLoad) {
+  struct Case {
+    const char* name;
+    std::vector<std::u16string> titles;
+    std::int32_t saved_item;  // -1: no settings.dat
+    std::int32_t position;
+  };
+  const std::vector<Case> cases = {
+      {"no settings", {u"c", u"b", u"a"}, -1, 1},
+      {"saved item", {u"c", u"b", u"a"}, 2, 3},
+      {"saved first", {u"c", u"b", u"a"}, 0, 1},
+      {"item past the end", {u"a", u"b"}, 5, 1},
+      {"empty collection", {}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Folder());
+    WriteTexts(c.titles);
+    if (c.saved_item >= 0) WriteSettings(c.saved_item, 1);
+    const StartupFiles files = StartUp(base_.Path());
+    EXPECT_EQ(FirstTextPosition(files), c.position) << c.name;
+    if (c.position > 0) {
+      // WriteTexts puts each title first, so the file holds them last to first.
+      EXPECT_EQ(files.Collection.EntryAt(c.position).Title,
+                c.titles[c.titles.size() - static_cast<std::size_t>(c.position)])
+          << c.name;
+      EXPECT_EQ(files.Collection.CurrentPosition(), 1) << c.name;  // the cursor stays
+    }
+  }
+}
+
 TEST_F(StartUpFiles, TextsWithoutRecordsGiveAnEmptyCollectionAndNoComplaint) {
   WriteTexts({});
   auto files = StartUp(base_.Path());
