@@ -25,6 +25,7 @@
 #include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 #include "editor/text_editor.h"
+#include "session_window.h"
 #include "settings/app_settings.h"
 #include "shell/companion_window.h"
 #include "shell/hint_box.h"
@@ -40,13 +41,6 @@ using versetta::TextEditor;
 using versetta::TForm1;
 
 namespace {
-
-QtMessageHandler default_handler = nullptr;
-
-void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains("does not support setting window masks")) return;
-  default_handler(type, context, text);
-}
 
 // The ways to a panel a person has from the first moment.
 enum class Road {
@@ -152,10 +146,7 @@ class PanelsOnDemandTest : public QObject {
   PracticeSession* session_ = nullptr;  // owned by the window
 };
 
-void PanelsOnDemandTest::initTestCase() {
-  default_handler = qInstallMessageHandler(DropMaskWarnings);
-  QApplication::setQuitOnLastWindowClosed(false);
-}
+void PanelsOnDemandTest::initTestCase() { versetta::test::QuietMaskWarnings(); }
 
 void PanelsOnDemandTest::init() {
   // Three texts, and saved settings that make the second the current one, so a
