@@ -477,18 +477,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::paintEvent(QPaintEvent* /*event*/) {
-  const qreal ratio = devicePixelRatioF();
-  if (background_cache_.deviceIndependentSize().toSize() != size() ||
-      background_cache_.devicePixelRatio() != ratio || background_hole_ != layout_.TextArea) {
-    // The text area paints all of its place itself: the background is drawn only
-    // around it, most of a large window less.
-    background_hole_ = layout_.TextArea;
-    background_cache_ = SvgPicture::Render(*background_, size(), ratio, background_hole_);
-  }
+void TForm1::paintEvent(QPaintEvent* event) {
+  // The text area paints all of its place itself: the frame's background is drawn
+  // only around it, straight onto the window, without a picture of the whole.
   QPainter painter(this);
+  painter.setClipRegion(event->region() - QRegion(layout_.TextArea));
   painter.fillRect(rect(), Qt::black);
-  painter.drawPixmap(0, 0, background_cache_);
+  painter.setRenderHint(QPainter::Antialiasing);
+  background_->render(&painter, QRectF(rect()));
+  painter.setRenderHint(QPainter::Antialiasing, false);
   DrawFrameLine(painter, layout_.BlackFrame, Qt::black);
   DrawFrameLine(painter, layout_.GreyFrame, kGreyFrameColour);
 }

@@ -152,8 +152,6 @@ class TForm1 : public QWidget {
 
   FrameLayout layout_;
   QSvgRenderer* background_ = nullptr;
-  QPixmap background_cache_;
-  QRect background_hole_;  // the text area the cache was drawn around
   SvgPicture* title_picture_ = nullptr;
 
   QWidget* text_area_ = nullptr;

@@ -8,13 +8,11 @@ namespace versetta {
 SvgPicture::SvgPicture(const QString& resource, QWidget* parent)
     : QWidget(parent), renderer_(new QSvgRenderer(resource, this)) {}
 
-QPixmap SvgPicture::Render(QSvgRenderer& renderer, QSize size, qreal pixel_ratio,
-                           const QRegion& hidden) {
+QPixmap SvgPicture::Render(QSvgRenderer& renderer, QSize size, qreal pixel_ratio) {
   QPixmap pixmap(size * pixel_ratio);
   pixmap.setDevicePixelRatio(pixel_ratio);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
-  if (!hidden.isEmpty()) painter.setClipRegion(QRegion(QRect(QPoint(0, 0), size)) - hidden);
   painter.setRenderHint(QPainter::Antialiasing);
   renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
   return pixmap;

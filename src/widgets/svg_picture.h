@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QPixmap>
-#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -18,10 +17,8 @@ class SvgPicture : public QWidget {
  public:
   SvgPicture(const QString& resource, QWidget* parent);
 
-  // `size` in device-independent pixels; the pixmap carries `pixel_ratio`. What lies
-  // in `hidden` (something opaque always covers it) stays transparent, undrawn.
-  static QPixmap Render(QSvgRenderer& renderer, QSize size, qreal pixel_ratio,
-                        const QRegion& hidden = QRegion());
+  // `size` in device-independent pixels; the pixmap carries `pixel_ratio`.
+  static QPixmap Render(QSvgRenderer& renderer, QSize size, qreal pixel_ratio);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
