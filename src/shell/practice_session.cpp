@@ -36,6 +36,14 @@ QEvent::Type BuildPanelsEvent() {
 
 }  // namespace
 
+std::optional<FirstText> ReadFirstText(const StartupFiles& files) {
+  const std::int32_t position = FirstTextPosition(files);
+  if (position == 0) return std::nullopt;
+  FirstText first{position, files.Collection.EntryAt(position), {}};
+  first.Scan = ScanText(first.Entry.Body);
+  return first;
+}
+
 SessionFiles ReadSessionFiles(const std::filesystem::path& data_location, const QLocale& locale) {
   SessionFiles read{StartUp(data_location, MakeTitleCollation(locale)), std::nullopt};
   read.First = ReadFirstText(read.Files);
@@ -44,14 +52,6 @@ SessionFiles ReadSessionFiles(const std::filesystem::path& data_location, const 
 
 PracticeSession::PracticeSession(TForm1& window, const std::filesystem::path& data_location)
     : PracticeSession(window, ReadSessionFiles(data_location, QLocale::system())) {}
-
-std::optional<FirstText> ReadFirstText(const StartupFiles& files) {
-  const std::int32_t position = FirstTextPosition(files);
-  if (position == 0) return std::nullopt;
-  FirstText first{position, files.Collection.EntryAt(position), {}};
-  first.Scan = ScanText(first.Entry.Body);
-  return first;
-}
 
 PracticeSession::PracticeSession(TForm1& window, SessionFiles files)
     : QObject(&window),
