@@ -106,21 +106,27 @@ measure() {
     printf "%.1f %d %d\n", (at - start) * 1000, kb, cpu }' <<<"$line"
 }
 
-# Copies a data folder, so every run starts from the same files.
-start_versetta() {
+# Starts the program on a fresh copy of a data folder, so every run starts from the
+# same files. The copy is made before the clock starts: it is the bench's own work.
+measure_versetta() {
   rm -rf "$work/run_data" && cp -r "$1" "$work/run_data"
-  XDG_DATA_HOME="$work/run_data" VERSETTA_REPORT_FIRST_FRAME=1 "$versetta"
+  (
+    export XDG_DATA_HOME="$work/run_data" VERSETTA_REPORT_FIRST_FRAME=1
+    measure "$versetta"
+  )
 }
 
 names=(bare plain poem first saved)
 for name in "${names[@]}"; do : >"$work/$name.txt"; done
-measure "$bare" >/dev/null  # warms the caches: libraries and fonts
+# Warms the caches (libraries, fonts) for both programs.
+measure "$bare" >/dev/null
+measure_versetta "$work/short" >/dev/null
 for run in $(seq 1 "$runs"); do
   measure "$bare" >>"$work/bare.txt"
   measure "$plain" "$text" >>"$work/plain.txt"
-  measure start_versetta "$work/short" >>"$work/poem.txt"
-  measure start_versetta "$work/fresh" >>"$work/first.txt"
-  measure start_versetta "$work/saved" >>"$work/saved.txt"
+  measure_versetta "$work/short" >>"$work/poem.txt"
+  measure_versetta "$work/fresh" >>"$work/first.txt"
+  measure_versetta "$work/saved" >>"$work/saved.txt"
   echo "run $run of $runs done" >&2
 done
 
