@@ -1,11 +1,12 @@
-// Build step: renders SVG pictures to PNG files at the pixel sizes they have in
-// the window, at a pixel ratio of 1 and with the very function the widgets paint
-// them with, so the program can show them without reading the SVG:
+// Build step: renders SVG pictures at the pixel sizes they have in the window, at
+// a pixel ratio of 1 and with the very function the widgets paint them with, so the
+// program can show them without reading the SVG. Each file holds the bare pixels in
+// the layout PictureCache reads:
 //
-//   render_pictures SVG WIDTHxHEIGHT OUT.png [SVG WIDTHxHEIGHT OUT.png ...]
+//   render_pictures SVG WIDTHxHEIGHT OUT.rgba [SVG WIDTHxHEIGHT OUT.rgba ...]
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QString>
 #include <QSvgRenderer>
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QStringList args = QGuiApplication::arguments().mid(1);
   if (args.isEmpty() || args.size() % 3 != 0) {
-    return Fail(QStringLiteral("usage: render_pictures SVG WIDTHxHEIGHT OUT.png ..."));
+    return Fail(QStringLiteral("usage: render_pictures SVG WIDTHxHEIGHT OUT.rgba ..."));
   }
   for (qsizetype i = 0; i < args.size(); i += 3) {
     const QString& svg = args[i];
@@ -45,8 +46,21 @@ int main(int argc, char** argv) {
     if (!size.isValid()) return Fail(QStringLiteral("not a size: %1").arg(args[i + 1]));
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) return Fail(QStringLiteral("cannot read %1").arg(svg));
-    const QImage image = versetta::PictureCache::Render(renderer, size, 1.0).toImage();
-    if (!image.save(out, "PNG")) return Fail(QStringLiteral("cannot write %1").arg(out));
+    const QImage image = versetta::PictureCache::Render(renderer, size, 1.0)
+                             .toImage()
+                             .convertToFormat(versetta::PictureCache::kRenderedFormat);
+    QFile file(out);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const qsizetype row_bytes = qsizetype{versetta::PictureCache::kBytesPerPixel} * size.width();
+    for (int y = 0; written && y < size.height(); ++y) {
+      written =
+          file.write(reinterpret_cast<const char*>(image.constScanLine(y)), row_bytes) == row_bytes;
+    }
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+      file.remove();
+      return Fail(QStringLiteral("cannot write %1").arg(out));
+    }
   }
   return 0;
 }

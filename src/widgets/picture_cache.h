@@ -2,8 +2,12 @@
 // the copy rendered when the program was built, where there is one for that size,
 // so a start at the designed size parses no SVG; any other size or ratio renders
 // the SVG, read the first time it is needed.
+//
+// A pre-rendered copy holds the bare pixels in kRenderedFormat, rows top to bottom
+// without padding, and nothing else: its size is in its name.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -15,6 +19,10 @@ namespace versetta {
 
 class PictureCache {
  public:
+  // Byte order fixed, so the copies do not depend on the machine that made them.
+  static constexpr QImage::Format kRenderedFormat = QImage::Format_RGBA8888_Premultiplied;
+  static constexpr int kBytesPerPixel = 4;
+
   explicit PictureCache(QString svg_resource);
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;
@@ -32,7 +40,7 @@ class PictureCache {
   static QPixmap Render(QSvgRenderer& renderer, QSize size, qreal pixel_ratio);
 
   // Where the copy of `svg_resource` pre-rendered at `size` is looked for:
-  // ":/pictures/close.svg" at 28x28 is ":/pictures/rendered/close-28x28.png".
+  // ":/pictures/close.svg" at 28x28 is ":/pictures/rendered/close-28x28.rgba".
   static QString RenderedName(const QString& svg_resource, QSize size);
 
  private:

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QResource>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,31 +86,39 @@ class PicturesTest : public QObject {
 
 // One row for every pre-rendered picture in the resources.
 void PicturesTest::PreRenderedMatchSvg_data() {
-  QTest::addColumn<QString>("png");
+  QTest::addColumn<QString>("pixels");
   QTest::addColumn<QString>("svg");
   QTest::addColumn<QSize>("size");
-  static const QRegularExpression kName(QStringLiteral("^(.+)-([0-9]+)x([0-9]+)\\.png$"));
+  static const QRegularExpression kName(QStringLiteral("^(.+)-([0-9]+)x([0-9]+)\\.rgba$"));
   QDirIterator pictures(QStringLiteral(":/pictures/rendered"));
   while (pictures.hasNext()) {
-    const QString png = pictures.next();
+    const QString pixels = pictures.next();
     const QRegularExpressionMatch name = kName.match(pictures.fileName());
-    QVERIFY2(name.hasMatch(), qPrintable(png));
+    QVERIFY2(name.hasMatch(), qPrintable(pixels));
     const QSize size(name.captured(2).toInt(), name.captured(3).toInt());
     const QString svg = QStringLiteral(":/pictures/%1.svg").arg(name.captured(1));
-    QTest::newRow(qPrintable(pictures.fileName())) << png << svg << size;
+    QTest::newRow(qPrintable(pictures.fileName())) << pixels << svg << size;
   }
 }
 
 void PicturesTest::PreRenderedMatchSvg() {
-  QFETCH(QString, png);
+  QFETCH(QString, pixels);
   QFETCH(QString, svg);
   QFETCH(QSize, size);
   QVERIFY(QFile::exists(svg));
   const QImage expected = Rendered(svg, size, 1.0);
   QCOMPARE(expected.format(), QImage::Format_ARGB32_Premultiplied);
-  QCOMPARE(QImage(png).convertToFormat(expected.format()), expected);
+  // Stored as is: showing it is a copy, with nothing to unpack.
+  QCOMPARE(QResource(pixels).compressionAlgorithm(), QResource::NoCompression);
+  QFile file(pixels);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  QCOMPARE(bytes.size(), qsizetype{4} * size.width() * size.height());
+  const QImage stored(reinterpret_cast<const uchar*>(bytes.constData()), size.width(),
+                      size.height(), 4 * size.width(), QImage::Format_RGBA8888_Premultiplied);
+  QCOMPARE(stored.convertToFormat(expected.format()), expected);
   // The widgets find it under the name they look for, and read no SVG.
-  QCOMPARE(PictureCache::RenderedName(svg, size), png);
+  QCOMPARE(PictureCache::RenderedName(svg, size), pixels);
   PictureCache cache(svg);
   QCOMPARE(cache.At(size, 1.0).toImage().convertToFormat(expected.format()), expected);
   QVERIFY(!cache.UsesSvg());
