@@ -2,9 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
-
-#include "widgets/svg_picture.h"
 
 namespace versetta {
 
@@ -14,19 +11,16 @@ constexpr qreal kDownOpacity = 0.5;
 }  // namespace
 
 PictureButton::PictureButton(const QString& resource, QWidget* parent)
-    : QWidget(parent), renderer_(new QSvgRenderer(resource, this)) {
+    : QWidget(parent), picture_(resource) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
 }
 
 void PictureButton::paintEvent(QPaintEvent* /*event*/) {
-  const qreal ratio = devicePixelRatioF();
-  if (cache_.deviceIndependentSize().toSize() != size() || cache_.devicePixelRatio() != ratio) {
-    cache_ = SvgPicture::Render(*renderer_, size(), ratio);
-  }
+  const QPixmap& pixmap = picture_.At(size(), devicePixelRatioF());
   QPainter painter(this);
   painter.setOpacity(down_ ? kDownOpacity : (hovered_ ? 1.0 : kRestOpacity));
-  painter.drawPixmap(0, 0, cache_);
+  painter.drawPixmap(0, 0, pixmap);
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {

@@ -4,11 +4,10 @@
 // actions of the frame. Dimmed at rest, full strength under the pointer.
 #pragma once
 
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
-class QSvgRenderer;
+#include "widgets/picture_cache.h"
 
 namespace versetta {
 
@@ -20,6 +19,8 @@ class PictureButton : public QWidget {
 
   bool IsHovered() const { return hovered_; }
   bool IsDown() const { return down_; }
+  // Whether painting had to read the SVG, having no pre-rendered copy for the size.
+  bool UsesSvg() const { return picture_.UsesSvg(); }
 
  signals:
   void Pressed(Qt::MouseButton button);
@@ -35,8 +36,7 @@ class PictureButton : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
-  QSvgRenderer* renderer_;
-  QPixmap cache_;
+  PictureCache picture_;
   bool hovered_ = false;
   bool down_ = false;
 };

@@ -3,11 +3,10 @@
 // on to the widget beneath.
 #pragma once
 
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
-class QSvgRenderer;
+#include "widgets/picture_cache.h"
 
 namespace versetta {
 
@@ -17,15 +16,14 @@ class SvgPicture : public QWidget {
  public:
   SvgPicture(const QString& resource, QWidget* parent);
 
-  // `size` in device-independent pixels; the pixmap carries `pixel_ratio`.
-  static QPixmap Render(QSvgRenderer& renderer, QSize size, qreal pixel_ratio);
+  // Whether painting had to read the SVG, having no pre-rendered copy for the size.
+  bool UsesSvg() const { return picture_.UsesSvg(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QSvgRenderer* renderer_;
-  QPixmap cache_;
+  PictureCache picture_;
 };
 
 }  // namespace versetta
