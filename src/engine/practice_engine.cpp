@@ -44,12 +44,12 @@ int CodeUnitWidth(std::u16string_view text) {
 PracticeEngine::PracticeEngine(RandomSource& random) : random_(&random), measure_(CodeUnitWidth) {}
 
 void PracticeEngine::SetText(std::u16string text) {
-  source_text_ = std::move(text);
+  source_text_ = std::make_shared<const std::u16string>(std::move(text));
   scan_.reset();
 }
 
 void PracticeEngine::SetText(std::u16string text, TextScan scan) {
-  source_text_ = std::move(text);
+  source_text_ = std::make_shared<const std::u16string>(std::move(text));
   scan_ = std::move(scan);
 }
 
@@ -60,12 +60,13 @@ void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   lines_.clear();
   // The scan handed over with the text serves one wrap; later ones read the text's
   // lines again rather than keep a record per line twice.
-  const TextScan scan = scan_ ? std::move(*scan_) : ScanText(source_text_);
+  const std::u16string& source = *source_text_;
+  const TextScan scan = scan_ ? std::move(*scan_) : ScanText(source);
   scan_.reset();
   lines_.reserve(scan.lines.size() + 1);
   std::size_t entries = 0;
-  const char16_t* const text = source_text_.data();
-  WrapScanned(source_text_, scan, measure_, available_width,
+  const char16_t* const text = source.data();
+  WrapScanned(source, scan, measure_, available_width,
               [this, &entries, text](std::u16string_view line, std::size_t tokens) {
                 if (!lines_.empty()) ++entries;  // the line break before this line
                 LineRecord& record = lines_.emplace_back();
@@ -103,6 +104,48 @@ RenderResult PracticeEngine::Render(bool reselect) {
     amount_.SetMaximum(static_cast<int>(std::min(longest, most)));
   }
 
+  ViewRows& rows = result.lines;
+  rows = std::move(spare_lines_);
+  spare_lines_ = ViewRows();
+  std::size_t beginnings_masked = 0;
+  if (mode == MaskMode::ShowAll) {
+    // Every line as it stands, a line without a word empty: places in the text,
+    // nothing copied.
+    rows.ShareText(source_text_);
+    rows.Reserve(0, lines_.size());
+    for (const LineRecord& record : lines_) {
+      rows.AddPlace(record.start, record.token_count == 0 ? 0 : record.length);
+    }
+  } else {
+    beginnings_masked = WriteRows(rows, mode);
+  }
+  rendered_ = true;
+
+  // The word count.
+  result.total = word_count_;
+  switch (mode) {
+    case MaskMode::ShowAll:
+      result.masked = 0;
+      break;
+    case MaskMode::FirstLetter:
+      result.masked = result.total;
+      break;
+    case MaskMode::Beginnings:
+      result.masked = beginnings_masked;
+      break;
+    default:
+      result.masked = FlaggedCount();
+      break;
+  }
+  word_count_label_ = Caption(result.total, result.masked);
+  result.word_count_label = word_count_label_;
+  result.amount_changed = amount_.Position() != before.Position();
+  result.amount_range_changed =
+      amount_.Minimum() != before.Minimum() || amount_.Maximum() != before.Maximum();
+  return result;
+}
+
+std::size_t PracticeEngine::WriteRows(ViewRows& rows, MaskMode mode) {
   // One row per line, written straight into the rows' one buffer (the memory of an
   // earlier render's rows, so a render of a long text allocates next to nothing).
   // Each line is cut into tokens in one pass; a token the mode shows as it stands is
@@ -114,12 +157,9 @@ RenderResult PracticeEngine::Render(bool reselect) {
   const bool scramble_mode = whole_words || mode == MaskMode::ScrambleInside;
   const std::size_t beginnings_limit = BeginningsLimit(amount_.Position());
   std::size_t beginnings_masked = 0;
-  ViewRows& rows = result.lines;
-  rows = std::move(spare_lines_);
-  spare_lines_ = ViewRows();
   rows.clear();
   // The rows hold the text less its line breaks, and two cover marks per covered word.
-  rows.Reserve(source_text_.size() + (mode == MaskMode::CoverText ? 2 * FlaggedCount() : 0),
+  rows.Reserve(source_text_->size() + (mode == MaskMode::CoverText ? 2 * FlaggedCount() : 0),
                lines_.size());
   std::u16string& out = rows.Buffer();
   for (std::size_t row = 0; row < lines_.size(); ++row) {
@@ -130,11 +170,9 @@ RenderResult PracticeEngine::Render(bool reselect) {
     }
     const std::u16string_view line = SourceLine(row);
     // A line none of whose tokens this mode changes is copied as it stands, without
-    // being cut into tokens: every line in "Show all", most in the modes that change
-    // only the flagged words. The scramble draws only for flagged tokens, so the
-    // draws stay the same.
+    // being cut into tokens: most lines in the modes that change only the flagged
+    // words. The scramble draws only for flagged tokens, so the draws stay the same.
     const bool unchanged =
-        mode == MaskMode::ShowAll ||
         (mode == MaskMode::Beginnings && record.token_count <= beginnings_limit) ||
         ((mode == MaskMode::CoverText || scramble_mode) &&
          !AnyFlagged(record.first_word, record.token_count));
@@ -188,35 +226,12 @@ RenderResult PracticeEngine::Render(bool reselect) {
     out.append(line.substr(copied));
     rows.EndRow();
   }
-  rendered_ = true;
-
-  // The word count.
-  result.total = word_count_;
-  switch (mode) {
-    case MaskMode::ShowAll:
-      result.masked = 0;
-      break;
-    case MaskMode::FirstLetter:
-      result.masked = result.total;
-      break;
-    case MaskMode::Beginnings:
-      result.masked = beginnings_masked;
-      break;
-    default:
-      result.masked = FlaggedCount();
-      break;
-  }
-  word_count_label_ = Caption(result.total, result.masked);
-  result.word_count_label = word_count_label_;
-  result.amount_changed = amount_.Position() != before.Position();
-  result.amount_range_changed =
-      amount_.Minimum() != before.Minimum() || amount_.Maximum() != before.Maximum();
-  return result;
+  return beginnings_masked;
 }
 
 std::u16string_view PracticeEngine::SourceLine(std::size_t row) const {
   if (row >= lines_.size()) return {};
-  return std::u16string_view(source_text_).substr(lines_[row].start, lines_[row].length);
+  return std::u16string_view(*source_text_).substr(lines_[row].start, lines_[row].length);
 }
 
 std::size_t PracticeEngine::RowOfEntry(std::size_t entry) const {
@@ -311,8 +326,9 @@ std::u16string PracticeEngine::QuickRevealLabel() const { return Caption(word_co
 
 ViewRows PracticeEngine::UnmaskedLines() const {
   ViewRows rows;
-  rows.Reserve(source_text_.size(), lines_.size());
-  for (std::size_t row = 0; row < lines_.size(); ++row) rows.AddRow(SourceLine(row));
+  rows.ShareText(source_text_);
+  rows.Reserve(0, lines_.size());
+  for (const LineRecord& record : lines_) rows.AddPlace(record.start, record.length);
   return rows;
 }
 

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,7 +110,7 @@ class PracticeEngine {
   // The caption of the last render, and the one shown during a quick reveal.
   const std::u16string& WordCountLabel() const { return word_count_label_; }
   // SourceText: the practised text as it was handed over.
-  const std::u16string& SourceText() const { return source_text_; }
+  const std::u16string& SourceText() const { return *source_text_; }
   std::u16string QuickRevealLabel() const;
   // SourceLines as the view's rows: the unmasked text the quick reveal shows.
   ViewRows UnmaskedLines() const;
@@ -140,6 +141,9 @@ class PracticeEngine {
   std::size_t FlaggedCount() const;
 
  private:
+  // The rows of a render in a mode that changes words, each line written into the
+  // rows' one buffer; gives how many words Beginnings hid.
+  std::size_t WriteRows(ViewRows& rows, MaskMode mode);
   // Whether any of the `count` entries from `first` on is flagged.
   bool AnyFlagged(std::size_t first, std::size_t count) const;
   // The row holding entry `entry`, as a token or as the line break after it.
@@ -147,7 +151,9 @@ class PracticeEngine {
 
   RandomSource* random_;
   WidthFunction measure_;
-  std::u16string source_text_;
+  // Shared with the rows that show it as it stands ("Show all", the quick reveal),
+  // so they need no copy of it.
+  std::shared_ptr<const std::u16string> source_text_ = std::make_shared<const std::u16string>();
   std::optional<TextScan> scan_;  // handed over with the text, until the first re-wrap
   LineTable lines_;               // SourceLines and the WordList, as positions
   std::size_t word_count_ = 0;    // WordList entries

@@ -15,14 +15,34 @@ void ViewRows::AddRow(std::u16string_view row) {
   EndRow();
 }
 
+void ViewRows::ShareText(std::shared_ptr<const std::u16string> text) {
+  clear();
+  shared_ = std::move(text);
+}
+
 void ViewRows::clear() {
   text_.clear();
   ends_.clear();
+  shared_.reset();
+  starts_.clear();
+  shared_characters_ = 0;
 }
 
 void ViewRows::Reserve(std::size_t characters, std::size_t rows) {
-  text_.reserve(characters);
+  if (shared_) {
+    starts_.reserve(rows);
+  } else {
+    text_.reserve(characters);
+  }
   ends_.reserve(rows);
+}
+
+bool operator==(const ViewRows& a, const ViewRows& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t row = 0; row < a.size(); ++row) {
+    if (a[row] != b[row]) return false;
+  }
+  return true;
 }
 
 std::vector<std::u16string> ViewRows::ToVector() const {

@@ -1,17 +1,23 @@
 // ViewRows: the rows the practice view shows, held as one text. A render writes
 // every row into one buffer (whose memory the next render reuses) and the view
 // paints row i as a view into it, so a long text costs its characters and one
-// number per row, not a string per row.
+// number per row, not a string per row. Rows that show a text as it stands need no
+// copy at all: they can be places in that text, which the rows then hold a share of.
 //
 //   ViewRows rows;
 //   rows.Buffer() += u"first";  rows.EndRow();   // or rows.AddRow(u"first")
 //   std::u16string_view row = rows[0];
 //   for (std::u16string_view row : rows) ...
+//
+//   ViewRows shown;
+//   shown.ShareText(text);                     // a shared_ptr<const std::u16string>
+//   shown.AddPlace(start, length);             // a row that is a stretch of it
 #pragma once
 
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,23 +34,37 @@ class ViewRows {
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
   std::u16string_view operator[](std::size_t row) const {
+    if (shared_) {
+      return std::u16string_view(*shared_).substr(starts_[row], ends_[row] - starts_[row]);
+    }
     const std::size_t begin = row == 0 ? 0 : ends_[row - 1];
     return std::u16string_view(text_).substr(begin, ends_[row] - begin);
   }
-  // Every row's characters one after the other, without line breaks.
-  const std::u16string& Characters() const { return text_; }
+  // The characters of every row together, line breaks not counted.
+  std::size_t CharacterCount() const { return shared_ ? shared_characters_ : text_.size(); }
 
   // Building: the characters of the row being built go into Buffer(); EndRow closes it.
   std::u16string& Buffer() { return text_; }
   void EndRow() { ends_.push_back(text_.size()); }
   void AddRow(std::u16string_view row);
-  // No rows; the memory stays for the next rows.
+
+  // Building from a text held elsewhere: on empty rows, ShareText makes every row
+  // added with AddPlace a stretch of `text`, which the rows keep alive.
+  void ShareText(std::shared_ptr<const std::u16string> text);
+  void AddPlace(std::size_t start, std::size_t length) {
+    starts_.push_back(start);
+    ends_.push_back(start + length);
+    shared_characters_ += length;
+  }
+
+  // No rows, and no share of a text; the memory stays for the next rows.
   void clear();
   void Reserve(std::size_t characters, std::size_t rows);
 
   std::vector<std::u16string> ToVector() const;
 
-  friend bool operator==(const ViewRows& a, const ViewRows& b) = default;
+  // The same rows, however they are held.
+  friend bool operator==(const ViewRows& a, const ViewRows& b);
 
   class Iterator {
    public:
@@ -80,7 +100,11 @@ class ViewRows {
 
  private:
   std::u16string text_;
-  std::vector<std::size_t> ends_;  // where each row ends in text_
+  std::vector<std::size_t> ends_;  // where each row ends in text_, or in *shared_
+  // Set by ShareText: the rows are [starts_[i], ends_[i]) in it, and text_ unused.
+  std::shared_ptr<const std::u16string> shared_;
+  std::vector<std::size_t> starts_;
+  std::size_t shared_characters_ = 0;
 };
 
 }  // namespace versetta

@@ -86,7 +86,7 @@ void PracticeView::SetText(std::u16string_view text) {
 
 std::u16string PracticeView::Text() const {
   std::u16string text;
-  text.reserve(lines_.Characters().size() + 2 * lines_.size());
+  text.reserve(lines_.CharacterCount() + 2 * lines_.size());
   for (const std::u16string_view line : lines_) {
     text += line;
     text += u"\r\n";

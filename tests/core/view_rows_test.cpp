@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,29 @@ TEST(ViewRows, ClearedRowsStartAgainFromNothing) {
   EXPECT_EQ(rows.begin(), rows.end());
   rows.AddRow(u"x");
   EXPECT_EQ(rows, (ViewRows{u"x"}));
-  EXPECT_EQ(rows.Characters(), u"x");
+  EXPECT_EQ(rows.CharacterCount(), 1u);
+}
+
+TEST(ViewRows, SharedRowsAreStretchesOfTheTextTheyKeep) {
+  auto text = std::make_shared<const std::u16string>(u"It was\r\n\r\nmany a year");
+  ViewRows rows;
+  rows.AddRow(u"left over from before");
+  rows.ShareText(text);
+  rows.AddPlace(0, 6);
+  rows.AddPlace(8, 0);
+  rows.AddPlace(10, 4);
+  rows.AddPlace(15, 6);
+  const std::u16string* const held = text.get();
+  text.reset();  // the rows keep the text alive
+  EXPECT_EQ(held->size(), 21u);
+  EXPECT_EQ(rows, (ViewRows{u"It was", u"", u"many", u"a year"}));
+  EXPECT_EQ(rows.CharacterCount(), 16u);
+  EXPECT_NE(rows, (ViewRows{u"It was", u"", u"many a year"}));
+  // Cleared, they are owned rows again.
+  rows.clear();
+  rows.AddRow(u"x");
+  EXPECT_EQ(rows, (ViewRows{u"x"}));
+  EXPECT_EQ(rows.CharacterCount(), 1u);
 }
 
 }  // namespace
