@@ -43,12 +43,7 @@ int CodeUnitWidth(std::u16string_view text) {
 
 PracticeEngine::PracticeEngine(RandomSource& random) : random_(&random), measure_(CodeUnitWidth) {}
 
-void PracticeEngine::SetText(std::u16string text) {
-  source_text_ = std::make_shared<const std::u16string>(std::move(text));
-  scan_.reset();
-}
-
-void PracticeEngine::SetText(std::u16string text, TextScan scan) {
+void PracticeEngine::SetText(std::u16string text, std::optional<TextScan> scan) {
   source_text_ = std::make_shared<const std::u16string>(std::move(text));
   scan_ = std::move(scan);
 }
@@ -109,13 +104,7 @@ RenderResult PracticeEngine::Render(bool reselect) {
   spare_lines_ = ViewRows();
   std::size_t beginnings_masked = 0;
   if (mode == MaskMode::ShowAll) {
-    // Every line as it stands, a line without a word empty: places in the text,
-    // nothing copied.
-    rows.ShareText(source_text_);
-    rows.Reserve(0, lines_.size());
-    for (const LineRecord& record : lines_) {
-      rows.AddPlace(record.start, record.token_count == 0 ? 0 : record.length);
-    }
+    PlaceLines(rows, true);  // every line as it stands, a line without a word empty
   } else {
     beginnings_masked = WriteRows(rows, mode);
   }
@@ -326,10 +315,16 @@ std::u16string PracticeEngine::QuickRevealLabel() const { return Caption(word_co
 
 ViewRows PracticeEngine::UnmaskedLines() const {
   ViewRows rows;
+  PlaceLines(rows, false);
+  return rows;
+}
+
+void PracticeEngine::PlaceLines(ViewRows& rows, bool empty_wordless) const {
   rows.ShareText(source_text_);
   rows.Reserve(0, lines_.size());
-  for (const LineRecord& record : lines_) rows.AddPlace(record.start, record.length);
-  return rows;
+  for (const LineRecord& record : lines_) {
+    rows.AddPlace(record.start, empty_wordless && record.token_count == 0 ? 0 : record.length);
+  }
 }
 
 std::size_t PracticeEngine::TokenCount(std::size_t row) const {

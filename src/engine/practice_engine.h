@@ -74,10 +74,9 @@ class PracticeEngine {
 
   // Hand over a text: stored as SourceText; the caller then runs Rewrap and
   // Render(true). Lines end in CR LF (LF and a lone CR are taken as well).
-  void SetText(std::u16string text);
-  // The same with ScanText(text) made already (on another thread, say): the next
-  // re-wrap starts from it instead of reading the text's lines again.
-  void SetText(std::u16string text, TextScan scan);
+  // `scan`, when given, is ScanText(text) made already (on another thread, say): the
+  // next re-wrap starts from it instead of reading the text's lines again.
+  void SetText(std::u16string text, std::optional<TextScan> scan = std::nullopt);
 
   // Rebuilds SourceLines: the view's CR LF + SourceText, broken at
   // `available_width` pixels (kNoWrap: never) as WrapText says, and with them the
@@ -141,6 +140,9 @@ class PracticeEngine {
   std::size_t FlaggedCount() const;
 
  private:
+  // Rows that are the lines of the last re-wrap as places in SourceText, nothing
+  // copied; with `empty_wordless`, a line without a word is an empty row.
+  void PlaceLines(ViewRows& rows, bool empty_wordless) const;
   // The rows of a render in a mode that changes words, each line written into the
   // rows' one buffer; gives how many words Beginnings hid.
   std::size_t WriteRows(ViewRows& rows, MaskMode mode);

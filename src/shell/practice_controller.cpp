@@ -109,11 +109,7 @@ void PracticeController::LoadText(const std::u16string& title, std::u16string bo
                                   std::optional<TextScan> scan) {
   window_.SetTitle(ToQString(title));
   title_ = title;
-  if (scan) {
-    engine_.SetText(std::move(body), std::move(*scan));
-  } else {
-    engine_.SetText(std::move(body));
-  }
+  engine_.SetText(std::move(body), std::move(scan));
   text_units_.reset();
   surface_.View.SetFirstVisibleLine(0);
   Rewrap();
