@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "shell/first_frame_report.h"
+#include "app/first_frame_report.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

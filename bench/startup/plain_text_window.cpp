@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <cstdio>
 
-#include "shell/first_frame_report.h"
+#include "app/first_frame_report.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

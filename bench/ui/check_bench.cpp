@@ -9,7 +9,7 @@
 //                      gutter, caption)
 //   Render/1           the same and the paint of the view
 //
-// The window is the real TForm1 at its designed size, offscreen, practising 50,000
+// The window is the real PracticeWindow at its designed size, offscreen, practising 50,000
 // words in "Show all", where a check asks every word.
 #include <benchmark/benchmark.h>
 
@@ -23,17 +23,17 @@
 #include "bench_window.h"
 #include "check/check_controller.h"
 #include "ratio_reporter.h"
-#include "shell/companion_window.h"
-#include "shell/main_window.h"
-#include "shell/practice_controller.h"
-#include "shell/practice_session.h"
+#include "app/companion_window.h"
+#include "practice/practice_window.h"
+#include "practice/practice_controller.h"
+#include "app/practice_session.h"
 #include "view/practice_view.h"
 
 namespace {
 
 using versetta::PracticeSession;
-using versetta::TForm1;
-using versetta::TForm2;
+using versetta::PracticeWindow;
+using versetta::CompanionWindow;
 
 constexpr int kWords = 50000;
 
@@ -41,9 +41,9 @@ std::u16string LongText() { return versetta::bench::LongPracticeText(kWords); }
 
 struct Window {
   QTemporaryDir data;
-  TForm1 form;
+  PracticeWindow form;
   PracticeSession session{form, data.path().toStdString()};
-  TForm2 companion;
+  CompanionWindow companion;
 
   Window() {
     session.SetUpPanels(companion);

@@ -31,10 +31,10 @@
 #include "editor/collection_panels.h"
 #include "editor/text_editor.h"
 #include "ratio_reporter.h"
-#include "shell/companion_window.h"
-#include "shell/main_window.h"
-#include "shell/panel_host.h"
-#include "shell/practice_session.h"
+#include "app/companion_window.h"
+#include "practice/practice_window.h"
+#include "practice/panel_host.h"
+#include "app/practice_session.h"
 
 namespace {
 
@@ -163,10 +163,10 @@ void FilterMatching(benchmark::State& state) {
 // The real window: the add picture's action with 1 MB on the clipboard, then Accept.
 struct Window {
   QTemporaryDir data;
-  versetta::TForm1 form;
+  versetta::PracticeWindow form;
   versetta::PracticeSession session{form, data.path().toStdString()};
-  versetta::TForm2 companion;
-  versetta::TForm3* info = new versetta::TForm3(&form);
+  versetta::CompanionWindow companion;
+  versetta::InfoDialog* info = new versetta::InfoDialog(&form);
 
   Window() {
     session.SetUpPanels(companion);

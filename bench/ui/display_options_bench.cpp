@@ -8,7 +8,7 @@
 //                         one paint
 //   PlainTextEditFont     a font change of the stock widget (re-layout), one paint
 //
-// Both show a 50,000-word text in the real TForm1 at its designed 800 x 600.
+// Both show a 50,000-word text in the real PracticeWindow at its designed 800 x 600.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -22,18 +22,18 @@
 
 #include "bench_window.h"
 #include "engine/cover_mark.h"
-#include "options/colour_schemes.h"
+#include "view/colour_schemes.h"
 #include "ratio_reporter.h"
-#include "shell/main_window.h"
-#include "shell/practice_controller.h"
-#include "shell/practice_session.h"
+#include "practice/practice_window.h"
+#include "practice/practice_controller.h"
+#include "app/practice_session.h"
 #include "view/practice_view.h"
 
 namespace {
 
 using versetta::PracticeSession;
 using versetta::PracticeView;
-using versetta::TForm1;
+using versetta::PracticeWindow;
 
 constexpr int kWords = 50000;
 
@@ -62,7 +62,7 @@ std::u16string LongText() {
 
 struct Window {
   QTemporaryDir data;
-  TForm1 form;
+  PracticeWindow form;
   PracticeSession session{form, data.path().toStdString()};
 
   Window() {

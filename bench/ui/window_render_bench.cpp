@@ -9,7 +9,7 @@
 //   PlainTextEditWrap    setPlainText of the text, wrapped by the widget to the
 //                        same width, layout and one paint
 //
-// The window is the real TForm1 at its designed 800 x 600, offscreen, so the view
+// The window is the real PracticeWindow at its designed 800 x 600, offscreen, so the view
 // has the size a person sees.
 #include <benchmark/benchmark.h>
 
@@ -25,16 +25,16 @@
 #include "bench_window.h"
 #include "engine/cover_mark.h"
 #include "ratio_reporter.h"
-#include "shell/main_window.h"
-#include "shell/practice_controller.h"
-#include "shell/practice_session.h"
+#include "practice/practice_window.h"
+#include "practice/practice_controller.h"
+#include "app/practice_session.h"
 #include "view/practice_view.h"
 
 namespace {
 
 using versetta::PracticeSession;
 using versetta::PracticeView;
-using versetta::TForm1;
+using versetta::PracticeWindow;
 
 constexpr int kWords = 50000;
 constexpr auto kMode = versetta::MaskMode::CoverText;  // covered words are bars, the costliest look
@@ -44,7 +44,7 @@ std::u16string LongText() { return versetta::bench::LongPracticeText(kWords); }
 // The real window with its session, shown, practising the long text.
 struct Window {
   QTemporaryDir data;
-  TForm1 form;
+  PracticeWindow form;
   PracticeSession session{form, data.path().toStdString()};
   std::u16string text = LongText();
 

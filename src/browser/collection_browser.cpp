@@ -43,14 +43,14 @@ QFont SmallFixedFont() {
 CollectionBrowser::CollectionBrowser(TextCollection& collection, std::filesystem::path texts_path,
                                      QWidget* parent)
     : QWidget(parent), collection_(collection), texts_path_(std::move(texts_path)) {
-  setObjectName(QStringLiteral("Panel6"));
+  setObjectName(QStringLiteral("collectionBrowser"));
   Paint(*this, kPanelColour, kSilver);
   SetupList();
   SetupBottomBar();
   SetupMenu();
 
   load_timer_ = new QTimer(this);
-  load_timer_->setObjectName(QStringLiteral("Timer2"));
+  load_timer_->setObjectName(QStringLiteral("loadTimer"));
   load_timer_->setSingleShot(true);
   load_timer_->setInterval(kLoadDelayMs);
   connect(load_timer_, &QTimer::timeout, this, &CollectionBrowser::LoadSelectedText);
@@ -61,7 +61,7 @@ CollectionBrowser::CollectionBrowser(TextCollection& collection, std::filesystem
 void CollectionBrowser::SetupList() {
   model_ = new TitleListModel(this);
   list_ = new TitleListView(this);
-  list_->setObjectName(QStringLiteral("TntListBox1"));
+  list_->setObjectName(QStringLiteral("titleList"));
   list_->setModel(model_);
   list_->setFrameShape(QFrame::NoFrame);
   QFont font(QStringLiteral("Arial"));
@@ -81,13 +81,13 @@ void CollectionBrowser::SetupList() {
 
 void CollectionBrowser::SetupBottomBar() {
   bottom_bar_ = new QWidget(this);
-  bottom_bar_->setObjectName(QStringLiteral("Panel7"));
+  bottom_bar_->setObjectName(QStringLiteral("browserBottomBar"));
   Paint(*bottom_bar_, kBarColour, kGray);
 
   auto* note = new QLabel(QStringLiteral("Click - load  text\nDoubleclick - edit  text\n"
                                          "Ctrl click - select multiple items"),
                           bottom_bar_);
-  note->setObjectName(QStringLiteral("Memo1"));
+  note->setObjectName(QStringLiteral("browserNote"));
   note->setFont(SmallFixedFont());
   note->setTextInteractionFlags(Qt::NoTextInteraction);
   note->setEnabled(false);
@@ -96,26 +96,26 @@ void CollectionBrowser::SetupBottomBar() {
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* close = new FlatButton(QStringLiteral("Close"), bottom_bar_);
-  close->setObjectName(QStringLiteral("FlatButton5"));
+  close->setObjectName(QStringLiteral("browserCloseButton"));
   close->setGeometry(kMargin, 58, kButtonWidth, kButtonHeight);
   close->setStatusTip(QStringLiteral("Close the list of texts"));
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
 
   auto* remove = new FlatButton(QStringLiteral("Delete selected"), bottom_bar_);
-  remove->setObjectName(QStringLiteral("FlatButton4"));
+  remove->setObjectName(QStringLiteral("deleteButton"));
   remove->setGeometry(kMargin + kButtonWidth + kMargin, 58, kButtonWidth, kButtonHeight);
   remove->setStatusTip(QStringLiteral("Delete the selected texts from the collection"));
   connect(remove, &QPushButton::clicked, this, &CollectionBrowser::DeleteSelected);
 
   auto* label = new QLabel(QStringLiteral("Type part of a title:"), bottom_bar_);
-  label->setObjectName(QStringLiteral("Label10"));
+  label->setObjectName(QStringLiteral("filterCaption"));
   label->setFont(SmallFixedFont());
   Paint(*label, kBarColour, kGray);
   label->resize(kFilterWidth, 16);
   filter_label_ = label;
 
   filter_ = new QLineEdit(bottom_bar_);
-  filter_->setObjectName(QStringLiteral("TntEdit2"));
+  filter_->setObjectName(QStringLiteral("filterBox"));
   filter_->setMaxLength(kFilterLength);
   filter_->setFont(SmallFixedFont());
   filter_->setFrame(true);
@@ -131,12 +131,12 @@ void CollectionBrowser::SetupBottomBar() {
 
 void CollectionBrowser::SetupMenu() {
   menu_ = new QMenu(this);
-  menu_->setObjectName(QStringLiteral("PopupMenu1"));
+  menu_->setObjectName(QStringLiteral("sortMenu"));
   QAction* ascending = menu_->addAction(QStringLiteral("Sort titles from A-Z"));
-  ascending->setObjectName(QStringLiteral("Sortaz1"));
+  ascending->setObjectName(QStringLiteral("sortAscending"));
   connect(ascending, &QAction::triggered, this, [this] { Sort(SortDirection::Ascending); });
   QAction* descending = menu_->addAction(QStringLiteral("Sort titles from Z-A"));
-  descending->setObjectName(QStringLiteral("Sortza1"));
+  descending->setObjectName(QStringLiteral("sortDescending"));
   connect(descending, &QAction::triggered, this, [this] { Sort(SortDirection::Descending); });
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this,

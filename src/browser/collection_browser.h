@@ -1,8 +1,8 @@
-// The collection browser (Panel6): the list of every title over the text area,
+// The collection browser: the list of every title over the text area,
 // with a bar below it for closing, deleting the selected texts and selecting
 // titles by part of their name, and a context menu that sorts the collection.
 //
-// A plain click on a title loads it 150 ms later (Timer2), unless a double-click
+// A plain click on a title loads it 150 ms later (its load timer), unless a double-click
 // comes first, which asks for the editor instead; Enter loads the current title
 // the same way. The load moves the collection to the title and tells TextChosen;
 // what to do with the text is the owner's business.

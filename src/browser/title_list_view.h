@@ -1,4 +1,4 @@
-// The browser's title list (TntListBox1): a list view with extended selection
+// The browser's title list: a list view with extended selection
 // that tells apart what the browser acts on. A plain left press on a title is a
 // click that loads; Shift or Ctrl with it only selects; the arrow keys move
 // without loading; a double-click edits; Enter, Esc and Delete are reported.

@@ -4,18 +4,15 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <ctime>
 
 #include "check/answer_key.h"
 #include "check/check_summary.h"
 #include "dialogs/info_dialog.h"
 #include "recall/hidden_words.h"
-#include "recall/progress_store.h"
-#include "shell/main_window.h"
-#include "shell/practice_controller.h"
+#include "practice/practice_controller.h"
 #include "view/practice_view.h"
+#include "view/readable_colour.h"
 #include "widgets/mode_label.h"
 
 namespace versetta {
@@ -24,59 +21,22 @@ namespace {
 constexpr std::size_t kHistoryShown = 20;
 const QColor kMissedRed(200, 40, 40);
 
-// WCAG's relative luminance and contrast ratio.
-double Luminance(const QColor& color) {
-  const auto channel = [](double c) {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
-         0.0722 * channel(color.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double la = Luminance(a);
-  const double lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The missed words' red, or the nearest red that reads on `background`: lighter on
-// a dark ground, darker on a light one that is too close to it.
-QColor MissedColor(const QColor& background) {
-  constexpr double kReadable = 4.5;
-  if (Contrast(kMissedRed, background) >= kReadable) return kMissedRed;
-  const bool dark_ground = Luminance(background) < Luminance(kMissedRed);
-  QColor best = kMissedRed;
-  for (int step = 1; step <= 20; ++step) {
-    const double t = step / 20.0;
-    const QColor toward = dark_ground ? QColor(255, 255, 255) : QColor(0, 0, 0);
-    best = QColor::fromRgbF(kMissedRed.redF() + (toward.redF() - kMissedRed.redF()) * t * 0.6,
-                            kMissedRed.greenF() + (toward.greenF() - kMissedRed.greenF()) * t,
-                            kMissedRed.blueF() + (toward.blueF() - kMissedRed.blueF()) * t);
-    if (Contrast(best, background) >= kReadable) break;
-  }
-  return best;
-}
-
-QString Caption(std::size_t answered, std::size_t asked) {
-  return QStringLiteral("%1/%2 ").arg(answered).arg(asked);
-}
-
 }  // namespace
 
-CheckController::CheckController(TForm1& window, PracticeController& practice, KeyRouter& keys,
-                                 std::filesystem::path store_path)
-    : QObject(&window),
-      window_(window),
+CheckController::CheckController(QWidget& text_area, PracticeController& practice,
+                                 KeyRouter& keys, std::unique_ptr<CheckRecords> records)
+    : QObject(text_area.window()),
+      text_area_(text_area),
       practice_(practice),
-      store_path_(std::move(store_path)),
-      view_(window.View()) {
-  setObjectName(QStringLiteral("CheckController"));
+      records_(std::move(records)),
+      view_(&practice.Surface().View) {
+  setObjectName(QStringLiteral("checkController"));
   keys.SetTaker([this](const QKeyEvent& key) { return TakeKey(key); });
   // A new text, mode or amount ends a check: its words are no longer the ones hidden.
   connect(&practice_, &PracticeController::SelectionRedrawing, this, [this] {
     if (state_ != State::Idle) Leave(false);
   });
-  window_.TextArea()->installEventFilter(this);
+  text_area_.installEventFilter(this);
 }
 
 CheckController::~CheckController() {
@@ -188,8 +148,7 @@ void CheckController::Answered(std::size_t index) {
 void CheckController::Finish() {
   seconds_ = static_cast<double>(clock_.elapsed()) / 1000.0;
   state_ = State::Summary;
-  std::vector<CheckFigures::Score> history;
-  Record(history);
+  std::vector<CheckFigures::Score> history = Record();
 
   CheckFigures figures;
   figures.asked = static_cast<int>(check_->Asked());
@@ -206,7 +165,7 @@ void CheckController::Finish() {
   figures.history = std::move(history);
 
   if (!summary_) {
-    summary_ = new CheckSummary(window_.TextArea());
+    summary_ = new CheckSummary(&text_area_);
     connect(summary_, &CheckSummary::CheckAgainClicked, this,
             [this] { StartWith(check_->Words()); });
     connect(summary_, &CheckSummary::MissedOnlyClicked, this,
@@ -226,11 +185,10 @@ void CheckController::Finish() {
   emit CheckFinished();
 }
 
-void CheckController::Record(std::vector<CheckFigures::Score>& history) {
+std::vector<CheckFigures::Score> CheckController::Record() {
   const PracticeEngine& engine = practice_.Engine();
-  const std::int64_t now = std::time(nullptr);
   CheckRecord record;
-  record.finished_at = now;
+  record.finished_at = std::time(nullptr);
   record.mode = ModeNumber(engine.Mode());
   record.amount = engine.GetAmount().Position();
   record.asked = static_cast<int>(check_->Asked());
@@ -245,20 +203,13 @@ void CheckController::Record(std::vector<CheckFigures::Score>& history) {
     return CheckFigures::Score{QDateTime::fromSecsSinceEpoch(check.finished_at),
                                static_cast<double>(PercentRight(check))};
   };
-  ProgressStore* store = Store();
-  if (store == nullptr) {
-    history.push_back(score(record));
-    return;
+  std::vector<CheckFigures::Score> history;
+  for (const CheckRecord& kept : records_->Keep(KeyOfCurrentText(), record, kHistoryShown)) {
+    history.push_back(score(kept));
   }
-  const TextKey key = KeyOfCurrentText();
-  std::string error;
-  if (!store->AddCheck(key, record, &error)) {
-    Tell("The check could not be saved in " + store_path_.string() + ": " + error);
-  }
-  for (const CheckRecord& earlier : store->RecentChecks(key, kHistoryShown)) {
-    history.push_back(score(earlier));
-  }
+  // Nowhere to keep it, or nothing read back: this check alone.
   if (history.empty()) history.push_back(score(record));
+  return history;
 }
 
 TextKey CheckController::KeyOfCurrentText() const {
@@ -267,52 +218,22 @@ TextKey CheckController::KeyOfCurrentText() const {
 }
 
 void CheckController::MoveHistory(const TextKey& from, const TextKey& to) {
-  if (from == to) return;
-  // No store yet means no history to move: none is made for it.
-  std::error_code error;
-  if (!store_ && !std::filesystem::exists(store_path_, error)) return;
-  ProgressStore* store = Store();
-  if (store == nullptr) return;
-  std::string message;
-  if (!store->MoveHistory(from, to, &message)) {
-    Tell("The scores of the changed text could not be moved in " + store_path_.string() + ": " +
-         message);
-  }
-}
-
-ProgressStore* CheckController::Store() {
-  if (!store_tried_) {
-    store_tried_ = true;
-    ProgressStore::OpenResult opened = ProgressStore::Open(store_path_.string());
-    store_ = std::move(opened.store);
-    if (opened.set_aside || !store_) Tell(opened.message);
-  }
-  return store_.get();
-}
-
-void CheckController::Tell(const std::string& message) {
-  // Told once; the program goes on without the scores, and later troubles go to the
-  // terminal.
-  std::fprintf(stderr, "Versetta: %s\n", message.c_str());
-  if (store_failure_told_) return;
-  store_failure_told_ = true;
-  ShowInfo(QString::fromStdString(message));
+  records_->MoveHistory(from, to);
 }
 
 void CheckController::PlaceSummary() {
   if (!summary_) return;
-  const QWidget* area = window_.TextArea();
-  summary_->move((area->width() - summary_->width()) / 2,
-                 (area->height() - summary_->height()) / 2);
+  summary_->move((text_area_.width() - summary_->width()) / 2,
+                 (text_area_.height() - summary_->height()) / 2);
 }
 
 bool CheckController::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched == window_.TextArea()) PlaceSummary();
+  if (event->type() == QEvent::Resize && watched == &text_area_) PlaceSummary();
   return false;
 }
 
 void CheckController::ShowProgress() {
-  window_.SetWordCount(Caption(check_->Answered(), check_->Asked()));
+  practice_.ShowCheckProgress(check_->Answered(), check_->Asked());
 }
 
 int CheckController::RowOf(std::size_t offset) const {
@@ -348,7 +269,7 @@ void CheckController::MarksOn(int row, std::vector<RowMark>& out) const {
   const std::size_t start = engine.Lines()[at].start;
   const std::size_t end = start + engine.Lines()[at].length;
   const auto [first, last] = check_->WordsIn(start, end);
-  const QColor missed = MissedColor(view_->BackgroundColor());
+  const QColor missed = ReadableOn(kMissedRed, view_->BackgroundColor());
   for (std::size_t i = first; i < last; ++i) {
     const CheckWord& word = check_->Words()[i];
     RowMark mark;

@@ -5,23 +5,23 @@
 // the end the result is stored in the data folder's progress store and a summary
 // shows over the text area, with this text's recent scores.
 //
-//   auto* check = new CheckController(window, practice, keys, folder / "progress.sqlite");
-//   connect(&window, &TForm1::CheckClicked, check, &CheckController::Start);
+//   auto* check = new CheckController(text_area, practice, keys,
+//                                     std::make_unique<ProgressFile>(folder / "progress.sqlite"));
+//   connect(&window, &PracticeWindow::CheckClicked, check, &CheckController::Start);
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <cstddef>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "check/check_records.h"
 #include "check/check_summary.h"
 #include "recall/recall_check.h"
-#include "shell/key_router.h"
+#include "practice/key_router.h"
 #include "view/row_marks.h"
 
 class QKeyEvent;
@@ -30,16 +30,15 @@ namespace versetta {
 
 class PracticeController;
 class PracticeView;
-class ProgressStore;
-class TForm1;
-struct TextKey;
 
 class CheckController : public QObject, public RowMarks {
   Q_OBJECT
 
  public:
-  CheckController(TForm1& window, PracticeController& practice, KeyRouter& keys,
-                  std::filesystem::path store_path);
+  // The summary shows over `text_area`, the practice window's; the results go to
+  // `records`.
+  CheckController(QWidget& text_area, PracticeController& practice, KeyRouter& keys,
+                  std::unique_ptr<CheckRecords> records);
   ~CheckController() override;
 
   // A check of the words the view hides now.
@@ -72,8 +71,8 @@ class CheckController : public QObject, public RowMarks {
   KeyRouter::Take TakeKey(const QKeyEvent& key);
   void Answered(std::size_t index);
   void Finish();
-  // Stores the finished check and gives this text's recent scores, this one last.
-  void Record(std::vector<CheckFigures::Score>& history);
+  // Keeps the finished check and gives this text's recent scores, this one last.
+  std::vector<CheckFigures::Score> Record();
   TextKey KeyOfCurrentText() const;
   void CloseSummary();
   void PlaceSummary();
@@ -83,15 +82,10 @@ class CheckController : public QObject, public RowMarks {
   void Follow(std::size_t index);
   void UpdateWord(std::size_t index);
   int RowOf(std::size_t offset) const;
-  ProgressStore* Store();
-  void Tell(const std::string& message);
 
-  TForm1& window_;
+  QWidget& text_area_;
   PracticeController& practice_;
-  std::filesystem::path store_path_;
-  std::unique_ptr<ProgressStore> store_;
-  bool store_tried_ = false;
-  bool store_failure_told_ = false;
+  std::unique_ptr<CheckRecords> records_;
   State state_ = State::Idle;
   std::unique_ptr<RecallCheck> check_;
   QElapsedTimer clock_;

@@ -10,7 +10,6 @@
 #include <array>
 #include <cmath>
 
-#include "options/options_panel.h"
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/mode_label.h"
@@ -48,10 +47,10 @@ struct ButtonDesign {
 
 // Left to right; the widths fill the row between the margins.
 constexpr std::array<ButtonDesign, 3> kButtons{{
-    {"CheckAgainButton", "Check again", 86, "Check yourself on this text again"},
-    {"MissedOnlyButton", "Only the missed words", 146,
+    {"checkAgainButton", "Check again", 86, "Check yourself on this text again"},
+    {"missedOnlyButton", "Only the missed words", 146,
      "Check yourself on just the words you missed"},
-    {"CloseCheckButton", "Close", 52, "Close the summary and go back to the text  [ Esc ]"},
+    {"closeCheckButton", "Close", 52, "Close the summary and go back to the text  [ Esc ]"},
 }};
 static_assert(kButtons[0].Width + kButtons[1].Width + kButtons[2].Width + 2 * kButtonGap ==
               kInnerWidth);
@@ -74,7 +73,7 @@ QString Rgb(const QColor& colour) {
 }  // namespace
 
 CheckSummary::CheckSummary(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("CheckSummary"));
+  setObjectName(QStringLiteral("checkSummary"));
   setFixedSize(kSize);
   SetupFrame();
   SetupHeadline();
@@ -91,14 +90,14 @@ void CheckSummary::SetupFrame() {
   colours.setColor(QPalette::Window, Qt::black);
   setPalette(colours);
   auto* gradient =
-      new GradientPanel(OptionsPanel::kGradientTop, OptionsPanel::kGradientBottom, this);
+      new GradientPanel(look::kGradientTop, look::kGradientBottom, this);
   gradient->setGeometry(1, 1, kSize.width() - 2, kSize.height() - 2);
 }
 
 void CheckSummary::SetupHeadline() {
-  headline_ = MakeLabel(this, "CheckHeadline", kHeadlinePixels, Qt::white);
+  headline_ = MakeLabel(this, "checkHeadline", kHeadlinePixels, Qt::white);
   headline_->setStatusTip(QStringLiteral("Words right of the words asked"));
-  time_ = MakeLabel(this, "CheckTime", kTextPixels, look::kSilver);
+  time_ = MakeLabel(this, "checkTime", kTextPixels, look::kSilver);
   time_->setAlignment(Qt::AlignRight | Qt::AlignTop);
   time_->setStatusTip(QStringLiteral("How long the check took"));
 }
@@ -125,16 +124,16 @@ void CheckSummary::LayOutHeadline() {
 }
 
 void CheckSummary::SetupMissedList() {
-  missed_caption_ = MakeLabel(this, "MissedCaption", kCaptionPixels, look::kSilver);
+  missed_caption_ = MakeLabel(this, "missedCaption", kCaptionPixels, look::kSilver);
   missed_caption_->setGeometry(kCaptionPlace);
 
-  none_missed_ = MakeLabel(this, "NoneMissedLine", kTextPixels, look::kSilver);
+  none_missed_ = MakeLabel(this, "noneMissedLine", kTextPixels, look::kSilver);
   none_missed_->setText(QStringLiteral("No word missed."));
   none_missed_->setAlignment(Qt::AlignCenter);
   none_missed_->setGeometry(kCaptionPlace.united(kListPlace));
 
   missed_list_ = new QListWidget(this);
-  missed_list_->setObjectName(QStringLiteral("MissedWordList"));
+  missed_list_->setObjectName(QStringLiteral("missedWordList"));
   missed_list_->setFont(look::PixelFont(QStringLiteral("Arial"), kTextPixels));
   // As many whole rows of words as the place holds, so no row peeks in cut.
   const int row_height = WordHeight() + 2 * kWordSpacing;

@@ -48,7 +48,7 @@ QString DateCaption(const QDateTime& when, const QDateTime& other) {
 }  // namespace
 
 ScoreChart::ScoreChart(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("ScoreChart"));
+  setObjectName(QStringLiteral("scoreChart"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(ChartFont());
   setStatusTip(

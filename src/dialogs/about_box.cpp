@@ -7,12 +7,11 @@
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/svg_picture.h"
+#include "widgets/panel_look.h"
 
 namespace versetta {
 namespace {
 
-const QColor kGray(128, 128, 128);
-const QColor kDarkGray(70, 70, 70);
 constexpr const char* kNameColour = "rgb(255,255,221)";
 
 // A label that runs `clicked` on a press, with the hand cursor of a link.
@@ -40,32 +39,32 @@ QFont Arial(int pixels) {
 
 }  // namespace
 
-TForm4::TForm4(QWidget* main_window)
+AboutBox::AboutBox(QWidget* main_window)
     : QDialog(main_window, Qt::Dialog | Qt::FramelessWindowHint), main_window_(main_window) {
-  setObjectName(QStringLiteral("TForm4"));
+  setObjectName(QStringLiteral("aboutBox"));
   setModal(true);
   // The client area inside a one-pixel black frame.
   setFixedSize(kSize + QSize(2, 2));
-  setStyleSheet(QStringLiteral("TForm4 { background: black; }"));
+  setStyleSheet(QStringLiteral("AboutBox { background: black; }"));
 
-  auto* gradient = new GradientPanel(kGray, kDarkGray, this);
-  gradient->setObjectName(QStringLiteral("JvGradient2"));
+  auto* gradient = new GradientPanel(look::kGray, look::kPanel, this);
+  gradient->setObjectName(QStringLiteral("aboutGradient"));
   gradient->setGeometry(1, 1, kSize.width(), kSize.height());
 
   auto* picture = new SvgPicture(QStringLiteral(":/icons/versetta.svg"), gradient);
-  picture->setObjectName(QStringLiteral("Image1"));
+  picture->setObjectName(QStringLiteral("aboutPicture"));
   picture->setGeometry(4, 3, 47, 44);
 
   auto* name = new QLabel(
       QStringLiteral("Versetta  %1").arg(QStringLiteral(VERSETTA_PROGRAM_VERSION)), gradient);
-  name->setObjectName(QStringLiteral("Label1"));
+  name->setObjectName(QStringLiteral("programNameLabel"));
   name->setFont(Arial(16));
   name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNameColour));
   name->move(51, 3);
   name->adjustSize();
 
   auto* link = new LinkLabel(QStringLiteral("Read me"), gradient);
-  link->setObjectName(QStringLiteral("Label2"));
+  link->setObjectName(QStringLiteral("linkLabel"));
   QFont underlined = Arial(11);
   underlined.setUnderline(true);
   link->setFont(underlined);
@@ -79,14 +78,14 @@ TForm4::TForm4(QWidget* main_window)
   };
 
   auto* close = new FlatButton(QStringLiteral("Close"), gradient);
-  close->setObjectName(QStringLiteral("FlatButton1"));
+  close->setObjectName(QStringLiteral("aboutCloseButton"));
   close->setGeometry(231, 101, 75, 25);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QUrl TForm4::LinkAddress() { return QUrl(QStringLiteral(VERSETTA_ABOUT_URL)); }
+QUrl AboutBox::LinkAddress() { return QUrl(QStringLiteral(VERSETTA_ABOUT_URL)); }
 
-void TForm4::ShowOver() {
+void AboutBox::ShowOver() {
   const QRect over = main_window_->geometry();
   move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
   exec();

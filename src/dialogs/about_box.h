@@ -1,4 +1,4 @@
-// TForm4, the modal About box: the program's picture, its name and version, a
+// AboutBox, the modal About box: the program's picture, its name and version, a
 // link to its page and "Close". Created hidden at start-up; Esc closes it too.
 #pragma once
 
@@ -7,14 +7,14 @@
 
 namespace versetta {
 
-class TForm4 : public QDialog {
+class AboutBox : public QDialog {
   Q_OBJECT
 
  public:
   static constexpr QSize kSize{312, 130};
 
   // Centred on `main_window` each time it shows.
-  explicit TForm4(QWidget* main_window);
+  explicit AboutBox(QWidget* main_window);
 
   // The address the link opens.
   static QUrl LinkAddress();

@@ -12,15 +12,13 @@
 #include "view/scroll_bar.h"
 #include "view/sync_scroll_bar.h"
 #include "widgets/flat_button.h"
+#include "widgets/panel_look.h"
 
 namespace versetta {
 namespace {
 
 constexpr int kTopBarHeight = 41;
 constexpr int kBarWidth = 26;
-const QColor kPanelColour(70, 70, 70);
-const QColor kTopBarColour(55, 55, 55);
-const QColor kGray(128, 128, 128);
 
 // Line 4 is one paragraph that the view wraps; lines 15 to 32 line up their
 // keys in the fixed-width font.
@@ -80,8 +78,8 @@ void Paint(QWidget& widget, const QColor& colour) {
 
 HelpPanel::HelpPanel(const QString& data_folder, QWidget* parent)
     : QWidget(parent), data_folder_(data_folder) {
-  setObjectName(QStringLiteral("Panel8"));
-  Paint(*this, kPanelColour);
+  setObjectName(QStringLiteral("helpPanel"));
+  Paint(*this, look::kPanel);
   SetupTopBar();
   SetupView();
 }
@@ -96,21 +94,21 @@ QString HelpPanel::HelpText() {
 
 void HelpPanel::SetupTopBar() {
   top_bar_ = new QWidget(this);
-  top_bar_->setObjectName(QStringLiteral("Panel9"));
-  Paint(*top_bar_, kTopBarColour);
+  top_bar_->setObjectName(QStringLiteral("helpTopBar"));
+  Paint(*top_bar_, look::kBar);
 
   auto* close = new FlatButton(QStringLiteral("Close"), top_bar_);
-  close->setObjectName(QStringLiteral("FlatButton6"));
+  close->setObjectName(QStringLiteral("helpCloseButton"));
   close->setGeometry(3, 5, 74, 25);
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
 
   auto* about = new FlatButton(QStringLiteral("About"), top_bar_);
-  about->setObjectName(QStringLiteral("FlatButton7"));
+  about->setObjectName(QStringLiteral("aboutButton"));
   about->setGeometry(83, 5, 74, 25);
   connect(about, &QPushButton::clicked, this, &HelpPanel::AboutRequested);
 
   auto* open_folder = new FlatButton(QStringLiteral("Open Application Folder"), top_bar_);
-  open_folder->setObjectName(QStringLiteral("FlatButton8"));
+  open_folder->setObjectName(QStringLiteral("openFolderButton"));
   QFont small = open_folder->font();
   small.setFamily(QStringLiteral("Arial"));
   small.setPixelSize(11);
@@ -122,7 +120,7 @@ void HelpPanel::SetupTopBar() {
 
 void HelpPanel::SetupView() {
   view_ = new QPlainTextEdit(this);
-  view_->setObjectName(QStringLiteral("PlusMemoU2"));
+  view_->setObjectName(QStringLiteral("helpText"));
   view_->setReadOnly(true);
   view_->setFrameShape(QFrame::NoFrame);
   view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -132,8 +130,8 @@ void HelpPanel::SetupView() {
   font.setPixelSize(13);
   view_->setFont(font);
   QPalette colours = view_->palette();
-  colours.setColor(QPalette::Base, kPanelColour);
-  colours.setColor(QPalette::Text, QColor(192, 192, 192));
+  colours.setColor(QPalette::Base, look::kPanel);
+  colours.setColor(QPalette::Text, look::kSilver);
   view_->setPalette(colours);
   // Shown as lines; the text's own line ends are CR LF.
   QString shown = HelpText();
@@ -142,9 +140,9 @@ void HelpPanel::SetupView() {
   view_->setPlainText(shown);
 
   bar_ = new ScrollBar(this);
-  bar_->setObjectName(QStringLiteral("ALScrollBar2"));
+  bar_->setObjectName(QStringLiteral("helpScrollBar"));
   bar_->setFixedWidth(kBarWidth);
-  bar_->SetTrackColor(kPanelColour);
+  bar_->SetTrackColor(look::kPanel);
   scroll_ = std::make_unique<PlainTextScroll>(*view_);
   scroll_->Attach(*bar_);
 }

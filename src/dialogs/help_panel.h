@@ -1,4 +1,4 @@
-// The help panel (Panel8): the program's help and its keyboard shortcuts in a
+// The help panel: the program's help and its keyboard shortcuts in a
 // read-only view with its own scroll bar, under a bar with "Close", "About" and
 // "Open Application Folder". The panel host lays it over the text area.
 #pragma once

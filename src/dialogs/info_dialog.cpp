@@ -7,40 +7,39 @@
 
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
+#include "widgets/panel_look.h"
 
 namespace versetta {
 namespace {
 
-TForm3* the_dialog = nullptr;
+InfoDialog* the_dialog = nullptr;
 QPointer<QWidget> the_owner;
 
-const QColor kGray(128, 128, 128);
-const QColor kDarkGray(70, 70, 70);
 // The message's room above the buttons, and the buttons' row.
 constexpr int kMessageHeight = 66;
 constexpr int kButtonTop = 72;
 
 }  // namespace
 
-TForm3::TForm3(QWidget* main_window)
+InfoDialog::InfoDialog(QWidget* main_window)
     : QDialog(main_window, Qt::Dialog | Qt::FramelessWindowHint), main_window_(main_window) {
-  setObjectName(QStringLiteral("TForm3"));
+  setObjectName(QStringLiteral("infoDialog"));
   setModal(true);
   setFixedSize(kSize);
-  setStyleSheet(QStringLiteral("TForm3 { background: black; }"));
+  setStyleSheet(QStringLiteral("InfoDialog { background: black; }"));
 
-  // ALPanel7's silver border around the gradient.
+  // The frame's silver border around the gradient.
   frame_ = new QWidget(this);
-  frame_->setObjectName(QStringLiteral("ALPanel7"));
+  frame_->setObjectName(QStringLiteral("infoFrame"));
   frame_->setGeometry(rect());
   frame_->setStyleSheet(
-      QStringLiteral("#ALPanel7 { background: black; border: 1px solid silver; }"));
-  gradient_ = new GradientPanel(kGray, kDarkGray, frame_);
-  gradient_->setObjectName(QStringLiteral("JvGradient2"));
+      QStringLiteral("#infoFrame { background: black; border: 1px solid silver; }"));
+  gradient_ = new GradientPanel(look::kGray, look::kPanel, frame_);
+  gradient_->setObjectName(QStringLiteral("infoGradient"));
   gradient_->setGeometry(1, 1, 194, 100);
 
   message_ = new QLabel(frame_);
-  message_->setObjectName(QStringLiteral("TntLabel1"));
+  message_->setObjectName(QStringLiteral("messageLabel"));
   message_->setGeometry(3, 3, kSize.width() - 6, kMessageHeight);
   message_->setWordWrap(true);
   message_->setTextFormat(Qt::PlainText);
@@ -51,10 +50,10 @@ TForm3::TForm3(QWidget* main_window)
   message_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
   first_ = new FlatButton(QStringLiteral("Ok"), frame_);
-  first_->setObjectName(QStringLiteral("FlatButton1"));
+  first_->setObjectName(QStringLiteral("firstButton"));
   first_->setGeometry(62, kButtonTop, 60, 25);
   second_ = new FlatButton(QStringLiteral("Cancel"), frame_);
-  second_->setObjectName(QStringLiteral("FlatButton2"));
+  second_->setObjectName(QStringLiteral("secondButton"));
   second_->setGeometry(131, kButtonTop, 60, 25);
   connect(first_, &QPushButton::clicked, this, [this] { Finish(1); });
   connect(second_, &QPushButton::clicked, this, [this] { Finish(0); });
@@ -62,11 +61,11 @@ TForm3::TForm3(QWidget* main_window)
   the_dialog = this;
 }
 
-TForm3::~TForm3() {
+InfoDialog::~InfoDialog() {
   if (the_dialog == this) the_dialog = nullptr;
 }
 
-int TForm3::Ask(const QString& message, const std::optional<QString>& first,
+int InfoDialog::Ask(const QString& message, const std::optional<QString>& first,
                 const std::optional<QString>& second) {
   message_->setText(message);
   first_->setText(first.value_or(QString()));
@@ -81,7 +80,7 @@ int TForm3::Ask(const QString& message, const std::optional<QString>& first,
   return answer_;
 }
 
-void TForm3::FitMessage() {
+void InfoDialog::FitMessage() {
   // Every message the program has fits the designed size; a longer one makes the
   // box taller rather than cut it off.
   const int extra = std::max(0, message_->heightForWidth(message_->width()) - kMessageHeight);
@@ -93,12 +92,12 @@ void TForm3::FitMessage() {
   second_->move(second_->x(), kButtonTop + extra);
 }
 
-void TForm3::Finish(int answer) {
+void InfoDialog::Finish(int answer) {
   answer_ = answer;
   done(answer);
 }
 
-void TForm3::keyPressEvent(QKeyEvent* event) {
+void InfoDialog::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
       Finish(0);  // the second button's action, shown or not
@@ -115,15 +114,15 @@ void TForm3::keyPressEvent(QKeyEvent* event) {
 
 void SetInfoDialogOwner(QWidget* main_window) { the_owner = main_window; }
 
-TForm3* InfoDialog() {
+InfoDialog* ProgramInfoDialog() {
   // The new box is the program's from its constructor on; the owner destroys it.
-  if (the_dialog == nullptr && the_owner != nullptr) new TForm3(the_owner);
+  if (the_dialog == nullptr && the_owner != nullptr) new InfoDialog(the_owner);
   return the_dialog;
 }
 
 int ShowInfo(const QString& message, const std::optional<QString>& first,
              const std::optional<QString>& second) {
-  TForm3* dialog = InfoDialog();
+  InfoDialog* dialog = ProgramInfoDialog();
   return dialog != nullptr ? dialog->Ask(message, first, second) : 0;
 }
 

@@ -1,4 +1,4 @@
-// TForm3, the modal info and confirmation box: a message and one or two
+// InfoDialog, the modal info and confirmation box: a message and one or two
 // buttons, centred on the main window. ShowInfo asks it and gives the answer:
 // 1 for the first button (confirmed), 0 for the second, Esc or a close.
 //
@@ -19,7 +19,7 @@ namespace versetta {
 class FlatButton;
 class GradientPanel;
 
-class TForm3 : public QDialog {
+class InfoDialog : public QDialog {
   Q_OBJECT
 
  public:
@@ -28,8 +28,8 @@ class TForm3 : public QDialog {
   static constexpr QSize kSize{198, 104};
 
   // Created hidden at start-up; `main_window` is the window it is centred on.
-  explicit TForm3(QWidget* main_window);
-  ~TForm3() override;
+  explicit InfoDialog(QWidget* main_window);
+  ~InfoDialog() override;
 
   // Shows `message` with a button for each caption given, modally, and gives
   // the answer.
@@ -54,14 +54,14 @@ class TForm3 : public QDialog {
   int answer_ = 0;
 };
 
-// The window the program's TForm3 is made over when it is first needed and none
+// The window the program's InfoDialog is made over when it is first needed and none
 // has been made yet, so start-up need not make it; nullptr makes none.
 void SetInfoDialogOwner(QWidget* main_window);
-// The program's one TForm3: the one made last, or one made now over the owner
+// The program's one InfoDialog: the one made last, or one made now over the owner
 // window; nullptr when there is neither.
-TForm3* InfoDialog();
+InfoDialog* ProgramInfoDialog();
 
-// ShowInfo through the program's one TForm3. Gives 0 when there is none.
+// ShowInfo through the program's one InfoDialog. Gives 0 when there is none.
 int ShowInfo(const QString& message, const std::optional<QString>& first = QStringLiteral("Ok"),
              const std::optional<QString>& second = std::nullopt);
 

@@ -12,8 +12,7 @@
 #include "dialogs/info_dialog.h"
 #include "editor/dropped_text.h"
 #include "editor/text_editor.h"
-#include "shell/main_window.h"
-#include "shell/panel_host.h"
+#include "practice/panel_host.h"
 
 namespace versetta {
 namespace {
@@ -29,11 +28,11 @@ QString DraggedFile(const QMimeData* mime) {
 
 }  // namespace
 
-CollectionPanels::CollectionPanels(TForm1& window, PanelHost& panels, TextCollection& collection,
+CollectionPanels::CollectionPanels(QObject* owner, PanelHost& panels, TextCollection& collection,
                                    const std::filesystem::path& texts_path, QWidget& companion,
                                    std::function<void()> load_selected_text)
-    : QObject(&window), panels_(panels), collection_(collection) {
-  setObjectName(QStringLiteral("CollectionPanels"));
+    : QObject(owner), panels_(panels), collection_(collection) {
+  setObjectName(QStringLiteral("collectionPanels"));
   browser_ = new CollectionBrowser(collection, texts_path, &companion);
   editor_ = new TextEditor(collection, texts_path, *browser_, &companion);
   panels_.Add(Panel::Browser, browser_);

@@ -3,9 +3,9 @@
 // window's collection, add and edit pictures, the browser's double-click and
 // text files dropped on the window ask for.
 //
-//   auto* texts = new CollectionPanels(window, panels, collection, texts_path,
+//   auto* texts = new CollectionPanels(&window, panels, collection, texts_path,
 //                                      companion, [&] { session.LoadSelectedText(); });
-//   connect(&window, &TForm1::CollectionClicked, texts, &CollectionPanels::OpenBrowser);
+//   connect(&window, &PracticeWindow::CollectionClicked, texts, &CollectionPanels::OpenBrowser);
 #pragma once
 
 #include <QObject>
@@ -22,14 +22,14 @@ class CollectionBrowser;
 class PanelHost;
 class TextCollection;
 class TextEditor;
-class TForm1;
 
 class CollectionPanels : public QObject {
   Q_OBJECT
 
  public:
   // `load_selected_text` shows the collection's current entry in the practice view.
-  CollectionPanels(TForm1& window, PanelHost& panels, TextCollection& collection,
+  // Owned by `owner`, the practice window.
+  CollectionPanels(QObject* owner, PanelHost& panels, TextCollection& collection,
                    const std::filesystem::path& texts_path, QWidget& companion,
                    std::function<void()> load_selected_text);
 

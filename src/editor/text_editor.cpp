@@ -57,7 +57,7 @@ TextEditor::TextEditor(TextCollection& collection, std::filesystem::path texts_p
       collection_(collection),
       texts_path_(std::move(texts_path)),
       browser_(browser) {
-  setObjectName(QStringLiteral("Panel1"));
+  setObjectName(QStringLiteral("textEditor"));
   Paint(*this, kPanelColour, Qt::white);
   // Opening gives no control the focus; a click on the title or the body does.
   setFocusPolicy(Qt::NoFocus);
@@ -69,29 +69,29 @@ TextEditor::~TextEditor() = default;
 
 void TextEditor::SetupTopBar() {
   top_bar_ = new QWidget(this);
-  top_bar_->setObjectName(QStringLiteral("Panel5"));
+  top_bar_->setObjectName(QStringLiteral("editorTopBar"));
   Paint(*top_bar_, kBarColour, Qt::white);
 
   auto* accept = new FlatButton(QStringLiteral("Accept"), top_bar_);
-  accept->setObjectName(QStringLiteral("FlatButton1"));
+  accept->setObjectName(QStringLiteral("acceptButton"));
   accept->setGeometry(3, 6, kButtonWidth, kButtonHeight);
   accept->setStatusTip(QStringLiteral("Store the text in the collection"));
   connect(accept, &QPushButton::clicked, this, &TextEditor::Accept);
 
   auto* cancel = new FlatButton(QStringLiteral("Cancel"), top_bar_);
-  cancel->setObjectName(QStringLiteral("FlatButton2"));
+  cancel->setObjectName(QStringLiteral("cancelButton"));
   cancel->setGeometry(3 + kButtonWidth + 6, 6, kButtonWidth, kButtonHeight);
   cancel->setStatusTip(QStringLiteral("Close the editor and store nothing"));
   connect(cancel, &QPushButton::clicked, this, &TextEditor::Cancel);
 
   title_label_ = new QLabel(QStringLiteral("Title:"), top_bar_);
-  title_label_->setObjectName(QStringLiteral("Label1"));
+  title_label_->setObjectName(QStringLiteral("titleCaption"));
   title_label_->setFont(EditorFont());
   Paint(*title_label_, kBarColour, Qt::white);
   title_label_->setGeometry(2 * (kButtonWidth + 6) + 12, 6, 36, kButtonHeight);
 
   title_box_ = new QLineEdit(UntitledTitle(), top_bar_);
-  title_box_->setObjectName(QStringLiteral("TntEdit1"));
+  title_box_->setObjectName(QStringLiteral("titleBox"));
   title_box_->setMaxLength(kTitleLength);
   title_box_->setFont(EditorFont());
   title_box_->setStyleSheet(
@@ -102,12 +102,12 @@ void TextEditor::SetupTopBar() {
 
 void TextEditor::SetupBody() {
   body_label_ = new QLabel(QStringLiteral("Text:"), this);
-  body_label_->setObjectName(QStringLiteral("Label2"));
+  body_label_->setObjectName(QStringLiteral("bodyCaption"));
   body_label_->setFont(EditorFont());
   Paint(*body_label_, kPanelColour, Qt::white);
 
   body_ = new QPlainTextEdit(this);
-  body_->setObjectName(QStringLiteral("PlusMemoU1"));
+  body_->setObjectName(QStringLiteral("editorBody"));
   body_->setFrameShape(QFrame::NoFrame);
   body_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   body_->setFont(EditorFont());
@@ -115,7 +115,7 @@ void TextEditor::SetupBody() {
   body_->setStatusTip(QStringLiteral("The text to learn"));
 
   bar_ = new ScrollBar(this);
-  bar_->setObjectName(QStringLiteral("ALScrollBar1"));
+  bar_->setObjectName(QStringLiteral("editorScrollBar"));
   bar_->SetTrackColor(kPanelColour);
   bar_->setFixedWidth(kBarWidth);  // a pixel wider than the practice view's
   scroll_ = std::make_unique<PlainTextScroll>(*body_);

@@ -1,4 +1,4 @@
-// The text editor (Panel1): "Accept" and "Cancel", the title box and the body
+// The text editor: "Accept" and "Cancel", the title box and the body
 // with its own scroll bar, laid over the text area. It adds a new text (the
 // body pasted from the clipboard, or a dropped file's text) or changes the
 // current one, and on Accept stores it, saves texts.dat, rebuilds the browser's

@@ -3,17 +3,13 @@
 #include <QPalette>
 #include <QTimer>
 
-#include "options/colour_schemes.h"
+#include "view/colour_schemes.h"
 #include "options/option_label.h"
 #include "options/scheme_swatch.h"
-#include "shell/companion_window.h"
-#include "shell/hint_box.h"
-#include "shell/panel_host.h"
-#include "shell/practice_controller.h"
-#include "shell/practice_session.h"
-#include "view/practice_view.h"
+#include "practice/practice_controller.h"
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
+#include "widgets/panel_look.h"
 
 namespace versetta {
 namespace {
@@ -29,24 +25,24 @@ struct OptionDesign {
   const char* Hint;
 };
 
-// Indexed by OptionsPanel::Option.
-constexpr std::array<OptionDesign, OptionsPanel::kOptionCount> kOptions{{
-    {"Label3", "Show line numbers", 44, "Show line numbers to the left  [ N ]"},
-    {"Label4", "Bold", 63, "Make text bold"},
-    {"Label5", "Italic", 83, "Make text italic"},
-    {"Label6", "Reveal text on click instead of hover", 102,
+// Indexed by DisplayOption.
+constexpr std::array<OptionDesign, kDisplayOptionCount> kOptions{{
+    {"lineNumbersOption", "Show line numbers", 44, "Show line numbers to the left  [ N ]"},
+    {"boldOption", "Bold", 63, "Make text bold"},
+    {"italicOption", "Italic", 83, "Make text italic"},
+    {"showOnClickOption", "Reveal text on click instead of hover", 102,
      "Text is revealed after clicking the word instead after moving the mouse pointer over it  "
      "[ H ]"},
-    {"Label7", "Reveal the whole line not only a word", 122,
+    {"showLineOption", "Reveal the whole line not only a word", 122,
      "Whole line of text is revealed instead of only a word  [ W ]"},
-    {"Label8", "Show hints", 149, "Enable/Disable showing this info"},
+    {"hintsOption", "Show hints", 149, "Enable/Disable showing this info"},
 }};
 
 }  // namespace
 
 OptionsPanel::OptionsPanel(PracticeController& practice, QWidget* parent)
     : QWidget(parent), practice_(practice) {
-  setObjectName(QStringLiteral("Panel2"));
+  setObjectName(QStringLiteral("optionsPanel"));
   setFixedSize(kSize);
   SetupFrame();
   SetupSwatches();
@@ -62,8 +58,8 @@ void OptionsPanel::SetupFrame() {
   QPalette colours = palette();
   colours.setColor(QPalette::Window, Qt::black);
   setPalette(colours);
-  auto* gradient = new GradientPanel(kGradientTop, kGradientBottom, this);
-  gradient->setObjectName(QStringLiteral("JvGradient1"));
+  auto* gradient = new GradientPanel(look::kGradientTop, look::kGradientBottom, this);
+  gradient->setObjectName(QStringLiteral("optionsGradient"));
   gradient->setGeometry(1, 1, kSize.width() - 2, kSize.height() - 2);
 }
 
@@ -84,7 +80,7 @@ void OptionsPanel::SetupLabels() {
     label->setObjectName(QString::fromLatin1(design.Name));
     label->setStatusTip(QString::fromLatin1(design.Hint));
     label->move(kLabelLeft, design.Top);
-    const auto which = static_cast<Option>(i);
+    const auto which = static_cast<DisplayOption>(i);
     connect(label, &OptionLabel::Clicked, this, [this, which](bool on) { ApplyOption(which, on); });
     labels_[i] = label;
   }
@@ -92,7 +88,7 @@ void OptionsPanel::SetupLabels() {
 
 void OptionsPanel::SetupCloseButton() {
   auto* close = new FlatButton(QStringLiteral("Close"), this);
-  close->setObjectName(QStringLiteral("FlatButton3"));
+  close->setObjectName(QStringLiteral("optionsCloseButton"));
   close->setGeometry(kClosePlace);
   close->setStyleSheet(
       QStringLiteral("QPushButton { background: rgb(41,41,41); color: silver; "
@@ -103,56 +99,14 @@ void OptionsPanel::SetupCloseButton() {
 }
 
 void OptionsPanel::ShowOptions() {
-  const DisplayOptions& options = practice_.Options();
-  const PracticeView& view = practice_.Surface().View;
-  Label(Option::LineNumbers)->ShowMark(options.LineNumbers);
-  Label(Option::Bold)->ShowMark(view.Bold());
-  Label(Option::Italic)->ShowMark(view.Italic());
-  Label(Option::ShowOnClick)->ShowMark(options.ShowOnClick);
-  Label(Option::ShowLine)->ShowMark(options.ShowLine);
-  Label(Option::Hints)->ShowMark(options.Hints);
-}
-
-void OptionsPanel::showEvent(QShowEvent* event) {
-  // The font style may have come from the settings without a word to us.
-  ShowOptions();
-  QWidget::showEvent(event);
-}
-
-void OptionsPanel::ApplyOption(Option which, bool on) {
-  switch (which) {
-    case Option::LineNumbers:
-      practice_.SetLineNumbers(on);
-      break;
-    case Option::Bold:
-      practice_.SetBold(on);
-      break;
-    case Option::Italic:
-      practice_.SetItalic(on);
-      break;
-    case Option::ShowOnClick:
-      practice_.SetShowOnClick(on);
-      break;
-    case Option::ShowLine:
-      practice_.SetShowLine(on);
-      break;
-    case Option::Hints:
-      practice_.SetHints(on);
-      if (!on) emit HintsSwitchedOff();
-      break;
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    labels_[i]->ShowMark(practice_.OptionOn(static_cast<DisplayOption>(i)));
   }
 }
 
-OptionsPanel* AddOptionsPanel(PracticeSession& session, TForm2& companion) {
-  auto* panel = new OptionsPanel(session.Practice(), &companion);
-  session.Panels().Add(Panel::Options, panel);
-  if (HintBox* box = session.Hints()) {
-    QObject::connect(panel, &OptionsPanel::HintsSwitchedOff, box, [box] {
-      box->Timer()->stop();  // a box on its way would show after all
-      box->HideBox();
-    });
-  }
-  return panel;
+void OptionsPanel::ApplyOption(DisplayOption which, bool on) {
+  practice_.SetOption(which, on);
+  if (which == DisplayOption::Hints && !on) emit HintsSwitchedOff();
 }
 
 }  // namespace versetta

@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "options/scheme_picture.h"
-#include "shell/colour_code.h"
+#include "view/scheme_picture.h"
+#include "view/colour_code.h"
 
 namespace versetta {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "options/colour_schemes.h"
+#include "view/colour_schemes.h"
 
 namespace versetta {
 

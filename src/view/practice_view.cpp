@@ -12,21 +12,15 @@
 
 #include "engine/color_code.h"
 #include "engine/cover_mark.h"
+#include "view/colour_code.h"
 #include "view/reveal_box.h"
 #include "view/text_measure.h"
 
 namespace versetta {
 
-namespace {
-QColor FromCode(std::int32_t code) {
-  const Rgb rgb = RgbFromColorCode(static_cast<std::uint32_t>(code));
-  return QColor(rgb.red, rgb.green, rgb.blue);
-}
-}  // namespace
-
-const QColor PracticeView::kCoverBackground = FromCode(kCoverBackColor);
-const QColor PracticeView::kCoverText = FromCode(kCoverTextColor);
-const QColor PracticeView::kDigitColor = FromCode(versetta::kDigitColor);
+const QColor PracticeView::kCoverBackground = ColorFromCode(kCoverBackColor);
+const QColor PracticeView::kCoverText = ColorFromCode(kCoverTextColor);
+const QColor PracticeView::kDigitColor = ColorFromCode(versetta::kDigitColor);
 
 namespace {
 
@@ -48,7 +42,6 @@ PracticeView::PracticeView(QWidget* parent)
       text_color_(Qt::black),
       // The system colour behind text areas is the designed background.
       background_color_(QApplication::palette().color(QPalette::Base)) {
-  setObjectName(QStringLiteral("PlusMemoU1"));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);

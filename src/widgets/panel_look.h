@@ -13,6 +13,11 @@ inline const QColor kPanel{70, 70, 70};  // the panels' face
 inline const QColor kBar{55, 55, 55};    // their button bars
 inline const QColor kSilver{192, 192, 192};
 inline const QColor kGray{128, 128, 128};
+// The grey gradient of the toolbar, the display options and the check's summary.
+inline const QColor kGradientTop{128, 128, 128};
+inline const QColor kGradientBottom{41, 41, 41};
+inline const QColor kTitleBar{40, 40, 40};     // the practice window's title bar
+inline const QColor kFrameGrey{73, 73, 73};    // the grey line framing the text area
 
 // Fills `widget` with `background` and writes on it in `text`, in every state.
 void Paint(QWidget& widget, const QColor& background, const QColor& text = kSilver);

@@ -29,11 +29,11 @@
 #include "collection/text_collection.h"
 #include "dialogs/info_dialog.h"
 #include "editor/text_editor.h"
-#include "shell/companion_window.h"
-#include "shell/main_window.h"
-#include "shell/panel_host.h"
-#include "shell/practice_controller.h"
-#include "shell/practice_session.h"
+#include "app/companion_window.h"
+#include "practice/practice_window.h"
+#include "practice/panel_host.h"
+#include "practice/practice_controller.h"
+#include "app/practice_session.h"
 
 namespace collection_test {
 
@@ -133,7 +133,7 @@ class InfoAnswers : public QObject {
 
  private:
   void Answer() {
-    auto* box = qobject_cast<versetta::TForm3*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<versetta::InfoDialog*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
     messages << box->findChild<QLabel*>("TntLabel1")->text();
     if (!buttons_.empty()) {
@@ -177,10 +177,10 @@ class Fixture {
   fs::path TextsPath() const { return Folder() / "texts.dat"; }
 
   void Start() {
-    window_ = std::make_unique<versetta::TForm1>();
+    window_ = std::make_unique<versetta::PracticeWindow>();
     session_ = new versetta::PracticeSession(*window_, data_.path().toStdString());
-    companion_ = std::make_unique<versetta::TForm2>();
-    new versetta::TForm3(window_.get());
+    companion_ = std::make_unique<versetta::CompanionWindow>();
+    new versetta::InfoDialog(window_.get());
     session_->SetUpPanels(*companion_);
     window_->move(60, 40);
     window_->show();
@@ -188,7 +188,7 @@ class Fixture {
     QTRY_VERIFY(session_->PanelsBuilt());
   }
 
-  versetta::TForm1& Window() { return *window_; }
+  versetta::PracticeWindow& Window() { return *window_; }
   versetta::PracticeSession& Session() { return *session_; }
   CollectionBrowser* Browser() const {
     return static_cast<CollectionBrowser*>(session_->Panels().Widget(Panel::Browser));
@@ -231,9 +231,9 @@ class Fixture {
 
  private:
   QTemporaryDir data_;
-  std::unique_ptr<versetta::TForm1> window_;
+  std::unique_ptr<versetta::PracticeWindow> window_;
   versetta::PracticeSession* session_ = nullptr;
-  std::unique_ptr<versetta::TForm2> companion_;
+  std::unique_ptr<versetta::CompanionWindow> companion_;
 };
 
 }  // namespace collection_test

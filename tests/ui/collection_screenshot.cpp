@@ -11,9 +11,9 @@
 #include "browser/collection_browser.h"
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
-#include "shell/companion_window.h"
-#include "shell/main_window.h"
-#include "shell/practice_session.h"
+#include "app/companion_window.h"
+#include "practice/practice_window.h"
+#include "app/practice_session.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 3) return 2;
   QTemporaryDir data;
-  versetta::TForm1 window;
+  versetta::PracticeWindow window;
   versetta::PracticeSession session(window, data.path().toStdString());
-  versetta::TForm2 companion;
-  new versetta::TForm3(&window);
+  versetta::CompanionWindow companion;
+  new versetta::InfoDialog(&window);
   session.SetUpPanels(companion);
   window.move(40, 40);
   window.show();

@@ -10,11 +10,11 @@
 
 #include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
-#include "shell/companion_window.h"
-#include "shell/frame_layout.h"
-#include "shell/hint_box.h"
-#include "shell/main_window.h"
-#include "shell/practice_session.h"
+#include "app/companion_window.h"
+#include "practice/frame_layout.h"
+#include "practice/hint_box.h"
+#include "practice/practice_window.h"
+#include "app/practice_session.h"
 
 namespace {
 
@@ -46,10 +46,10 @@ int main(int argc, char** argv) {
   const QString path = argv[2];
 
   QTemporaryDir data;
-  versetta::TForm1 window;
+  versetta::PracticeWindow window;
   auto* session = new versetta::PracticeSession(window, data.path().toStdString());
-  versetta::TForm2 companion;
-  versetta::TForm3 info(&window);
+  versetta::CompanionWindow companion;
+  versetta::InfoDialog info(&window);
   session->SetUpPanels(companion);
   window.move(40, 40);
   window.show();
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
                          QStringLiteral("Cancel"));
     } else if (what == "about") {
       ShootModalBox(path, result);
-      window.findChild<versetta::TForm4*>()->ShowOver();
+      window.findChild<versetta::AboutBox*>()->ShowOver();
     } else if (what == "help") {
       window.RunButton(versetta::FrameLayout::kHelp);
       QTimer::singleShot(kSettleMs, &window, [&] {

@@ -25,11 +25,11 @@
 #include "dialogs/help_panel.h"
 #include "dialogs/info_dialog.h"
 #include "dialogs/url_opener.h"
-#include "shell/companion_window.h"
-#include "shell/main_window.h"
-#include "shell/panel_host.h"
-#include "shell/practice_controller.h"
-#include "shell/practice_session.h"
+#include "app/companion_window.h"
+#include "practice/practice_window.h"
+#include "practice/panel_host.h"
+#include "practice/practice_controller.h"
+#include "app/practice_session.h"
 #include "view/scroll_bar.h"
 
 using versetta::HelpPanel;
@@ -38,10 +38,10 @@ using versetta::Panel;
 using versetta::PracticeSession;
 using versetta::ScrollBar;
 using versetta::ShowInfo;
-using versetta::TForm1;
-using versetta::TForm2;
-using versetta::TForm3;
-using versetta::TForm4;
+using versetta::PracticeWindow;
+using versetta::CompanionWindow;
+using versetta::InfoDialog;
+using versetta::AboutBox;
 
 using namespace Qt::StringLiterals;
 
@@ -96,7 +96,7 @@ class ModalDriver : public QObject {
   bool acted_ = false;
 };
 
-void Press(TForm3& box, Act act) {
+void Press(InfoDialog& box, Act act) {
   auto* first = box.findChild<QWidget*>("FlatButton1");
   auto* second = box.findChild<QWidget*>("FlatButton2");
   switch (act) {
@@ -124,7 +124,7 @@ void Press(TForm3& box, Act act) {
 // Asks through ShowInfo and answers with `act` (after the keys in `first_keys`).
 int AskAndAnswer(const QString& message, const Caption& first, const Caption& second, Act act,
                  Seen& seen, const QList<int>& first_keys = {}) {
-  ModalDriver<TForm3> driver([&](TForm3& box) {
+  ModalDriver<InfoDialog> driver([&](InfoDialog& box) {
     auto* label = box.findChild<QLabel*>("TntLabel1");
     auto* first_button = box.findChild<QAbstractButton*>("FlatButton1");
     auto* second_button = box.findChild<QAbstractButton*>("FlatButton2");
@@ -242,16 +242,16 @@ class DialogsTest : public QObject {
   ScrollBar* HelpBar() const { return Help()->Bar(); }
   QPlainTextEdit* HelpView() const { return Help()->View(); }
   // The program's About box, made with the panels.
-  TForm4* About() const { return window_->findChild<TForm4*>("TForm4"); }
+  AboutBox* About() const { return window_->findChild<AboutBox*>("AboutBox"); }
   int HelpTopRow() const { return HelpView()->verticalScrollBar()->value(); }
   void OpenHelp();
   void KeyToWindow(Qt::Key key);
 
   std::unique_ptr<QTemporaryDir> data_;
-  std::unique_ptr<TForm1> window_;
-  std::unique_ptr<TForm2> companion_;
+  std::unique_ptr<PracticeWindow> window_;
+  std::unique_ptr<CompanionWindow> companion_;
   PracticeSession* session_ = nullptr;
-  TForm3* info_ = nullptr;
+  InfoDialog* info_ = nullptr;
   QList<QUrl> opened_;
 };
 
@@ -268,10 +268,10 @@ void DialogsTest::init() {
     opened_ << url;
     return true;
   });
-  window_ = std::make_unique<TForm1>();
+  window_ = std::make_unique<PracticeWindow>();
   session_ = new PracticeSession(*window_, data_->path().toStdString());
-  companion_ = std::make_unique<TForm2>();
-  info_ = new TForm3(window_.get());
+  companion_ = std::make_unique<CompanionWindow>();
+  info_ = new InfoDialog(window_.get());
   session_->SetUpPanels(*companion_);
   window_->move(100, 60);
   window_->show();
@@ -557,7 +557,7 @@ void DialogsTest::AboutBoxOverHelp() {
   auto* about_button = Help()->findChild<QWidget*>("FlatButton7");
   bool was_modal = false;
   QRect place;
-  ModalDriver<TForm4> driver([&](TForm4& box) {
+  ModalDriver<AboutBox> driver([&](AboutBox& box) {
     was_modal = box.isModal() && QApplication::activeModalWidget() == &box;
     place = box.geometry();
     QTest::keyClick(box.windowHandle(), Qt::Key_Escape);
@@ -577,7 +577,7 @@ void DialogsTest::AboutBoxOverHelp() {
   QVERIFY(opened_.isEmpty());
 
   // "Close" closes it as well.
-  ModalDriver<TForm4> closer([](TForm4& box) {
+  ModalDriver<AboutBox> closer([](AboutBox& box) {
     auto* close = box.findChild<QWidget*>("FlatButton1");
     QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
   });
@@ -588,8 +588,8 @@ void DialogsTest::AboutBoxOverHelp() {
 }
 
 void DialogsTest::AboutLinkClosesTheBoxThenOpens() {
-  QVERIFY(TForm4::LinkAddress().isValid());
-  QVERIFY(!TForm4::LinkAddress().isEmpty());
+  QVERIFY(AboutBox::LinkAddress().isValid());
+  QVERIFY(!AboutBox::LinkAddress().isEmpty());
   bool box_gone_when_opened = false;
   versetta::SetUrlOpener([&](const QUrl& url) {
     box_gone_when_opened = !About()->isVisible();
@@ -597,7 +597,7 @@ void DialogsTest::AboutLinkClosesTheBoxThenOpens() {
     return true;
   });
   OpenHelp();
-  ModalDriver<TForm4> driver([](TForm4& box) {
+  ModalDriver<AboutBox> driver([](AboutBox& box) {
     auto* link = box.findChild<QLabel*>("Label2");
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
@@ -606,7 +606,7 @@ void DialogsTest::AboutLinkClosesTheBoxThenOpens() {
   QTest::mouseClick(about_button, Qt::LeftButton, Qt::NoModifier, about_button->rect().center());
   QVERIFY(driver.Acted());
   QVERIFY(!About()->isVisible());
-  QCOMPARE(opened_, QList<QUrl>{TForm4::LinkAddress()});
+  QCOMPARE(opened_, QList<QUrl>{AboutBox::LinkAddress()});
   QVERIFY(box_gone_when_opened);
 }
 

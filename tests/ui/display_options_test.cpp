@@ -12,18 +12,19 @@
 #include <cstdlib>
 #include <memory>
 
-#include "options/colour_schemes.h"
+#include "view/colour_schemes.h"
 #include "options/option_label.h"
 #include "options/options_panel.h"
-#include "options/scheme_picture.h"
+#include "view/scheme_picture.h"
 #include "session_window.h"
-#include "shell/colour_code.h"
-#include "shell/hint_box.h"
-#include "shell/panel_host.h"
-#include "shell/practice_controller.h"
+#include "view/colour_code.h"
+#include "practice/hint_box.h"
+#include "practice/panel_host.h"
+#include "practice/practice_controller.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
 #include "widgets/gradient_panel.h"
+#include "widgets/panel_look.h"
 
 using versetta::ColorFromCode;
 using versetta::OptionLabel;
@@ -502,8 +503,8 @@ void DisplayOptionsTest::FirstStartMarksLineNumbers() {
 
 void DisplayOptionsTest::ToolbarTakesThePanelsGradient() {
   auto* toolbar = w_->Child<versetta::GradientPanel>("Panel3");
-  QCOMPARE(toolbar->TopColour(), OptionsPanel::kGradientTop);
-  QCOMPARE(toolbar->BottomColour(), OptionsPanel::kGradientBottom);
+  QCOMPARE(toolbar->TopColour(), look::kGradientTop);
+  QCOMPARE(toolbar->BottomColour(), look::kGradientBottom);
   // The track bar is drawn over the gradient: where it paints nothing, the
   // gradient shows through.
   QWidget* slider = w_->Child("suiTrackBar1");

@@ -1,6 +1,6 @@
 // Where a saved window place ends up on the screens there are: a table of
 // places, sizes and screen layouts, from the usual to the absurd.
-#include "shell/frame_layout.h"
+#include "practice/frame_layout.h"
 
 #include <QTest>
 #include <climits>

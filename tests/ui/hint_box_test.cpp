@@ -3,7 +3,7 @@
 // rule for errors that no handler caught, which needs the program's own
 // application object.
 #define QTEST_QPA_MOUSE_HANDLING
-#include "shell/hint_box.h"
+#include "practice/hint_box.h"
 
 #include <unistd.h>
 
@@ -20,20 +20,20 @@
 #include <stdexcept>
 
 #include "dialogs/info_dialog.h"
-#include "shell/companion_window.h"
-#include "shell/main_window.h"
-#include "shell/panel_host.h"
-#include "shell/practice_controller.h"
-#include "shell/practice_session.h"
-#include "shell/versetta_application.h"
+#include "app/companion_window.h"
+#include "practice/practice_window.h"
+#include "practice/panel_host.h"
+#include "practice/practice_controller.h"
+#include "app/practice_session.h"
+#include "app/versetta_application.h"
 #include "view/practice_view.h"
 
 using versetta::HintBox;
 using versetta::Panel;
 using versetta::PracticeSession;
-using versetta::TForm1;
-using versetta::TForm2;
-using versetta::TForm3;
+using versetta::PracticeWindow;
+using versetta::CompanionWindow;
+using versetta::InfoDialog;
 
 namespace {
 
@@ -108,8 +108,8 @@ class HintBoxTest : public QObject {
   QRect ExpectedPlace(int lines) const;
 
   std::unique_ptr<QTemporaryDir> data_;
-  std::unique_ptr<TForm1> window_;
-  std::unique_ptr<TForm2> companion_;
+  std::unique_ptr<PracticeWindow> window_;
+  std::unique_ptr<CompanionWindow> companion_;
   PracticeSession* session_ = nullptr;
 };
 
@@ -121,10 +121,10 @@ void HintBoxTest::initTestCase() {
 void HintBoxTest::init() {
   data_ = std::make_unique<QTemporaryDir>();
   QVERIFY(data_->isValid());
-  window_ = std::make_unique<TForm1>();
+  window_ = std::make_unique<PracticeWindow>();
   session_ = new PracticeSession(*window_, data_->path().toStdString());
-  companion_ = std::make_unique<TForm2>();
-  new TForm3(window_.get());
+  companion_ = std::make_unique<CompanionWindow>();
+  new InfoDialog(window_.get());
   session_->SetUpPanels(*companion_);
   window_->move(100, 60);
   window_->show();
@@ -163,7 +163,7 @@ void HintBoxTest::KeyToWindow(Qt::Key key) {
 
 void HintBoxTest::RunOnNextHint(std::function<void()> act) {
   auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = connect(window_.get(), &TForm1::HintChanged, this, [connection, act] {
+  *connection = connect(window_.get(), &PracticeWindow::HintChanged, this, [connection, act] {
     QObject::disconnect(*connection);
     act();
   });
@@ -181,7 +181,7 @@ QRect HintBoxTest::ExpectedPlace(int lines) const {
 }
 
 void HintBoxTest::ShowsOverTheClosePictureAndGoesOnTheView() {
-  QSignalSpy hints(window_.get(), &TForm1::HintChanged);
+  QSignalSpy hints(window_.get(), &PracticeWindow::HintChanged);
   bool pending = false;
   bool shown_at_once = true;
   RunOnNextHint([&] {
@@ -316,7 +316,7 @@ void HintBoxTest::NeverWithHintsOffOrUnderHelp() {
     QVERIFY(!Box()->isVisible());
   }
 
-  QSignalSpy hints(window_.get(), &TForm1::HintChanged);
+  QSignalSpy hints(window_.get(), &PracticeWindow::HintChanged);
   for (const char* name : {"CloseButton", "ResizeGrip", "FontUpButton", "ToolbarToggle"}) {
     RestOn(name);
     QVERIFY2(!Box()->isVisible(), name);
@@ -379,7 +379,7 @@ void HintBoxTest::UncaughtErrorEndsOnlyItsHandler() {
       after_throw = true;  // never runs
     });
   } else {
-    connection = connect(window_.get(), &TForm1::HintChanged, this, [&](const QString& hint) {
+    connection = connect(window_.get(), &PracticeWindow::HintChanged, this, [&](const QString& hint) {
       if (hint.isEmpty()) return;
       thrown = true;
       throw std::runtime_error("the hint's slot failed");

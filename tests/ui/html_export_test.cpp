@@ -25,11 +25,11 @@
 #include <memory>
 
 #include "engine/random_source.h"
-#include "options/colour_schemes.h"
+#include "view/colour_schemes.h"
 #include "session_window.h"
-#include "shell/html_export_action.h"
-#include "shell/panel_host.h"
-#include "shell/practice_controller.h"
+#include "exporting/html_export_action.h"
+#include "practice/panel_host.h"
+#include "practice/practice_controller.h"
 #include "view/practice_view.h"
 
 using versetta::HtmlExportAction;
@@ -320,7 +320,7 @@ void HtmlExportTest::FailingWriteKeepsTheOldFile() {
   QStringList told;
   ModalDriver driver;
   driver.Start([&](QWidget* modal) {
-    auto* box = qobject_cast<versetta::TForm3*>(modal);
+    auto* box = qobject_cast<versetta::InfoDialog*>(modal);
     if (box == nullptr) return false;
     told << box->findChild<QLabel*>("TntLabel1")->text();
     QTest::keyClick(box, Qt::Key_Return);

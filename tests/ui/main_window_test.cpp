@@ -1,7 +1,7 @@
-// The main window's frame against the real TForm1, offscreen, with mouse
+// The main window's frame against the real PracticeWindow, offscreen, with mouse
 // events dispatched through the window as a user's would be.
 #define QTEST_QPA_MOUSE_HANDLING
-#include "shell/main_window.h"
+#include "practice/practice_window.h"
 
 #include <QLayout>
 #include <QScreen>
@@ -17,7 +17,7 @@
 
 using versetta::MaskMode;
 using versetta::ModeLabel;
-using versetta::TForm1;
+using versetta::PracticeWindow;
 
 namespace {
 
@@ -87,11 +87,11 @@ class MainWindowTest : public QObject {
   void Hover(QWidget* widget);
   void HoverAway();
 
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<PracticeWindow> window_;
 };
 
 void MainWindowTest::init() {
-  window_ = std::make_unique<TForm1>();
+  window_ = std::make_unique<PracticeWindow>();
   window_->move(kStartPlace);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -325,7 +325,7 @@ void MainWindowTest::FullScreenToggleRestoresPlace() {
 }
 
 void MainWindowTest::ToolbarToggleGivesHeightToView() {
-  QSignalSpy toggled(window_.get(), &TForm1::ToolbarToggled);
+  QSignalSpy toggled(window_.get(), &PracticeWindow::ToolbarToggled);
   QWidget* view = Find("PlusMemoU1");
   QWidget* toggle = Find("ToolbarToggle");
   const int shown_height = view->height();
@@ -383,7 +383,7 @@ void MainWindowTest::ModeLabelPressMarksAndReports() {
   QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
 
   std::vector<int> pressed;
-  connect(window_.get(), &TForm1::ModePressed, this,
+  connect(window_.get(), &PracticeWindow::ModePressed, this,
           [&pressed](MaskMode m) { pressed.push_back(static_cast<int>(m)); });
   // Any button reports, and pressing the same label again reports again.
   for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
@@ -424,8 +424,8 @@ void MainWindowTest::SpreadEvenlyReports() {
   auto* spread = Find<ModeLabel>("Label10");
   QCOMPARE(spread->text(), QString("Spread evenly"));
   QCOMPARE(spread->pos(), QPoint(330, 6));
-  QSignalSpy pressed(window_.get(), &TForm1::SpreadEvenlyPressed);
-  QSignalSpy modes(window_.get(), &TForm1::ModePressed);
+  QSignalSpy pressed(window_.get(), &PracticeWindow::SpreadEvenlyPressed);
+  QSignalSpy modes(window_.get(), &PracticeWindow::ModePressed);
   QTest::mousePress(spread, Qt::LeftButton);
   QTest::mouseRelease(spread, Qt::LeftButton);
   QCOMPARE(pressed.count(), 1);
@@ -446,7 +446,7 @@ void MainWindowTest::AmountTrackBarSteps() {
   QCOMPARE(amount->minimum(), 1);
   QCOMPARE(amount->maximum(), 10);
   QCOMPARE(amount->value(), 1);
-  QSignalSpy moved(window_.get(), &TForm1::AmountMoved);
+  QSignalSpy moved(window_.get(), &PracticeWindow::AmountMoved);
   // A click on the bar right of the handle moves it one step, nothing more.
   const QPoint right_part(amount->width() - 10, amount->height() / 2);
   QTest::mouseClick(amount, Qt::LeftButton, {}, right_part);
@@ -509,7 +509,7 @@ void MainWindowTest::ButtonsReport() {
 }
 
 void MainWindowTest::CloseButtonCloses() {
-  QSignalSpy closed(window_.get(), &TForm1::Closing);
+  QSignalSpy closed(window_.get(), &PracticeWindow::Closing);
   QWidget* close = Find("CloseButton");
   // A press alone, or a release away from the picture, is no click.
   QTest::mousePress(close, Qt::LeftButton);
@@ -581,7 +581,7 @@ void MainWindowTest::HintsAreStatusTips() {
   QCOMPARE(control->statusTip(), hint);
   QVERIFY(control->toolTip().isEmpty());
   // Resting the pointer on it reports the hint to the window.
-  QSignalSpy hints(window_.get(), &TForm1::HintChanged);
+  QSignalSpy hints(window_.get(), &PracticeWindow::HintChanged);
   Hover(control);
   QTRY_VERIFY(!hints.isEmpty());
   QCOMPARE(hints.last().at(0).toString(), hint);

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "options/colour_schemes.h"
+#include "view/colour_schemes.h"
 #include "session_window.h"
-#include "shell/panel_host.h"
-#include "shell/practice_controller.h"
+#include "practice/panel_host.h"
+#include "practice/practice_controller.h"
 
 using versetta::Panel;
 

@@ -27,18 +27,18 @@
 #include "editor/text_editor.h"
 #include "session_window.h"
 #include "settings/app_settings.h"
-#include "shell/companion_window.h"
-#include "shell/hint_box.h"
-#include "shell/main_window.h"
-#include "shell/panel_host.h"
-#include "shell/practice_session.h"
+#include "app/companion_window.h"
+#include "practice/hint_box.h"
+#include "practice/practice_window.h"
+#include "practice/panel_host.h"
+#include "app/practice_session.h"
 #include "view/practice_view.h"
 
 namespace fs = std::filesystem;
 using versetta::Panel;
 using versetta::PracticeSession;
 using versetta::TextEditor;
-using versetta::TForm1;
+using versetta::PracticeWindow;
 
 namespace {
 
@@ -74,7 +74,7 @@ class ModalAnswers : public QObject {
   void Answer() {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
-    if (auto* box = qobject_cast<versetta::TForm3*>(modal)) {
+    if (auto* box = qobject_cast<versetta::InfoDialog*>(modal)) {
       seen << box->findChild<QLabel*>("TntLabel1")->text();
       QTest::keyClick(box, Qt::Key_Return);
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
@@ -141,8 +141,8 @@ class PanelsOnDemandTest : public QObject {
   QString ShownTitle() const { return window_->findChild<QLabel*>("TitleLabel")->text().trimmed(); }
 
   std::unique_ptr<QTemporaryDir> data_;
-  std::unique_ptr<TForm1> window_;
-  std::unique_ptr<versetta::TForm2> companion_;
+  std::unique_ptr<PracticeWindow> window_;
+  std::unique_ptr<versetta::CompanionWindow> companion_;
   PracticeSession* session_ = nullptr;  // owned by the window
 };
 
@@ -173,9 +173,9 @@ void PanelsOnDemandTest::cleanup() {
 }
 
 void PanelsOnDemandTest::Start() {
-  window_ = std::make_unique<TForm1>();
+  window_ = std::make_unique<PracticeWindow>();
   session_ = new PracticeSession(*window_, data_->path().toStdString());
-  companion_ = std::make_unique<versetta::TForm2>();
+  companion_ = std::make_unique<versetta::CompanionWindow>();
   session_->SetUpPanels(*companion_);
   window_->show();
 }
@@ -329,16 +329,16 @@ void PanelsOnDemandTest::FirstRoadToAPanel() {
 }
 
 void PanelsOnDemandTest::BuiltAfterTheFirstFrame() {
-  window_ = std::make_unique<TForm1>();
+  window_ = std::make_unique<PracticeWindow>();
   session_ = new PracticeSession(*window_, data_->path().toStdString());
-  companion_ = std::make_unique<versetta::TForm2>();
+  companion_ = std::make_unique<versetta::CompanionWindow>();
   session_->SetUpPanels(*companion_);
   FirstPaint first_paint(*window_->View(), *session_);
   QCoreApplication::processEvents();
   const auto none_yet = [this] {
     return !session_->PanelsBuilt() && session_->Hints() == nullptr &&
-           session_->Check() == nullptr && window_->findChild<versetta::TForm3*>() == nullptr &&
-           window_->findChild<versetta::TForm4*>() == nullptr &&
+           session_->Check() == nullptr && window_->findChild<versetta::InfoDialog*>() == nullptr &&
+           window_->findChild<versetta::AboutBox*>() == nullptr &&
            companion_->findChildren<QWidget*>().isEmpty();
   };
   QVERIFY(none_yet());
@@ -355,8 +355,8 @@ void PanelsOnDemandTest::BuiltAfterTheFirstFrame() {
   }
   QVERIFY(session_->Hints() != nullptr && !session_->Hints()->isVisible());
   QVERIFY(session_->Check() != nullptr && !session_->Check()->Asking());
-  QVERIFY(window_->findChild<versetta::TForm3*>() != nullptr);
-  QVERIFY(window_->findChild<versetta::TForm4*>() != nullptr);
+  QVERIFY(window_->findChild<versetta::InfoDialog*>() != nullptr);
+  QVERIFY(window_->findChild<versetta::AboutBox*>() != nullptr);
   QVERIFY(QApplication::activeModalWidget() == nullptr);
   // The browser's list follows the practised text, which stays the collection's
   // current entry.

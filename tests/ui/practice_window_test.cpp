@@ -1,4 +1,4 @@
-// The practice window as a person meets it: the real TForm1 with its
+// The practice window as a person meets it: the real PracticeWindow with its
 // PracticeSession, in a data folder of its own, driven by real key and mouse
 // events.
 #define QTEST_QPA_MOUSE_HANDLING
@@ -23,9 +23,9 @@
 #include "engine/cover_mark.h"
 #include "engine/random_source.h"
 #include "engine/text_model.h"
-#include "shell/main_window.h"
-#include "shell/practice_controller.h"
-#include "shell/practice_session.h"
+#include "practice/practice_window.h"
+#include "practice/practice_controller.h"
+#include "app/practice_session.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
 #include "view/reveal_box.h"
@@ -38,7 +38,7 @@ using versetta::FrameLayout;
 using versetta::PracticeSession;
 using versetta::PracticeView;
 using versetta::RevealBox;
-using versetta::TForm1;
+using versetta::PracticeWindow;
 
 namespace {
 
@@ -265,7 +265,7 @@ class PracticeWindowTest : public QObject {
   QPoint PointOver(int row, const CoveredSpan& span) const;
 
   std::unique_ptr<QTemporaryDir> data_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<PracticeWindow> window_;
   PracticeSession* session_ = nullptr;
 };
 
@@ -294,9 +294,9 @@ void PracticeWindowTest::cleanup() {
 }
 
 void PracticeWindowTest::Start() {
-  window_ = std::make_unique<TForm1>();
+  window_ = std::make_unique<PracticeWindow>();
   session_ = new PracticeSession(*window_, data_->path().toStdString());
-  new versetta::TForm3(window_.get());  // what the program has to tell shows in it
+  new versetta::InfoDialog(window_.get());  // what the program has to tell shows in it
   window_->move(kStartPlace);
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -1099,7 +1099,7 @@ void PracticeWindowTest::DamagedTextsToldOnceAndKept() {
   QTimer closer;
   closer.setInterval(5);
   connect(&closer, &QTimer::timeout, this, [&messages] {
-    if (auto* box = qobject_cast<versetta::TForm3*>(QApplication::activeModalWidget())) {
+    if (auto* box = qobject_cast<versetta::InfoDialog*>(QApplication::activeModalWidget())) {
       messages << box->findChild<QLabel*>("TntLabel1")->text();
       QTest::keyClick(box, Qt::Key_Return);
     }

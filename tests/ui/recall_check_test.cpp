@@ -21,7 +21,7 @@
 #include "editor/text_editor.h"
 #include "recall/progress_store.h"
 #include "session_window.h"
-#include "shell/practice_controller.h"
+#include "practice/practice_controller.h"
 #include "view/practice_view.h"
 #include "widgets/mode_label.h"
 
@@ -78,7 +78,7 @@ struct Fixture {
 struct InfoCloser {
   InfoCloser() {
     QObject::connect(&poll, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<versetta::TForm3*>(QApplication::activeModalWidget());
+      auto* box = qobject_cast<versetta::InfoDialog*>(QApplication::activeModalWidget());
       if (box == nullptr || !box->isVisible()) return;
       for (auto* label : box->findChildren<QLabel*>()) message += label->text();
       ++shown;

@@ -5,12 +5,12 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "shell/main_window.h"
+#include "practice/practice_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc < 2) return 2;
-  versetta::TForm1 window;
+  versetta::PracticeWindow window;
   if (argc >= 4) window.resize(QString(argv[2]).toInt(), QString(argv[3]).toInt());
   // Captions as the practice would set them, to see that they fit.
   window.SetTitle(" Annabel Lee");

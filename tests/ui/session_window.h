@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "dialogs/info_dialog.h"
-#include "shell/companion_window.h"
-#include "shell/main_window.h"
-#include "shell/practice_session.h"
+#include "app/companion_window.h"
+#include "practice/practice_window.h"
+#include "app/practice_session.h"
 
 namespace versetta::test {
 
@@ -33,7 +33,7 @@ inline void QuietMaskWarnings() {
 struct SessionWindow {
   explicit SessionWindow(const QString& data_location)
       : session(new PracticeSession(window, data_location.toStdString())),
-        info(new TForm3(&window)) {
+        info(new InfoDialog(&window)) {
     session->SetUpPanels(companion);
     window.move(120, 60);
     window.show();
@@ -45,10 +45,10 @@ struct SessionWindow {
     return window.findChild<T*>(QString::fromLatin1(name));
   }
 
-  TForm1 window;
+  PracticeWindow window;
   PracticeSession* session;  // owned by the window
-  TForm3* info;
-  TForm2 companion;
+  InfoDialog* info;
+  CompanionWindow companion;
 };
 
 }  // namespace versetta::test

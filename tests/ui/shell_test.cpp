@@ -13,11 +13,11 @@
 #include <QTest>
 #include <memory>
 
-#include "shell/key_router.h"
-#include "shell/main_window.h"
-#include "shell/panel_host.h"
-#include "shell/practice_controller.h"
-#include "shell/practice_session.h"
+#include "practice/key_router.h"
+#include "practice/practice_window.h"
+#include "practice/panel_host.h"
+#include "practice/practice_controller.h"
+#include "app/practice_session.h"
 #include "view/practice_view.h"
 
 using versetta::KeyCommand;
@@ -25,7 +25,7 @@ using versetta::MaskMode;
 using versetta::Panel;
 using versetta::PanelHost;
 using versetta::PracticeSession;
-using versetta::TForm1;
+using versetta::PracticeWindow;
 
 namespace {
 
@@ -89,7 +89,7 @@ class ShellTest : public QObject {
   QWidget* TextArea() const { return window_->TextArea(); }
 
   std::unique_ptr<QTemporaryDir> data_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<PracticeWindow> window_;
   PracticeSession* session_ = nullptr;
   KeyLog* panels_[4] = {};
 };
@@ -101,7 +101,7 @@ void ShellTest::initTestCase() {
 
 void ShellTest::init() {
   data_ = std::make_unique<QTemporaryDir>();
-  window_ = std::make_unique<TForm1>();
+  window_ = std::make_unique<PracticeWindow>();
   session_ = new PracticeSession(*window_, data_->path().toStdString());
   for (const auto& [which, name] : {std::pair{Panel::Editor, "Editor"},
                                     {Panel::Browser, "Browser"},

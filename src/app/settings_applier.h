@@ -1,0 +1,52 @@
+// Carries settings.dat into the running program and back: applies a loaded
+// record at start-up in the order its plan gives, collects the state at close and
+// saves it. The window's saved place is fitted onto the screens there are now.
+#pragma once
+
+#include <QRect>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/app_settings.h"
+
+namespace versetta {
+
+class PracticeWindow;
+class PracticeController;
+class TextCollection;
+
+class SettingsApplier {
+ public:
+  SettingsApplier(PracticeWindow& window, PracticeController& practice, TextCollection& collection);
+
+  // Applies `settings` when they wait to be applied (Loaded) and marks them
+  // Applied; `load_selected_text` loads the collection's current entry.
+  void Apply(AppSettings& settings, const std::function<void()>& load_selected_text);
+  // The settings as they stand now, as the close writes them; fields the program
+  // does not change are taken from `saved`.
+  AppSettings Collect(const AppSettings& saved) const;
+  // Collects into `settings` and writes them to `path`. Gives back what went wrong,
+  // or nothing.
+  std::string Save(AppSettings& settings, const std::filesystem::path& path) const;
+
+  // Where "item" is read at close: the browser list's current title once the list
+  // exists, the collection's current entry until then.
+  void SetCurrentItemSource(std::function<int()> current_item) {
+    current_item_ = std::move(current_item);
+  }
+
+  // The work areas of the screens there are now.
+  static std::vector<QRect> WorkAreas();
+
+ private:
+  void PlaceWindow(const AppSettings& settings);
+
+  PracticeWindow& window_;
+  PracticeController& practice_;
+  TextCollection& collection_;
+  std::function<int()> current_item_;
+};
+
+}  // namespace versetta

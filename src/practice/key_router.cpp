@@ -1,0 +1,127 @@
+#include "practice/key_router.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+
+#include "practice/panel_host.h"
+
+namespace versetta {
+namespace {
+
+constexpr std::array<KeyBinding, 22> kPracticeKeys{{
+    {Qt::Key_M, false, KeyCommand::ShowBrowser},
+    {Qt::Key_C, false, KeyCommand::SelectCoverText},
+    {Qt::Key_A, false, KeyCommand::SelectShowAll},
+    {Qt::Key_B, false, KeyCommand::SelectBeginnings},
+    {Qt::Key_L, false, KeyCommand::SelectBlanks},
+    {Qt::Key_E, false, KeyCommand::ToggleSpreadEvenly},
+    {Qt::Key_N, false, KeyCommand::ToggleLineNumbers},
+    {Qt::Key_W, false, KeyCommand::ToggleShowLine},
+    {Qt::Key_H, false, KeyCommand::ToggleShowOnClick},
+    {Qt::Key_S, false, KeyCommand::CycleScramble},
+    {Qt::Key_F, false, KeyCommand::CycleFirstLetter},
+    {Qt::Key_Right, false, KeyCommand::AmountUp},
+    {Qt::Key_Left, false, KeyCommand::AmountDown},
+    {Qt::Key_Up, false, KeyCommand::PreviousMode},
+    {Qt::Key_Down, false, KeyCommand::NextMode},
+    {Qt::Key_Return, false, KeyCommand::ToggleToolbar},
+    {Qt::Key_Enter, false, KeyCommand::ToggleToolbar},  // the keypad's Enter
+    {Qt::Key_Space, false, KeyCommand::StartQuickReveal},
+    {Qt::Key_Plus, true, KeyCommand::FontLarger},
+    {Qt::Key_Minus, true, KeyCommand::FontSmaller},
+    {Qt::Key_Asterisk, true, KeyCommand::FontReset},
+    {Qt::Key_T, false, KeyCommand::StartCheck},
+}};
+
+}  // namespace
+
+std::span<const KeyBinding> PracticeKeyTable() { return kPracticeKeys; }
+
+QString KeyName(KeyCommand command) {
+  const auto binding = std::ranges::find(kPracticeKeys, command, &KeyBinding::Command);
+  if (binding == kPracticeKeys.end()) return {};
+  switch (binding->Key) {
+    case Qt::Key_Space:
+      return QStringLiteral("Space");
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return QStringLiteral("Enter");
+    case Qt::Key_Left:
+      return QStringLiteral("Left");
+    case Qt::Key_Right:
+      return QStringLiteral("Right");
+    case Qt::Key_Up:
+      return QStringLiteral("Up");
+    case Qt::Key_Down:
+      return QStringLiteral("Down");
+    default:
+      // Letters and the keypad's signs are their own Latin-1 code.
+      return QString(QChar(binding->Key));
+  }
+}
+
+QString HintWithKeys(const char* hint, std::initializer_list<KeyCommand> commands) {
+  QString text = QString::fromLatin1(hint);
+  for (const KeyCommand command : commands) text = text.arg(KeyName(command));
+  return text;
+}
+
+KeyRouter::KeyRouter(QWidget& window, const PanelHost& panels, Runner run)
+    : QObject(&window), window_(window), panels_(panels), run_(std::move(run)) {
+  setObjectName(QStringLiteral("keyRouter"));
+  qApp->installEventFilter(this);
+}
+
+KeyRouter::~KeyRouter() { qApp->removeEventFilter(this); }
+
+std::optional<KeyCommand> KeyRouter::CommandForPress(int key,
+                                                     Qt::KeyboardModifiers modifiers) const {
+  if (key == Qt::Key_Escape) {
+    if (panels_.IsShown(Panel::Help)) return KeyCommand::HideHelp;
+    return std::nullopt;
+  }
+  if (key == Qt::Key_F11) return KeyCommand::ToggleFullScreen;
+  if (panels_.TakesKeys()) return std::nullopt;
+  const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+  for (const KeyBinding& binding : kPracticeKeys) {
+    if (binding.Key == key && (keypad || !binding.KeypadOnly)) return binding.Command;
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyCommand> KeyRouter::CommandForRelease(int key) const {
+  if (key != Qt::Key_Space || panels_.TakesKeys()) return std::nullopt;
+  return KeyCommand::EndQuickReveal;
+}
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+  // A key a control leaves alone travels up to its parents and passes here again;
+  // the answer is the same each time, and a command is used up at the first.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != &window_) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (type == QEvent::KeyPress && taker_ && key->key() != Qt::Key_F11 &&
+      !(key->key() == Qt::Key_Escape && panels_.IsShown(Panel::Help)) && !panels_.TakesKeys()) {
+    const Take take = taker_(*key);
+    if (take == Take::UsedUp) return true;
+    if (take == Take::ToControl) return false;
+  }
+  if (type == QEvent::KeyRelease) {
+    const auto command = CommandForRelease(key->key());
+    if (!command) return false;
+    // A held Space repeats its release as well; the reveal ends at the real one.
+    if (!key->isAutoRepeat()) run_(*command);
+    return true;
+  }
+  const auto command = CommandForPress(key->key(), key->modifiers());
+  if (!command) return false;
+  run_(*command);
+  return true;
+}
+
+}  // namespace versetta

@@ -1,0 +1,511 @@
+#include "practice/practice_controller.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "engine/mask_transforms.h"
+#include "view/colour_schemes.h"
+#include "view/scheme_picture.h"
+#include "settings/app_settings.h"
+#include "view/colour_code.h"
+#include "view/line_number_gutter.h"
+#include "view/practice_view.h"
+#include "view/scroll_bar.h"
+#include "view/sync_scroll_bar.h"
+#include "view/text_measure.h"
+
+namespace versetta {
+namespace {
+
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+// The distinct code units of `text` and of what the masks write in its place.
+std::vector<char16_t> DistinctUnits(std::u16string_view text) {
+  std::vector<std::uint8_t> seen(0x10000, 0);
+  std::vector<char16_t> units{kBlank, kCoverMark16};
+  for (const char16_t unit : text) {
+    if (seen[unit] != 0) continue;
+    seen[unit] = 1;
+    units.push_back(unit);
+  }
+  return units;
+}
+
+// Whether every unit is as wide in `after` as in `before`. Widths add up along a
+// line, so then every line keeps its width and its wrap. A surrogate pair is
+// measured as a pair: a text holding one counts as changed.
+bool SameAdvances(const TextMeasure& before, const TextMeasure& after,
+                  const std::vector<char16_t>& units) {
+  return std::all_of(units.begin(), units.end(), [&](char16_t unit) {
+    return !(unit >= 0xD800 && unit <= 0xDFFF) && before.Advance(unit) == after.Advance(unit);
+  });
+}
+
+}  // namespace
+
+PracticeController::PracticeController(PracticeWindow& window)
+    : QObject(&window), window_(window), surface_(window.Surface()) {
+  setObjectName(QStringLiteral("practiceController"));
+  window_.SetWordCount(QString());
+  SetBackgroundPicture(options_.BackgroundImageIndex);
+  Connect();
+  RebuildGutter();
+  // The pointer over any other part of the window hides the reveal box.
+  qApp->installEventFilter(this);
+}
+
+PracticeController::~PracticeController() { qApp->removeEventFilter(this); }
+
+void PracticeController::Connect() {
+  PracticeView& view = surface_.View;
+  ScrollBar& bar = surface_.Bar;
+  connect(&window_, &PracticeWindow::ModePressed, this, &PracticeController::SelectMode);
+  connect(&window_, &PracticeWindow::SpreadEvenlyPressed, this, &PracticeController::ToggleSpreadEvenly);
+  connect(&window_, &PracticeWindow::AmountMoved, this, &PracticeController::SetAmount);
+  connect(&window_, &PracticeWindow::FontUpPressed, this, [this] { ChangeFontSize(FontStep::Larger); });
+  connect(&window_, &PracticeWindow::FontDownPressed, this, [this] { ChangeFontSize(FontStep::Smaller); });
+  connect(&window_, &PracticeWindow::QuickRevealPressed, this, &PracticeController::StartQuickReveal);
+  connect(&window_, &PracticeWindow::QuickRevealReleased, this, &PracticeController::EndQuickReveal);
+  connect(&window_, &PracticeWindow::SurfacePointerMoved, &view, &PracticeView::HideReveal);
+  connect(&window_, &PracticeWindow::ToolbarToggled, this, [this] {
+    ShowPendingLines();
+    SyncScrollBar(surface_.View, surface_.Bar);
+  });
+
+  LinkScrollBar(view, bar);
+  connect(&view, &PracticeView::Scrolled, this, [this] {
+    RebuildGutter();
+    FollowView(surface_.View, surface_.Bar);
+  });
+  connect(&view, &PracticeView::Resized, this, [this] {
+    if (!render_.view_ready) return;
+    // A new width moves the line breaks; the reader keeps the word at the top.
+    const std::size_t top_word = TopWord();
+    Rewrap();
+    Render(false);
+    ShowWordAtTop(top_word);
+  });
+  connect(&view, &PracticeView::PointerMoved, this, &PracticeController::OnPointerMoved);
+  connect(&view, &PracticeView::PointerPressed, this,
+          [this](QPoint, int row, int text_x, Qt::MouseButton) {
+            if (options_.ShowOnClick) RevealAt(row, text_x);
+          });
+  connect(&view, &PracticeView::PointerReleased, &view, &PracticeView::HideReveal);
+  connect(&view, &PracticeView::PointerLeft, &view, &PracticeView::HideReveal);
+}
+
+// --- The render path ----------------------------------------------------------------
+
+void PracticeController::SettleLayout() {
+  window_.LayoutPass();
+  window_.TextArea()->layout()->activate();
+}
+
+void PracticeController::LoadText(const std::u16string& title, std::u16string body,
+                                  std::optional<TextScan> scan) {
+  window_.SetTitle(ToQString(title));
+  title_ = title;
+  engine_.SetText(std::move(body), std::move(scan));
+  text_units_.reset();
+  surface_.View.SetFirstVisibleLine(0);
+  Rewrap();
+  Render(true);
+}
+
+void PracticeController::Rewrap() {
+  PracticeView& view = surface_.View;
+  view.RewrapStarted();
+  if (render_.suspended) {
+    // Not rendered yet (the settings are being applied, and may change the size again):
+    // the wrap is owed, and made once, when a render or the plain lines need it. The
+    // view is to show the plain display lines meanwhile; they too are made only when
+    // something needs them before the render does.
+    render_.wrap_owed = true;
+    render_.lines_owed = true;
+    return;
+  }
+  engine_.Rewrap(view.MakeWidthFunction(), view.ClientTextWidth());
+}
+
+void PracticeController::WrapIfOwed() {
+  if (!render_.wrap_owed) return;
+  render_.wrap_owed = false;
+  PracticeView& view = surface_.View;
+  engine_.Rewrap(view.MakeWidthFunction(), view.ClientTextWidth());
+}
+
+void PracticeController::ShowPendingLines() {
+  if (!render_.lines_owed) return;
+  render_.lines_owed = false;
+  WrapIfOwed();
+  surface_.View.SetLines(engine_.UnmaskedLines());
+}
+
+void PracticeController::Render(bool reselect) {
+  if (render_.suspended) return;
+  if (reselect) emit SelectionRedrawing();
+  WrapIfOwed();
+  PracticeView& view = surface_.View;
+  // The owed plain lines have as many rows as the rendered ones, which take their place.
+  render_.lines_owed = false;
+  render_.view_ready = false;
+  const int first_line = view.FirstVisibleLine();
+  view.BeginUpdate();
+  RenderResult shown = engine_.Render(reselect);
+  switch (showing_) {
+    case Showing::Check:
+      engine_.RecycleLines(std::move(shown.lines));
+      view.SetLines(engine_.UnmaskedLines());
+      break;
+    case Showing::QuickReveal:
+      // Keep showing everything; the new masked text comes back when Space is let go.
+      saved_lines_ = std::move(shown.lines);
+      view.SetLines(engine_.UnmaskedLines());
+      break;
+    case Showing::Practice:
+      engine_.RecycleLines(view.SetLines(std::move(shown.lines)));
+      break;
+  }
+  render_.view_ready = true;
+  view.SetFirstVisibleLine(first_line);
+  view.EndUpdate();
+  if (shown.amount_changed || shown.amount_range_changed) ShowAmount();
+  FollowRender();
+  ShowWordCount();
+}
+
+void PracticeController::FollowRender() {
+  PracticeView& view = surface_.View;
+  SyncScrollBar(view, surface_.Bar);
+  FollowView(view, surface_.Bar);
+  RebuildGutter();
+  if (window_.isActiveWindow() && !panel_holds_focus_()) view.setFocus();
+}
+
+void PracticeController::ShowWordCount() {
+  switch (showing_) {
+    case Showing::Practice:
+      window_.SetWordCount(ToQString(engine_.WordCountLabel()));
+      break;
+    case Showing::QuickReveal:
+      window_.SetWordCount(ToQString(engine_.QuickRevealLabel()));
+      break;
+    case Showing::Check:
+      window_.SetWordCount(check_progress_);
+      break;
+  }
+}
+
+ViewRows PracticeController::ShowLines(ViewRows lines) {
+  PracticeView& view = surface_.View;
+  const int first_line = view.FirstVisibleLine();
+  view.BeginUpdate();
+  ViewRows shown = view.SetLines(std::move(lines));
+  view.SetFirstVisibleLine(first_line);
+  view.EndUpdate();
+  return shown;
+}
+
+// --- Mode and amount ------------------------------------------------------------------
+
+void PracticeController::SelectMode(MaskMode mode) {
+  StoreMode(mode);
+  Render(true);
+}
+
+void PracticeController::StoreMode(MaskMode mode) {
+  engine_.SetMode(mode);
+  window_.MarkMode(mode);
+}
+
+void PracticeController::StepMode(int step) {
+  const int number = (static_cast<int>(Mode()) - 1 + step % kModeCount + kModeCount) % kModeCount;
+  SelectMode(*ModeFromNumber(number + 1));
+}
+
+void PracticeController::ToggleSpreadEvenly() {
+  engine_.SetSpreadEvenly(!engine_.SpreadEvenly());
+  window_.MarkSpreadEvenly(engine_.SpreadEvenly());
+  Render(true);
+}
+
+void PracticeController::SwitchSpreadEvenlyOn() {
+  engine_.SetSpreadEvenly(true);
+  window_.MarkSpreadEvenly(true);
+}
+
+void PracticeController::SetAmount(int position) {
+  if (engine_.SetAmount(position)) Render(true);
+  ShowAmount();
+}
+
+void PracticeController::StepAmount(int step) { SetAmount(engine_.GetAmount().Position() + step); }
+
+void PracticeController::SetAmountMaximum(int maximum) {
+  engine_.SetAmountMaximum(maximum);
+  ShowAmount();
+}
+
+void PracticeController::ShowAmount() {
+  const Amount& amount = engine_.GetAmount();
+  window_.ShowAmount(amount.Minimum(), amount.Maximum(), amount.Position());
+}
+
+// --- Font -----------------------------------------------------------------------------
+
+std::size_t PracticeController::TopWord() const {
+  std::size_t words = 0;
+  const auto top = static_cast<std::size_t>(surface_.View.FirstVisibleLine());
+  for (std::size_t row = 0; row < top; ++row) words += engine_.TokenCount(row);
+  return words + 1;
+}
+
+void PracticeController::ChangeFontSize(FontStep step) {
+  const int points = step == FontStep::Larger ? +1 : step == FontStep::Smaller ? -1 : 0;
+  SetFontSize(AppSettings::StepFontSize(surface_.View.FontSize(), points));
+}
+
+void PracticeController::SetFontSize(int points) {
+  PracticeView& view = surface_.View;
+  if (render_.suspended) {
+    // The text is wrapped for the new size when rendering resumes.
+    view.SetFontSize(points);
+    return;
+  }
+  const std::size_t top_word = TopWord();
+  view.SetFontSize(points);
+  Rewrap();
+  Render(false);
+  ShowWordAtTop(top_word);
+}
+
+void PracticeController::ShowWordAtTop(std::size_t word) {
+  ShowPendingLines();
+  PracticeView& view = surface_.View;
+  const auto rows = static_cast<std::size_t>(view.DisplayLineCount());
+  std::size_t words = 0;
+  std::size_t row = 0;
+  for (; row < rows; ++row) {
+    words += engine_.TokenCount(row);
+    if (words >= word) break;
+  }
+  view.SetFirstVisibleLine(static_cast<int>(row));
+}
+
+// --- Display options --------------------------------------------------------------------
+
+void PracticeController::SetOption(DisplayOption which, bool on) {
+  switch (which) {
+    case DisplayOption::LineNumbers:
+      SetLineNumbers(on);
+      break;
+    case DisplayOption::Bold:
+      SetBold(on);
+      break;
+    case DisplayOption::Italic:
+      SetItalic(on);
+      break;
+    case DisplayOption::ShowOnClick:
+      SetShowOnClick(on);
+      break;
+    case DisplayOption::ShowLine:
+      SetShowLine(on);
+      break;
+    case DisplayOption::Hints:
+      SetHints(on);
+      break;
+  }
+}
+
+bool PracticeController::OptionOn(DisplayOption which) const {
+  switch (which) {
+    case DisplayOption::LineNumbers:
+      return options_.LineNumbers;
+    case DisplayOption::Bold:
+      return surface_.View.Bold();
+    case DisplayOption::Italic:
+      return surface_.View.Italic();
+    case DisplayOption::ShowOnClick:
+      return options_.ShowOnClick;
+    case DisplayOption::ShowLine:
+      return options_.ShowLine;
+    case DisplayOption::Hints:
+      return options_.Hints;
+  }
+  return false;
+}
+
+void PracticeController::SetLineNumbers(bool on) {
+  options_.LineNumbers = on;
+  window_.SetLineNumbersShown(on);
+  emit OptionsChanged();
+  if (render_.suspended) return;  // the text is wrapped when it loads
+  SettleLayout();                 // the view takes the freed width before the re-wrap
+  Rewrap();
+  Render(false);
+}
+
+void PracticeController::SetShowLine(bool on) {
+  options_.ShowLine = on;
+  emit OptionsChanged();
+  Render(false);
+}
+
+void PracticeController::SetShowOnClick(bool on) {
+  options_.ShowOnClick = on;
+  surface_.View.HideReveal();
+  emit OptionsChanged();
+  Render(false);
+}
+
+void PracticeController::SetHints(bool on) {
+  options_.Hints = on;
+  emit OptionsChanged();
+}
+
+void PracticeController::SetBackgroundPicture(int index) {
+  options_.BackgroundImageIndex = index;
+  if (index == kDottedPicture || index == kLinedPicture) {
+    QPixmap& picture = pictures_[static_cast<std::size_t>(index)];
+    if (picture.isNull()) picture = SchemePicture(index);
+    surface_.View.SetBackgroundPicture(picture);
+  } else {
+    surface_.View.ClearBackgroundPicture();
+  }
+  emit OptionsChanged();
+}
+
+void PracticeController::SetFontColor(std::int32_t code) {
+  options_.FontColor = code;
+  surface_.View.SetTextColor(ColorFromCode(code));
+  emit OptionsChanged();
+}
+
+void PracticeController::SetBackgroundColor(std::int32_t code) {
+  options_.BackgroundColor = code;
+  surface_.View.SetBackgroundColor(ColorFromCode(code));
+  emit OptionsChanged();
+}
+
+void PracticeController::SetColourScheme(std::int32_t font_color, std::int32_t background_color,
+                                         int picture) {
+  PracticeView& view = surface_.View;
+  const int top = view.FirstVisibleLine();
+  // One paint for the three changes.
+  view.BeginUpdate();
+  SetBackgroundPicture(picture);
+  SetFontColor(font_color);
+  SetBackgroundColor(background_color);
+  view.SetFirstVisibleLine(top);
+  view.EndUpdate();
+}
+
+void PracticeController::SetBold(bool on) {
+  ChangeFontStyle([this, on] { surface_.View.SetBold(on); });
+}
+
+void PracticeController::SetItalic(bool on) {
+  ChangeFontStyle([this, on] { surface_.View.SetItalic(on); });
+}
+
+void PracticeController::ChangeFontStyle(const std::function<void()>& change) {
+  PracticeView& view = surface_.View;
+  const TextMeasure before(view.font());
+  change();
+  emit OptionsChanged();
+  if (render_.suspended) {
+    // Nothing shows yet: the text is wrapped for the new face when rendering resumes.
+    Rewrap();
+    return;
+  }
+  if (!text_units_) text_units_ = DistinctUnits(engine_.SourceText());
+  if (!SameAdvances(before, TextMeasure(view.font()), *text_units_)) {
+    // Some letters changed their width: wrap again, keeping the choice of words.
+    Rewrap();
+    Render(false);
+    return;
+  }
+  // Every line keeps its width: only the look changes, and perhaps the row height.
+  FollowRender();
+}
+
+// --- Typed recall check -------------------------------------------------------------------
+
+void PracticeController::ShowCheckView() {
+  EndQuickReveal();
+  surface_.View.HideReveal();
+  showing_ = Showing::Check;
+  render_.lines_owed = false;
+  WrapIfOwed();
+  ShowLines(engine_.UnmaskedLines());
+}
+
+void PracticeController::EndCheckView() {
+  if (showing_ == Showing::Check) showing_ = Showing::Practice;
+}
+
+void PracticeController::ShowCheckProgress(std::size_t answered, std::size_t asked) {
+  check_progress_ = QStringLiteral("%1/%2 ").arg(answered).arg(asked);
+  ShowWordCount();
+}
+
+// --- Quick reveal -------------------------------------------------------------------------
+
+void PracticeController::StartQuickReveal() {
+  // A held Space repeats its press; a check shows the plain text already.
+  if (showing_ != Showing::Practice) return;
+  showing_ = Showing::QuickReveal;
+  saved_lines_ = ShowLines(engine_.UnmaskedLines());
+  ShowWordCount();
+}
+
+void PracticeController::EndQuickReveal() {
+  if (showing_ != Showing::QuickReveal) return;
+  showing_ = Showing::Practice;
+  ShowLines(std::exchange(saved_lines_, {}));
+  ShowWordCount();
+}
+
+// --- Reveal and gutter --------------------------------------------------------------------
+
+void PracticeController::OnPointerMoved(QPoint pos, int row, int text_x) {
+  RebuildGutter();
+  if (pos == last_pointer_ || options_.ShowOnClick) return;
+  RevealAt(row, text_x);
+  last_pointer_ = pos;
+}
+
+void PracticeController::RevealAt(int row, int text_x) {
+  PracticeView& view = surface_.View;
+  if (showing_ == Showing::Check || row < 0 || text_x + PracticeView::kMargin < 0) return;
+  const WordHit hit = engine_.WordAt(static_cast<std::size_t>(row), text_x, options_.ShowLine);
+  if (hit.found) {
+    view.ShowReveal(row, hit.left, ToQString(hit.text));
+  } else {
+    view.HideReveal();
+  }
+}
+
+bool PracticeController::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseMove) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    PracticeView& view = surface_.View;
+    if (widget != nullptr && widget != &view && widget != view.AttachedRevealBox() &&
+        !widget->isWindow() && widget->window() == &window_) {
+      view.HideReveal();
+    }
+  }
+  return false;
+}
+
+void PracticeController::RebuildGutter() {
+  ShowPendingLines();
+  window_.SetLineNumbersShown(options_.LineNumbers);
+  if (options_.LineNumbers) surface_.Gutter.Rebuild(surface_.View);
+}
+
+}  // namespace versetta
