@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "storage/file_descriptor.h"
 #include "storage/storage_error.h"
 
 namespace versetta {
@@ -22,22 +23,6 @@ constexpr std::string_view kTempMark = ".tmp-";
 constexpr int kMaxLinkSteps = 40;  // as many as the system follows before ELOOP
 
 std::string ErrorText(int error) { return std::strerror(error); }
-
-// Closes the descriptor on every way out.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {

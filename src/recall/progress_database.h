@@ -1,0 +1,63 @@
+// The open SQLite database behind a ProgressStore and its prepared statements: what
+// opening a store and reading and writing its checks both work on.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "recall/progress_store.h"
+#include "recall/statement_use.h"
+
+namespace versetta {
+
+// A prepared statement, finalized when it is dropped.
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// SQLite's words for the last failure, with the system's when a system call failed.
+std::string Reason(sqlite3* db);
+
+// The open database and the statements prepared on it.
+struct ProgressDatabase {
+  ~ProgressDatabase();
+
+  sqlite3* db = nullptr;
+  bool writable = false;
+  bool empty = false;   // a database without our tables, opened for reading: it holds no checks
+  bool in_use = false;  // opened as a store, not only looked at
+
+  StatementPtr find_text;
+  StatementPtr insert_text;
+  StatementPtr insert_check;
+  StatementPtr insert_missed;
+  StatementPtr recent_checks;
+  StatementPtr missed_of;
+  StatementPtr move_checks;
+  StatementPtr delete_text;
+  StatementPtr all_checks;
+
+  // Runs SQL without results; false and `error` filled on failure.
+  bool Exec(const char* sql, std::string* error) const;
+  void Rollback() const;
+
+  // The text's row id, or nothing (also on failure, when `result` tells).
+  std::optional<std::int64_t> FindText(const TextKey& key, int* result) const;
+  // The text's row id, made when missing; nothing on failure.
+  std::optional<std::int64_t> EnsureText(const TextKey& key) const;
+
+  // The check at the current row of `use` (columns id, finished_at, mode, amount,
+  // asked, right_count, seconds from `first`) with its missed words.
+  std::optional<CheckRecord> CheckAt(const StatementUse& use, int first) const;
+
+  bool Prepare(const char* sql, StatementPtr& statement, int* result) const;
+  // Prepares every statement; false when one does not fit the tables found.
+  bool PrepareAll(int* result);
+};
+
+}  // namespace versetta

@@ -1,0 +1,383 @@
+// Opening a progress store: the file is looked at, set aside when damaged, and given
+// its tables when new.
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "recall/progress_database.h"
+#include "recall/progress_store.h"
+
+namespace versetta {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The format this version writes and reads. A store whose user_version is higher was
+// written by a newer Versetta.
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE texts(
+  id INTEGER PRIMARY KEY,
+  title TEXT NOT NULL,
+  body_hash TEXT NOT NULL,
+  UNIQUE(title, body_hash));
+CREATE TABLE checks(
+  id INTEGER PRIMARY KEY,
+  text_id INTEGER NOT NULL REFERENCES texts(id),
+  finished_at INTEGER NOT NULL,
+  mode INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  asked INTEGER NOT NULL,
+  right_count INTEGER NOT NULL,
+  seconds REAL NOT NULL);
+CREATE INDEX checks_by_text ON checks(text_id, finished_at, id);
+CREATE TABLE missed(
+  check_id INTEGER NOT NULL REFERENCES checks(id),
+  position INTEGER NOT NULL,
+  number INTEGER NOT NULL,
+  word TEXT NOT NULL,
+  PRIMARY KEY(check_id, position)) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)sql";
+
+// Files SQLite keeps beside a database, which a fresh store must not find, and
+// whether they hold data: the -shm file is only an index of the WAL.
+struct Companion {
+  const char* suffix;
+  bool holds_data;
+};
+constexpr Companion kCompanions[] = {{"-wal", true}, {"-journal", true}, {"-shm", false}};
+
+// How long a statement waits for another connection's lock before it fails.
+constexpr int kBusyMilliseconds = 5000;
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// A failure of the file's surroundings rather than of its contents: the file may be
+// sound, so it is left where it is. Every other failure of a file SQLite could open
+// and read means contents it cannot use.
+bool IsOfTheSurroundings(int result) {
+  switch (result & 0xFF) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+    case SQLITE_NOLFS:
+    case SQLITE_AUTH:
+      return true;
+    default:
+      return false;
+  }
+}
+
+enum class Outcome { Opened, Damaged, Newer, Failed };
+
+struct Attempt {
+  Outcome outcome = Outcome::Failed;
+  std::unique_ptr<ProgressDatabase> connection;
+  std::string reason;
+  std::int64_t version = 0;
+};
+
+// The single integer a PRAGMA answers; the result code when it fails.
+int PragmaInt(sqlite3* db, const char* sql, std::int64_t* value) {
+  sqlite3_stmt* raw = nullptr;
+  int result = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (result != SQLITE_OK) return result;
+  result = sqlite3_step(raw);
+  if (result != SQLITE_ROW) return result == SQLITE_DONE ? SQLITE_ERROR : result;
+  *value = sqlite3_column_int64(raw, 0);
+  return SQLITE_OK;
+}
+
+// quick_check's verdict: SQLITE_OK with `problem` empty when the file is sound.
+int QuickCheck(sqlite3* db, std::string* problem) {
+  sqlite3_stmt* raw = nullptr;
+  int result = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (result != SQLITE_OK) return result;
+  while ((result = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    const std::string line = text ? text : "";
+    if (line != "ok" && problem->empty()) *problem = line;
+  }
+  return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+// Turns WAL mode on; false when SQLite answers with another mode.
+bool UseWal(sqlite3* db, std::string* error) {
+  sqlite3_stmt* raw = nullptr;
+  int result = sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (result == SQLITE_OK) result = sqlite3_step(raw);
+  if (result != SQLITE_ROW) {
+    *error = Reason(db);
+    return false;
+  }
+  const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+  if (mode == nullptr || std::strcmp(mode, "wal") != 0) {
+    *error = std::string("the journal stays in mode ") + (mode ? mode : "unknown");
+    return false;
+  }
+  return true;
+}
+
+Attempt Failure(Outcome outcome, std::string reason) {
+  Attempt attempt;
+  attempt.outcome = outcome;
+  attempt.reason = std::move(reason);
+  return attempt;
+}
+
+// A failed SQLite call while the file is looked at.
+Attempt FailureOf(int result, sqlite3* db) {
+  return Failure(IsOfTheSurroundings(result) ? Outcome::Failed : Outcome::Damaged, Reason(db));
+}
+
+// A file URI of `path` that SQLite reads as immutable.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += c;
+    } else {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", u);
+      uri += escape;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+Attempt Attach(const std::string& path, bool writable) {
+  auto connection = std::make_unique<ProgressDatabase>();
+  connection->writable = writable;
+  int result;
+  std::error_code failure;
+  if (writable) {
+    result = sqlite3_open_v2(path.c_str(), &connection->db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else if (fs::exists(fs::symlink_status(path + "-wal", failure))) {
+    // A store in use, or one whose writer was killed: the WAL holds checks too.
+    result = sqlite3_open_v2(path.c_str(), &connection->db, SQLITE_OPEN_READONLY, nullptr);
+  } else {
+    // No WAL: every check is in the file itself, so it is read as it stands, without
+    // the -wal and -shm files a reader would otherwise leave beside it, and in a
+    // folder that cannot be written.
+    result = sqlite3_open_v2(ImmutableUri(path).c_str(), &connection->db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
+  sqlite3* db = connection->db;
+  if (result != SQLITE_OK) return Failure(Outcome::Failed, Reason(db));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyMilliseconds);
+  if (writable && sqlite3_db_readonly(db, "main") == 1) {
+    return Failure(Outcome::Failed, "the file cannot be written");
+  }
+  if (!writable) sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+
+  std::int64_t version = 0;
+  result = PragmaInt(db, "PRAGMA user_version", &version);
+  if (result != SQLITE_OK) return FailureOf(result, db);
+  if (version > kSchemaVersion) {
+    Attempt newer = Failure(Outcome::Newer, {});
+    newer.version = version;
+    return newer;
+  }
+  std::string problem;
+  result = QuickCheck(db, &problem);
+  if (result != SQLITE_OK) return FailureOf(result, db);
+  if (!problem.empty()) return Failure(Outcome::Damaged, "the file is damaged: " + problem);
+  if (version < 0) return Failure(Outcome::Damaged, "its format is unknown");
+
+  std::string error;
+  if (version == 0) {
+    std::int64_t objects = 0;
+    result = PragmaInt(db, "SELECT count(*) FROM sqlite_schema", &objects);
+    if (result != SQLITE_OK) return FailureOf(result, db);
+    if (objects > 0) return Failure(Outcome::Damaged, "it holds tables of another program");
+    if (!writable) {
+      connection->empty = true;
+      Attempt opened;
+      opened.outcome = Outcome::Opened;
+      connection->in_use = true;
+      opened.connection = std::move(connection);
+      return opened;
+    }
+    // WAL mode is set outside a transaction; the tables and the version in one.
+    if (!UseWal(db, &error)) return Failure(Outcome::Failed, error);
+    if (!connection->Exec("BEGIN IMMEDIATE", &error)) return Failure(Outcome::Failed, error);
+    if (!connection->Exec(kSchema, &error) || !connection->Exec("COMMIT", &error)) {
+      connection->Rollback();
+      return Failure(Outcome::Failed, error);
+    }
+  }
+  // Every statement is prepared before anything is written to a file that was found
+  // here: one that does not fit the tables shows a file of this version's number
+  // without its tables, which must be set aside as it was.
+  if (!connection->PrepareAll(&result)) {
+    if ((result & 0xFF) == SQLITE_ERROR) {
+      return Failure(Outcome::Damaged, "its tables are not those of a progress store");
+    }
+    return FailureOf(result, db);
+  }
+  if (writable && ((version != 0 && !UseWal(db, &error)) ||
+                   !connection->Exec("PRAGMA synchronous = FULL", &error) ||
+                   !connection->Exec("PRAGMA foreign_keys = ON", &error))) {
+    return Failure(Outcome::Failed, error);
+  }
+  Attempt opened;
+  opened.outcome = Outcome::Opened;
+  connection->in_use = true;
+  opened.connection = std::move(connection);
+  return opened;
+}
+
+// Moves the file to path + ".damaged", replacing an older one, and the files SQLite
+// kept beside it with it, so that a fresh store starts from nothing.
+bool SetAside(const std::string& path, std::string* error) {
+  const std::string target = path + ".damaged";
+  std::error_code failure;
+  for (const auto& companion : kCompanions) {
+    // An older damaged file's companions belong to it, not to this one.
+    fs::remove(target + companion.suffix, failure);
+    if (failure) {
+      *error = failure.message();
+      return false;
+    }
+  }
+  fs::rename(path, target, failure);
+  if (failure) {
+    *error = failure.message();
+    return false;
+  }
+  for (const auto& companion : kCompanions) {
+    const std::string file = path + companion.suffix;
+    if (!fs::exists(fs::symlink_status(file, failure))) continue;
+    if (companion.holds_data) fs::rename(file, target + companion.suffix, failure);
+    if (!companion.holds_data || failure) fs::remove(file, failure);
+    if (failure) {
+      *error = Quoted(file) + " stays: " + failure.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+// A path that names something other than a plain file (a folder, a FIFO, a device)
+// is refused before SQLite opens it.
+std::string NotAFile(const std::string& path) {
+  std::error_code failure;
+  const auto status = fs::status(path, failure);
+  if (fs::exists(status) && !fs::is_regular_file(status)) return "it is not a plain file";
+  return {};
+}
+
+// Why the folder of `path` keeps a store from being made or written, or nothing.
+// SQLite's own words for this name the file, not the folder.
+std::string FolderProblem(const std::string& path) {
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK | X_OK) == 0) return {};
+  return "the folder " + Quoted(folder.string()) + " cannot be written (" + std::strerror(errno) +
+         ")";
+}
+
+std::string NewerMessage(const std::string& path, std::int64_t version) {
+  return "The progress file " + Quoted(path) + " is of a newer format (" + std::to_string(version) +
+         ") than this version of Versetta reads (" + std::to_string(kSchemaVersion) +
+         "). It is left as it is, and checks are not recorded.";
+}
+
+}  // namespace
+
+ProgressStore::OpenResult ProgressStore::Open(const std::string& path) {
+  OpenResult opened;
+  if (const auto problem = NotAFile(path); !problem.empty()) {
+    opened.message = "Cannot open the progress file " + Quoted(path) + ": " + problem + ".";
+    return opened;
+  }
+  Attempt attempt = Attach(path, true);
+  if (attempt.outcome == Outcome::Opened) {
+    opened.store.reset(new ProgressStore(std::move(attempt.connection)));
+    return opened;
+  }
+  if (attempt.outcome == Outcome::Newer) {
+    opened.message = NewerMessage(path, attempt.version);
+    return opened;
+  }
+  if (attempt.outcome == Outcome::Failed) {
+    const auto folder_problem = FolderProblem(path);
+    opened.message = "Cannot open the progress file " + Quoted(path) + ": " +
+                     (folder_problem.empty() ? attempt.reason : folder_problem) + ".";
+    return opened;
+  }
+  // Damaged: closed before it is moved, then a fresh store in its place.
+  attempt.connection.reset();
+  std::string error;
+  const std::string damaged =
+      "The progress file " + Quoted(path) + " cannot be read (" + attempt.reason + ")";
+  if (!SetAside(path, &error)) {
+    opened.message = damaged + " and could not be moved aside: " + error + ".";
+    return opened;
+  }
+  opened.set_aside = true;
+  Attempt fresh = Attach(path, true);
+  if (fresh.outcome != Outcome::Opened) {
+    opened.message = damaged + ". It was moved to " + Quoted(path + ".damaged") +
+                     ", but a new one cannot be made: " + fresh.reason + ".";
+    return opened;
+  }
+  opened.store.reset(new ProgressStore(std::move(fresh.connection)));
+  opened.message =
+      damaged + ". It was moved to " + Quoted(path + ".damaged") + " and a new one was begun.";
+  return opened;
+}
+
+ProgressStore::OpenResult ProgressStore::OpenForReading(const std::string& path) {
+  OpenResult opened;
+  std::error_code failure;
+  if (!fs::exists(fs::symlink_status(path, failure))) {
+    opened.message = "The progress file " + Quoted(path) + " does not exist.";
+    return opened;
+  }
+  if (const auto problem = NotAFile(path); !problem.empty()) {
+    opened.message = "Cannot open the progress file " + Quoted(path) + ": " + problem + ".";
+    return opened;
+  }
+  Attempt attempt = Attach(path, false);
+  switch (attempt.outcome) {
+    case Outcome::Opened:
+      opened.store.reset(new ProgressStore(std::move(attempt.connection)));
+      break;
+    case Outcome::Newer:
+      opened.message = NewerMessage(path, attempt.version);
+      break;
+    case Outcome::Damaged:
+      opened.message =
+          "The progress file " + Quoted(path) + " cannot be read (" + attempt.reason + ").";
+      break;
+    case Outcome::Failed:
+      opened.message =
+          "Cannot open the progress file " + Quoted(path) + ": " + attempt.reason + ".";
+      break;
+  }
+  return opened;
+}
+
+}  // namespace versetta
