@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "settings/data_folder.h"
+#include "storage/file_descriptor.h"
 
 namespace versetta {
 namespace {
@@ -71,21 +72,6 @@ bool SocketAddress(const QString& path, sockaddr_un& address) {
   std::memcpy(address.sun_path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
   return true;
 }
-
-// Closes its descriptor when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // One later start's connection: reads its request line, answers it and closes.
 // A caller that never says what it wants is let go after kAnswerTimeoutMs.
@@ -188,7 +174,7 @@ std::optional<int> SingleInstance::Claim() {
 bool SingleInstance::AskRunningCopyToRaise(const QDeadlineTimer& deadline) const {
   sockaddr_un address{};
   if (!SocketAddress(server_name_, address)) return false;
-  const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (socket.Get() < 0) return false;
   // Connecting waits only while the running copy's queue of callers is full.
   const int wait_ms = Remaining(deadline);
