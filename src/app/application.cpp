@@ -9,10 +9,10 @@
 #include "app/command_line.h"
 #include "app/companion_window.h"
 #include "app/first_frame_report.h"
-#include "practice/practice_window.h"
 #include "app/practice_session.h"
 #include "app/single_instance.h"
 #include "app/versetta_application.h"
+#include "practice/practice_window.h"
 #include "view/practice_view.h"
 
 namespace versetta {

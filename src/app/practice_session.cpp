@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/companion_window.h"
+#include "app/settings_applier.h"
 #include "browser/collection_browser.h"
 #include "check/check_controller.h"
 #include "check/progress_file.h"
@@ -17,14 +19,12 @@
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
 #include "editor/text_editor.h"
-#include "options/options_panel.h"
-#include "app/companion_window.h"
-#include "practice/hint_box.h"
 #include "exporting/html_export_action.h"
-#include "practice/practice_window.h"
+#include "options/options_panel.h"
+#include "practice/hint_box.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
-#include "app/settings_applier.h"
+#include "practice/practice_window.h"
 #include "view/practice_view.h"
 
 namespace versetta {
@@ -175,8 +175,9 @@ bool PracticeSession::EnsurePanels() {
   export_ = new HtmlExportAction(*window_.View(), &window_);
 
   // The typed recall check; a changed text takes its scores along.
-  check_ = new CheckController(*window_.TextArea(), *practice_, *keys_,
-                               std::make_unique<ProgressFile>(files_.Folder.Path() / "progress.sqlite"));
+  check_ =
+      new CheckController(*window_.TextArea(), *practice_, *keys_,
+                          std::make_unique<ProgressFile>(files_.Folder.Path() / "progress.sqlite"));
   connect(texts_->Editor(), &TextEditor::CurrentTextChanged, check_, &CheckController::MoveHistory);
   return true;
 }

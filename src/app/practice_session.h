@@ -22,8 +22,8 @@
 #include <optional>
 
 #include "engine/text_model.h"
-#include "settings/start_up.h"
 #include "practice/key_router.h"
+#include "settings/start_up.h"
 
 class QWidget;
 

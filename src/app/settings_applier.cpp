@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "collection/text_collection.h"
-#include "settings/settings_apply_plan.h"
 #include "practice/frame_layout.h"
-#include "practice/practice_window.h"
 #include "practice/practice_controller.h"
+#include "practice/practice_window.h"
+#include "settings/settings_apply_plan.h"
 #include "storage/storage_error.h"
 #include "view/practice_view.h"
 

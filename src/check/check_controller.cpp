@@ -9,8 +9,8 @@
 #include "check/answer_key.h"
 #include "check/check_summary.h"
 #include "dialogs/info_dialog.h"
-#include "recall/hidden_words.h"
 #include "practice/practice_controller.h"
+#include "recall/hidden_words.h"
 #include "view/practice_view.h"
 #include "view/readable_colour.h"
 #include "widgets/mode_label.h"
@@ -23,8 +23,8 @@ const QColor kMissedRed(200, 40, 40);
 
 }  // namespace
 
-CheckController::CheckController(QWidget& text_area, PracticeController& practice,
-                                 KeyRouter& keys, std::unique_ptr<CheckRecords> records)
+CheckController::CheckController(QWidget& text_area, PracticeController& practice, KeyRouter& keys,
+                                 std::unique_ptr<CheckRecords> records)
     : QObject(text_area.window()),
       text_area_(text_area),
       practice_(practice),

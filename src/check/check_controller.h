@@ -20,8 +20,8 @@
 
 #include "check/check_records.h"
 #include "check/check_summary.h"
-#include "recall/recall_check.h"
 #include "practice/key_router.h"
+#include "recall/recall_check.h"
 #include "view/row_marks.h"
 
 class QKeyEvent;

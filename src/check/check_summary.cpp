@@ -89,8 +89,7 @@ void CheckSummary::SetupFrame() {
   QPalette colours = palette();
   colours.setColor(QPalette::Window, Qt::black);
   setPalette(colours);
-  auto* gradient =
-      new GradientPanel(look::kGradientTop, look::kGradientBottom, this);
+  auto* gradient = new GradientPanel(look::kGradientTop, look::kGradientBottom, this);
   gradient->setGeometry(1, 1, kSize.width() - 2, kSize.height() - 2);
 }
 

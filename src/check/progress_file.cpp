@@ -33,8 +33,7 @@ void ProgressFile::MoveHistory(const TextKey& from, const TextKey& to) {
   if (store == nullptr) return;
   std::string message;
   if (!store->MoveHistory(from, to, &message)) {
-    Tell("The scores of the changed text could not be moved in " + path_.string() + ": " +
-         message);
+    Tell("The scores of the changed text could not be moved in " + path_.string() + ": " + message);
   }
 }
 

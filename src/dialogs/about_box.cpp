@@ -6,8 +6,8 @@
 #include "dialogs/url_opener.h"
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
-#include "widgets/svg_picture.h"
 #include "widgets/panel_look.h"
+#include "widgets/svg_picture.h"
 
 namespace versetta {
 namespace {

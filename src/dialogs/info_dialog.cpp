@@ -66,7 +66,7 @@ InfoDialog::~InfoDialog() {
 }
 
 int InfoDialog::Ask(const QString& message, const std::optional<QString>& first,
-                const std::optional<QString>& second) {
+                    const std::optional<QString>& second) {
   message_->setText(message);
   first_->setText(first.value_or(QString()));
   second_->setText(second.value_or(QString()));

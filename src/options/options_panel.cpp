@@ -3,10 +3,10 @@
 #include <QPalette>
 #include <QTimer>
 
-#include "view/colour_schemes.h"
 #include "options/option_label.h"
 #include "options/scheme_swatch.h"
 #include "practice/practice_controller.h"
+#include "view/colour_schemes.h"
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/panel_look.h"

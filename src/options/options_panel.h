@@ -29,9 +29,7 @@ class OptionsPanel : public QWidget {
 
   OptionsPanel(PracticeController& practice, QWidget* parent);
 
-  OptionLabel* Label(DisplayOption which) const {
-    return labels_[static_cast<std::size_t>(which)];
-  }
+  OptionLabel* Label(DisplayOption which) const { return labels_[static_cast<std::size_t>(which)]; }
   // Marks every option label as the options stand now.
   void ShowOptions();
 

@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "view/scheme_picture.h"
 #include "view/colour_code.h"
+#include "view/scheme_picture.h"
 
 namespace versetta {
 namespace {

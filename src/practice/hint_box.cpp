@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QTimer>
 
-#include "practice/practice_window.h"
 #include "practice/panel_host.h"
+#include "practice/practice_window.h"
 #include "view/practice_view.h"
 
 namespace versetta {

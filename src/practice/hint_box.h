@@ -22,7 +22,8 @@ class HintBox : public QLabel {
 
   // Starts in `holder` (the companion window) and moves into `window` when first
   // used. `hints_on` tells whether the hints option is on.
-  HintBox(PracticeWindow& window, const PanelHost& panels, std::function<bool()> hints_on, QWidget* holder);
+  HintBox(PracticeWindow& window, const PanelHost& panels, std::function<bool()> hints_on,
+          QWidget* holder);
 
   // The hint under the pointer changed to `hint`.
   void HintChanged(const QString& hint);

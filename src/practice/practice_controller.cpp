@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "engine/mask_transforms.h"
-#include "view/colour_schemes.h"
-#include "view/scheme_picture.h"
 #include "settings/app_settings.h"
 #include "view/colour_code.h"
+#include "view/colour_schemes.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
+#include "view/scheme_picture.h"
 #include "view/scroll_bar.h"
 #include "view/sync_scroll_bar.h"
 #include "view/text_measure.h"
@@ -64,12 +64,17 @@ void PracticeController::Connect() {
   PracticeView& view = surface_.View;
   ScrollBar& bar = surface_.Bar;
   connect(&window_, &PracticeWindow::ModePressed, this, &PracticeController::SelectMode);
-  connect(&window_, &PracticeWindow::SpreadEvenlyPressed, this, &PracticeController::ToggleSpreadEvenly);
+  connect(&window_, &PracticeWindow::SpreadEvenlyPressed, this,
+          &PracticeController::ToggleSpreadEvenly);
   connect(&window_, &PracticeWindow::AmountMoved, this, &PracticeController::SetAmount);
-  connect(&window_, &PracticeWindow::FontUpPressed, this, [this] { ChangeFontSize(FontStep::Larger); });
-  connect(&window_, &PracticeWindow::FontDownPressed, this, [this] { ChangeFontSize(FontStep::Smaller); });
-  connect(&window_, &PracticeWindow::QuickRevealPressed, this, &PracticeController::StartQuickReveal);
-  connect(&window_, &PracticeWindow::QuickRevealReleased, this, &PracticeController::EndQuickReveal);
+  connect(&window_, &PracticeWindow::FontUpPressed, this,
+          [this] { ChangeFontSize(FontStep::Larger); });
+  connect(&window_, &PracticeWindow::FontDownPressed, this,
+          [this] { ChangeFontSize(FontStep::Smaller); });
+  connect(&window_, &PracticeWindow::QuickRevealPressed, this,
+          &PracticeController::StartQuickReveal);
+  connect(&window_, &PracticeWindow::QuickRevealReleased, this,
+          &PracticeController::EndQuickReveal);
   connect(&window_, &PracticeWindow::SurfacePointerMoved, &view, &PracticeView::HideReveal);
   connect(&window_, &PracticeWindow::ToolbarToggled, this, [this] {
     ShowPendingLines();

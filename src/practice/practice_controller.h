@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/practice_engine.h"
-#include "settings/display_options.h"
 #include "practice/practice_window.h"
+#include "settings/display_options.h"
 
 namespace versetta {
 

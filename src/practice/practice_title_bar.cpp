@@ -39,8 +39,9 @@ PracticeTitleBar::PracticeTitleBar(QWidget* parent) : QWidget(parent) {
   auto* check_picture = new PictureButton(QStringLiteral(":/pictures/check.svg"), this);
   check_picture->setObjectName("checkPicture");
   check_picture->setFixedSize(16, 16);
-  check_picture->setStatusTip(HintWithKeys(
-      "Check yourself: type the first letter of each hidden word  [ %1 ]", {KeyCommand::StartCheck}));
+  check_picture->setStatusTip(
+      HintWithKeys("Check yourself: type the first letter of each hidden word  [ %1 ]",
+                   {KeyCommand::StartCheck}));
   connect(check_picture, &PictureButton::Clicked, this, &PracticeTitleBar::CheckClicked);
 
   title_label_ = new QLabel(this);

@@ -21,20 +21,28 @@ struct LabelDesign {
 // Indexed by MaskMode - 1; the captions are the modes' own.
 constexpr std::array<LabelDesign, kModeCount> kModeLabels{{
     {"showAllLabel", "Show full text  [ %1 ]", KeyCommand::SelectShowAll, {3, 5}},
-    {"firstLetterLabel", "Show only the first leter of each word  [ %1 ]",
-     KeyCommand::CycleFirstLetter, {3, 23}},
+    {"firstLetterLabel",
+     "Show only the first leter of each word  [ %1 ]",
+     KeyCommand::CycleFirstLetter,
+     {3, 23}},
     {"firstLetterBlanksLabel",
      "Show the first letter of each word and indicate the length of the word with blanks  [ %1 ]",
-     KeyCommand::CycleFirstLetter, {3, 41}},
+     KeyCommand::CycleFirstLetter,
+     {3, 41}},
     {"blanksLabel", "Replace some words with blanks  [ %1 ]", KeyCommand::SelectBlanks, {3, 60}},
     {"coverTextLabel", "Cover some words [ %1 ]", KeyCommand::SelectCoverText, {174, 5}},
-    {"beginningsLabel", "Show the beginning of each line  [ %1 ]", KeyCommand::SelectBeginnings,
+    {"beginningsLabel",
+     "Show the beginning of each line  [ %1 ]",
+     KeyCommand::SelectBeginnings,
      {174, 23}},
-    {"scrambleWordsLabel", "Scramble each word letters  [ %1 ]", KeyCommand::CycleScramble,
+    {"scrambleWordsLabel",
+     "Scramble each word letters  [ %1 ]",
+     KeyCommand::CycleScramble,
      {174, 41}},
     {"scrambleInsideLabel",
      "Scramble each word letters but keep the first and the last letter in place  [ %1 ]",
-     KeyCommand::CycleScramble, {174, 60}},
+     KeyCommand::CycleScramble,
+     {174, 60}},
 }};
 
 constexpr const char* kSpreadEvenlyCaption = "Spread evenly";
@@ -69,7 +77,8 @@ PracticeToolbar::PracticeToolbar(QWidget* parent)
 
   spread_evenly_label_ = new ModeLabel(kSpreadEvenlyCaption, this);
   spread_evenly_label_->setObjectName(kSpreadEvenlyLabel.Name);
-  spread_evenly_label_->setStatusTip(HintWithKeys(kSpreadEvenlyLabel.Hint, {kSpreadEvenlyLabel.Key}));
+  spread_evenly_label_->setStatusTip(
+      HintWithKeys(kSpreadEvenlyLabel.Hint, {kSpreadEvenlyLabel.Key}));
   spread_evenly_label_->move(kSpreadEvenlyLabel.Place);
   connect(spread_evenly_label_, &ModeLabel::Pressed, this, &PracticeToolbar::SpreadEvenlyPressed);
 

@@ -25,9 +25,9 @@
 #include "view/practice_view.h"
 #include "view/reveal_box.h"
 #include "view/scroll_bar.h"
+#include "widgets/panel_look.h"
 #include "widgets/picture_button.h"
 #include "widgets/svg_picture.h"
-#include "widgets/panel_look.h"
 
 namespace versetta {
 
@@ -53,8 +53,8 @@ constexpr std::array<ButtonDesign, FrameLayout::kButtonCount> kButtons{{
      "Quickly reveal the text while the mouse is down   [%1]", KeyCommand::StartQuickReveal},
     {"collectionButton", ":/pictures/collection.svg", "Show available texts in collection",
      std::nullopt},
-    {"addTextButton", ":/pictures/add_text.svg", "Add new text to the collection from the clipboard",
-     std::nullopt},
+    {"addTextButton", ":/pictures/add_text.svg",
+     "Add new text to the collection from the clipboard", std::nullopt},
     {"editTextButton", ":/pictures/edit_text.svg", "Edit the current text", std::nullopt},
     {"helpButton", ":/pictures/help.svg", "Info and keyboard shortcuts", std::nullopt},
     {"optionsButton", ":/pictures/options.svg", "Display options", std::nullopt},
@@ -68,7 +68,6 @@ void DrawFrameLine(QPainter& painter, const QRect& bounds, const QColor& colour)
   painter.fillRect(QRect(bounds.left(), bounds.top(), w, bounds.height()), colour);
   painter.fillRect(QRect(bounds.right() - w + 1, bounds.top(), w, bounds.height()), colour);
 }
-
 
 }  // namespace
 
@@ -179,8 +178,10 @@ void PracticeWindow::SetupButtons() {
     return buttons_[static_cast<std::size_t>(which)];
   };
   connect(button(FrameLayout::kClose), &PictureButton::Clicked, this, &QWidget::close);
-  connect(button(FrameLayout::kFontUp), &PictureButton::Pressed, this, &PracticeWindow::FontUpPressed);
-  connect(button(FrameLayout::kFontDown), &PictureButton::Pressed, this, &PracticeWindow::FontDownPressed);
+  connect(button(FrameLayout::kFontUp), &PictureButton::Pressed, this,
+          &PracticeWindow::FontUpPressed);
+  connect(button(FrameLayout::kFontDown), &PictureButton::Pressed, this,
+          &PracticeWindow::FontDownPressed);
   connect(button(FrameLayout::kQuickReveal), &PictureButton::Pressed, this,
           &PracticeWindow::QuickRevealPressed);
   connect(button(FrameLayout::kQuickReveal), &PictureButton::Released, this,

@@ -16,8 +16,8 @@ inline const QColor kGray{128, 128, 128};
 // The grey gradient of the toolbar, the display options and the check's summary.
 inline const QColor kGradientTop{128, 128, 128};
 inline const QColor kGradientBottom{41, 41, 41};
-inline const QColor kTitleBar{40, 40, 40};     // the practice window's title bar
-inline const QColor kFrameGrey{73, 73, 73};    // the grey line framing the text area
+inline const QColor kTitleBar{40, 40, 40};   // the practice window's title bar
+inline const QColor kFrameGrey{73, 73, 73};  // the grey line framing the text area
 
 // Fills `widget` with `background` and writes on it in `text`, in every state.
 void Paint(QWidget& widget, const QColor& background, const QColor& text = kSilver);
