@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/mask_transforms.h"
 #include "settings/app_settings.h"
 #include "view/colour_code.h"
 #include "view/colour_schemes.h"
@@ -22,28 +21,6 @@ namespace versetta {
 namespace {
 
 QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
-
-// The distinct code units of `text` and of what the masks write in its place.
-std::vector<char16_t> DistinctUnits(std::u16string_view text) {
-  std::vector<std::uint8_t> seen(0x10000, 0);
-  std::vector<char16_t> units{kBlank, kCoverMark16};
-  for (const char16_t unit : text) {
-    if (seen[unit] != 0) continue;
-    seen[unit] = 1;
-    units.push_back(unit);
-  }
-  return units;
-}
-
-// Whether every unit is as wide in `after` as in `before`. Widths add up along a
-// line, so then every line keeps its width and its wrap. A surrogate pair is
-// measured as a pair: a text holding one counts as changed.
-bool SameAdvances(const TextMeasure& before, const TextMeasure& after,
-                  const std::vector<char16_t>& units) {
-  return std::all_of(units.begin(), units.end(), [&](char16_t unit) {
-    return !(unit >= 0xD800 && unit <= 0xDFFF) && before.Advance(unit) == after.Advance(unit);
-  });
-}
 
 }  // namespace
 
@@ -427,7 +404,7 @@ void PracticeController::ChangeFontStyle(const std::function<void()>& change) {
     Rewrap();
     return;
   }
-  if (!text_units_) text_units_ = DistinctUnits(engine_.SourceText());
+  if (!text_units_) text_units_ = UnitsToMeasure(engine_.SourceText());
   if (!SameAdvances(before, TextMeasure(view.font()), *text_units_)) {
     // Some letters changed their width: wrap again, keeping the choice of words.
     Rewrap();

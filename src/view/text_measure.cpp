@@ -1,6 +1,10 @@
 #include "view/text_measure.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "engine/cover_mark.h"
+#include "engine/mask_transforms.h"
 
 namespace versetta {
 
@@ -57,6 +61,24 @@ int TextMeasure::Width(std::u16string_view text) const {
     }
   }
   return width;
+}
+
+std::vector<char16_t> UnitsToMeasure(std::u16string_view text) {
+  std::vector<std::uint8_t> seen(0x10000, 0);
+  std::vector<char16_t> units{kBlank, kCoverMark16};
+  for (const char16_t unit : text) {
+    if (seen[unit] != 0) continue;
+    seen[unit] = 1;
+    units.push_back(unit);
+  }
+  return units;
+}
+
+bool SameAdvances(const TextMeasure& before, const TextMeasure& after,
+                  const std::vector<char16_t>& units) {
+  return std::all_of(units.begin(), units.end(), [&](char16_t unit) {
+    return !(unit >= 0xD800 && unit <= 0xDFFF) && before.Advance(unit) == after.Advance(unit);
+  });
 }
 
 }  // namespace versetta

@@ -56,4 +56,14 @@ class TextMeasure {
   mutable std::vector<std::int16_t> advances_;
 };
 
+// The distinct code units of `text` and of what the masks write in its place: what a
+// change of font must measure to tell whether any line of the text changes its width.
+std::vector<char16_t> UnitsToMeasure(std::u16string_view text);
+
+// Whether every one of `units` is as wide in `after` as in `before`. Widths add up
+// along a line, so then every line keeps its width and its wrap. A surrogate pair is
+// measured as a pair: a text holding one counts as changed.
+bool SameAdvances(const TextMeasure& before, const TextMeasure& after,
+                  const std::vector<char16_t>& units);
+
 }  // namespace versetta
