@@ -20,20 +20,20 @@
 #include <memory>
 #include <string>
 
+#include "app/companion_window.h"
+#include "app/practice_session.h"
 #include "bench_window.h"
 #include "check/check_controller.h"
-#include "ratio_reporter.h"
-#include "app/companion_window.h"
-#include "practice/practice_window.h"
 #include "practice/practice_controller.h"
-#include "app/practice_session.h"
+#include "practice/practice_window.h"
+#include "ratio_reporter.h"
 #include "view/practice_view.h"
 
 namespace {
 
+using versetta::CompanionWindow;
 using versetta::PracticeSession;
 using versetta::PracticeWindow;
-using versetta::CompanionWindow;
 
 constexpr int kWords = 50000;
 

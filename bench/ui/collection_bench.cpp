@@ -22,6 +22,8 @@
 #include <memory>
 #include <random>
 
+#include "app/companion_window.h"
+#include "app/practice_session.h"
 #include "bench_window.h"
 #include "browser/collection_browser.h"
 #include "browser/title_list_model.h"
@@ -30,11 +32,9 @@
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
 #include "editor/text_editor.h"
-#include "ratio_reporter.h"
-#include "app/companion_window.h"
-#include "practice/practice_window.h"
 #include "practice/panel_host.h"
-#include "app/practice_session.h"
+#include "practice/practice_window.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ void FilterKeystroke(benchmark::State& state) {
   CollectionBrowser& browser = *the_setup->browser;
   browser.RefreshTitleList();
   browser.show();
-  auto* filter = browser.findChild<QLineEdit*>("TntEdit2");
+  auto* filter = browser.findChild<QLineEdit*>("filterBox");
   filter->setText("a");
   int matched = 0;
   bool longer = false;
@@ -175,7 +175,7 @@ struct Window {
     QApplication::processEvents();
   }
   versetta::CollectionPanels& Panels() {
-    return *form.findChild<versetta::CollectionPanels*>("CollectionPanels");
+    return *form.findChild<versetta::CollectionPanels*>("collectionPanels");
   }
 };
 

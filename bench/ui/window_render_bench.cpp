@@ -22,12 +22,12 @@
 #include <memory>
 #include <string>
 
+#include "app/practice_session.h"
 #include "bench_window.h"
 #include "engine/cover_mark.h"
-#include "ratio_reporter.h"
-#include "practice/practice_window.h"
 #include "practice/practice_controller.h"
-#include "app/practice_session.h"
+#include "practice/practice_window.h"
+#include "ratio_reporter.h"
 #include "view/practice_view.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <ctime>
 
 #include "check/check_controller.h"
+#include "practice/practice_controller.h"
 #include "recall/progress_store.h"
 #include "session_window.h"
-#include "practice/practice_controller.h"
 #include "view/practice_view.h"
 
 int main(int argc, char** argv) {

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   }
   ok = Save(box, many, out.filePath("check-summary-many.png"),
             [&box] {
-              auto* list = box.findChild<QListWidget*>(QStringLiteral("MissedWordList"));
+              auto* list = box.findChild<QListWidget*>(QStringLiteral("missedWordList"));
               list->setFocus();
               list->setCurrentRow(list->count() - 5);
             }) &&

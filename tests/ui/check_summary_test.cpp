@@ -139,7 +139,7 @@ class CheckSummaryTest : public QObject {
     if (child == nullptr) qFatal("no %s", name);
     return child;
   }
-  QListWidget* List() const { return Child<QListWidget>("MissedWordList"); }
+  QListWidget* List() const { return Child<QListWidget>("missedWordList"); }
 
   // A window standing for the main one, with a control of its own behind the box.
   std::unique_ptr<QWidget> window_;
@@ -193,8 +193,8 @@ void CheckSummaryTest::HeadlineShowsTheFigures() {
   figures.asked = asked;
   figures.right = right;
   Show(figures);
-  QCOMPARE(Child<QLabel>("CheckHeadline")->text(), headline);
-  QCOMPARE(Child<QLabel>("CheckTime")->text(), QStringLiteral("1 min 12 s"));
+  QCOMPARE(Child<QLabel>("checkHeadline")->text(), headline);
+  QCOMPARE(Child<QLabel>("checkTime")->text(), QStringLiteral("1 min 12 s"));
 }
 
 void CheckSummaryTest::TimeCaptions_data() {
@@ -219,7 +219,7 @@ void CheckSummaryTest::TimeCaptions() {
   CheckFigures figures = ScriptedFigures();
   figures.seconds = seconds;
   box_->ShowFigures(figures);
-  QCOMPARE(Child<QLabel>("CheckTime")->text(), caption);
+  QCOMPARE(Child<QLabel>("checkTime")->text(), caption);
 }
 
 void CheckSummaryTest::MissedWordsInReadingOrder() {
@@ -229,9 +229,9 @@ void CheckSummaryTest::MissedWordsInReadingOrder() {
   QCOMPARE(list->count(), 3);
   QCOMPARE(list->item(0)->text(), QStringLiteral("heart"));
   QCOMPARE(list->item(2)->text(), QStringLiteral("morning"));
-  QVERIFY(!Child<QLabel>("NoneMissedLine")->isVisible());
-  QVERIFY(Child<QPushButton>("MissedOnlyButton")->isEnabled());
-  QCOMPARE(Child<QLabel>("MissedCaption")->text(), QStringLiteral("Missed words (3)"));
+  QVERIFY(!Child<QLabel>("noneMissedLine")->isVisible());
+  QVERIFY(Child<QPushButton>("missedOnlyButton")->isEnabled());
+  QCOMPARE(Child<QLabel>("missedCaption")->text(), QStringLiteral("Missed words (3)"));
   // A second check's figures replace the first's, they do not add to them; a word
   // longer than a row stays inside the list.
   CheckFigures again = ScriptedFigures();
@@ -248,18 +248,18 @@ void CheckSummaryTest::MissedWordsInReadingOrder() {
                             .arg(place.right())
                             .arg(list->viewport()->width())));
   }
-  QCOMPARE(Child<QLabel>("MissedCaption")->text(), QStringLiteral("Missed words (3)"));
+  QCOMPARE(Child<QLabel>("missedCaption")->text(), QStringLiteral("Missed words (3)"));
 }
 
 void CheckSummaryTest::ButtonClicksEmitTheirSignals_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<int>("which");  // 0 check again, 1 missed only, 2 close
-  QTest::newRow("check again") << "CheckAgainButton"
+  QTest::newRow("check again") << "checkAgainButton"
                                << "Check again" << 0;
-  QTest::newRow("missed only") << "MissedOnlyButton"
+  QTest::newRow("missed only") << "missedOnlyButton"
                                << "Only the missed words" << 1;
-  QTest::newRow("close") << "CloseCheckButton"
+  QTest::newRow("close") << "closeCheckButton"
                          << "Close" << 2;
 }
 
@@ -287,10 +287,10 @@ void CheckSummaryTest::ButtonClicksEmitTheirSignals() {
 
 void CheckSummaryTest::EscapeClosesFromAnyControl_data() {
   QTest::addColumn<QString>("focused");
-  QTest::newRow("check again") << "CheckAgainButton";
-  QTest::newRow("missed only") << "MissedOnlyButton";
-  QTest::newRow("close") << "CloseCheckButton";
-  QTest::newRow("missed words") << "MissedWordList";
+  QTest::newRow("check again") << "checkAgainButton";
+  QTest::newRow("missed only") << "missedOnlyButton";
+  QTest::newRow("close") << "closeCheckButton";
+  QTest::newRow("missed words") << "missedWordList";
 }
 
 void CheckSummaryTest::EscapeClosesFromAnyControl() {
@@ -313,23 +313,23 @@ void CheckSummaryTest::TabGoesRoundTheBox() {
     QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? focus->objectName() : QString();
   };
-  QTRY_COMPARE(focus_name(), QStringLiteral("CheckAgainButton"));
-  const QStringList round{"MissedOnlyButton", "CloseCheckButton", "MissedWordList",
-                          "CheckAgainButton"};
+  QTRY_COMPARE(focus_name(), QStringLiteral("checkAgainButton"));
+  const QStringList round{"missedOnlyButton", "closeCheckButton", "missedWordList",
+                          "checkAgainButton"};
   for (const QString& next : round) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTRY_COMPARE(focus_name(), next);
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-  QTRY_COMPARE(focus_name(), QStringLiteral("MissedWordList"));
+  QTRY_COMPARE(focus_name(), QStringLiteral("missedWordList"));
 
   // Space and Enter press the button with the focus.
   QSignalSpy again(box_, &CheckSummary::CheckAgainClicked);
   QSignalSpy close(box_, &CheckSummary::CloseClicked);
-  Child("CheckAgainButton")->setFocus();
+  Child("checkAgainButton")->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   QTRY_COMPARE(again.count(), 1);
-  Child("CloseCheckButton")->setFocus();
+  Child("closeCheckButton")->setFocus();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QTRY_COMPARE(close.count(), 1);
 
@@ -341,11 +341,11 @@ void CheckSummaryTest::TabGoesRoundTheBox() {
   CheckFigures perfect = ScriptedFigures();
   perfect.missed.clear();
   Show(perfect);
-  QTRY_COMPARE(focus_name(), QStringLiteral("CheckAgainButton"));
+  QTRY_COMPARE(focus_name(), QStringLiteral("checkAgainButton"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QTRY_COMPARE(focus_name(), QStringLiteral("CloseCheckButton"));
+  QTRY_COMPARE(focus_name(), QStringLiteral("closeCheckButton"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  QTRY_COMPARE(focus_name(), QStringLiteral("CheckAgainButton"));
+  QTRY_COMPARE(focus_name(), QStringLiteral("checkAgainButton"));
 }
 
 void CheckSummaryTest::ChoosingAMissedWord_data() {
@@ -392,10 +392,10 @@ void CheckSummaryTest::NothingMissed() {
   figures.right = figures.asked;
   figures.missed.clear();
   Show(figures);
-  auto* only = Child<QPushButton>("MissedOnlyButton");
+  auto* only = Child<QPushButton>("missedOnlyButton");
   QVERIFY(!only->isEnabled());
   QVERIFY(!List()->isVisible());
-  auto* none = Child<QLabel>("NoneMissedLine");
+  auto* none = Child<QLabel>("noneMissedLine");
   QVERIFY(none->isVisible());
   QCOMPARE(none->text(), QStringLiteral("No word missed."));
   QSignalSpy missed(box_, &CheckSummary::MissedOnlyClicked);
@@ -417,7 +417,7 @@ void CheckSummaryTest::NothingClippedAndInsideTheFrame() {
   figures.seconds = 3599;
   Show(figures);
   QCOMPARE(box_->size(), QSize(320, 300));
-  QCOMPARE(box_->objectName(), QStringLiteral("CheckSummary"));
+  QCOMPARE(box_->objectName(), QStringLiteral("checkSummary"));
   const QRect inside = box_->rect().adjusted(1, 1, -1, -1);
   for (QWidget* child : box_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!child->isVisible()) continue;
@@ -437,15 +437,15 @@ void CheckSummaryTest::NothingClippedAndInsideTheFrame() {
              qPrintable(QStringLiteral("%1: %2 > %3").arg(text).arg(needed).arg(room)));
   }
   // Nothing overlaps: the headline, the list, the chart and the buttons stack.
-  const QRect headline = Child("CheckHeadline")->geometry();
+  const QRect headline = Child("checkHeadline")->geometry();
   const QRect list = List()->geometry();
-  const QRect chart = Child("ScoreChart")->geometry();
-  const QRect button = Child("CheckAgainButton")->geometry();
-  QVERIFY(headline.bottom() < Child("MissedCaption")->y());
+  const QRect chart = Child("scoreChart")->geometry();
+  const QRect button = Child("checkAgainButton")->geometry();
+  QVERIFY(headline.bottom() < Child("missedCaption")->y());
   QVERIFY(list.bottom() < chart.top());
   QVERIFY(chart.bottom() < button.top());
-  QCOMPARE(Child("CheckTime")->geometry().right(), headline.left() + list.width() - 1);
-  QCOMPARE(Child("CloseCheckButton")->geometry().right(), list.right());
+  QCOMPARE(Child("checkTime")->geometry().right(), headline.left() + list.width() - 1);
+  QCOMPARE(Child("closeCheckButton")->geometry().right(), list.right());
   QCOMPARE(chart.left(), list.left());
 }
 

@@ -123,9 +123,9 @@ void CollectionBrowserTest::OpensOnTheCurrentTextAndRefuses() {
   QVERIFY(!f.Shown(Panel::Browser));
 
   // With the editor open the browser stays shut.
-  f.ClickPicture("Image8");
+  f.ClickPicture("editTextButton");
   QVERIFY(f.Shown(Panel::Editor));
-  f.ClickPicture("Image6");
+  f.ClickPicture("collectionButton");
   QTRY_COMPARE(answers.messages, QStringList{"Accesible from main screen only"});
   QVERIFY(!f.Shown(Panel::Browser));
   f.Editor()->Cancel();
@@ -138,10 +138,10 @@ void CollectionBrowserTest::OpensOnTheCurrentTextAndRefuses() {
   QTRY_COMPARE(f.ListTitles().size(), 0);
   QVERIFY(f.Shown(Panel::Browser));
   // Sorting an empty list does nothing.
-  f.Browser()->findChild<QAction*>("Sortaz1")->trigger();
+  f.Browser()->findChild<QAction*>("sortAscending")->trigger();
   QCOMPARE(f.ListTitles().size(), 0);
   QTest::keyClick(f.List(), Qt::Key_Escape);
-  f.ClickPicture("Image6");
+  f.ClickPicture("collectionButton");
   QTRY_COMPARE(answers.messages.last(), QStringLiteral("There are no texts in the list."));
   QVERIFY(!f.Shown(Panel::Browser));
 }
@@ -149,7 +149,7 @@ void CollectionBrowserTest::OpensOnTheCurrentTextAndRefuses() {
 void CollectionBrowserTest::FilterSelectsInOneChange() {
   Fixture f({{"Annabel Lee", "a"}, {"Bells", "b"}, {"joanna", "c"}, {"ANNO", "d"}, {"Raven", "e"}});
   f.OpenBrowser();
-  auto* filter = f.Browser()->findChild<QLineEdit*>("TntEdit2");
+  auto* filter = f.Browser()->findChild<QLineEdit*>("filterBox");
   QSignalSpy changes(f.List()->selectionModel(), &QItemSelectionModel::selectionChanged);
   QTest::keyClicks(filter, "a");  // Raven matches too
   QCOMPARE(f.SelectedRows(), (QList<int>{0, 2, 3, 4}));
@@ -194,7 +194,7 @@ void CollectionBrowserTest::DeleteSelected() {
   QCOMPARE(f.SelectedRows(), (QList<int>{0, 1, 3, 4}));
   f.ClickRow(0, Qt::ControlModifier);  // off again
   if (!button.isEmpty()) answers.QueueButton(button);
-  QTest::mouseClick(f.Browser()->findChild<QPushButton*>("FlatButton4"), Qt::LeftButton);
+  QTest::mouseClick(f.Browser()->findChild<QPushButton*>("deleteButton"), Qt::LeftButton);
   QTRY_COMPARE(answers.messages, QStringList{"Delete selected items?"});
 
   QVERIFY(f.Shown(Panel::Browser));
@@ -205,7 +205,7 @@ void CollectionBrowserTest::DeleteSelected() {
     QCOMPARE(f.ListTitles(), (QStringList{"One", "Three"}));
     QCOMPARE(f.SelectedRows(), QList<int>{});
     // Closed and opened again, the browser is on the last title.
-    QTest::mouseClick(f.Browser()->findChild<QPushButton*>("FlatButton5"), Qt::LeftButton);
+    QTest::mouseClick(f.Browser()->findChild<QPushButton*>("browserCloseButton"), Qt::LeftButton);
     QVERIFY(!f.Shown(Panel::Browser));
     f.OpenBrowser();
     QCOMPARE(f.SelectedRows(), QList<int>{1});
@@ -230,9 +230,9 @@ void CollectionBrowserTest::SortKeepsTheFile() {
   Fixture f({{"banana", ""}, {"-intro", ""}, {"apple", ""}, {"10 songs", ""}, {"2 songs", ""}});
   const std::vector<char> before = ReadBytes(f.TextsPath());
   f.OpenBrowser();
-  f.Browser()->findChild<QAction*>("Sortaz1")->trigger();
+  f.Browser()->findChild<QAction*>("sortAscending")->trigger();
   QCOMPARE(f.ListTitles(), (QStringList{"-intro", "10 songs", "2 songs", "apple", "banana"}));
-  f.Browser()->findChild<QAction*>("Sortza1")->trigger();
+  f.Browser()->findChild<QAction*>("sortDescending")->trigger();
   QCOMPARE(f.ListTitles(), (QStringList{"banana", "apple", "2 songs", "10 songs", "-intro"}));
   QCOMPARE(f.SelectedRows(), QList<int>{});
   QCOMPARE(ReadBytes(f.TextsPath()), before);

@@ -24,16 +24,16 @@
 #include <memory>
 #include <vector>
 
+#include "app/companion_window.h"
+#include "app/practice_session.h"
 #include "browser/collection_browser.h"
 #include "browser/title_list_view.h"
 #include "collection/text_collection.h"
 #include "dialogs/info_dialog.h"
 #include "editor/text_editor.h"
-#include "app/companion_window.h"
-#include "practice/practice_window.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
-#include "app/practice_session.h"
+#include "practice/practice_window.h"
 
 namespace collection_test {
 
@@ -135,7 +135,7 @@ class InfoAnswers : public QObject {
   void Answer() {
     auto* box = qobject_cast<versetta::InfoDialog*>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible()) return;
-    messages << box->findChild<QLabel*>("TntLabel1")->text();
+    messages << box->findChild<QLabel*>("messageLabel")->text();
     if (!buttons_.empty()) {
       const QString caption = buttons_.front();
       buttons_.pop_front();
@@ -197,8 +197,8 @@ class Fixture {
     return static_cast<TextEditor*>(session_->Panels().Widget(Panel::Editor));
   }
   versetta::TitleListView* List() const { return Browser()->List(); }
-  QTimer* LoadTimer() const { return Browser()->findChild<QTimer*>("Timer2"); }
-  QString ShownTitle() const { return window_->findChild<QLabel*>("TitleLabel")->text().trimmed(); }
+  QTimer* LoadTimer() const { return Browser()->findChild<QTimer*>("loadTimer"); }
+  QString ShownTitle() const { return window_->findChild<QLabel*>("titleLabel")->text().trimmed(); }
   bool Shown(Panel which) const { return session_->Panels().IsShown(which); }
 
   QStringList ListTitles() const {
@@ -225,7 +225,7 @@ class Fixture {
     QTest::mouseClick(window_->findChild<QWidget*>(name), Qt::LeftButton);
   }
   void OpenBrowser() {
-    ClickPicture("Image6");
+    ClickPicture("collectionButton");
     QTRY_VERIFY(Shown(Panel::Browser));
   }
 

@@ -8,12 +8,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/companion_window.h"
+#include "app/practice_session.h"
 #include "browser/collection_browser.h"
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
-#include "app/companion_window.h"
 #include "practice/practice_window.h"
-#include "app/practice_session.h"
 
 namespace {
 
@@ -38,12 +38,12 @@ int main(int argc, char** argv) {
   window.move(40, 40);
   window.show();
   session.EnsurePanels();
-  auto& panels = *window.findChild<versetta::CollectionPanels*>("CollectionPanels");
+  auto& panels = *window.findChild<versetta::CollectionPanels*>("collectionPanels");
   const QString browser_path = argv[1];
   const QString editor_path = argv[2];
   QTimer::singleShot(800, &window, [&] {
     panels.OpenBrowser();
-    window.findChild<QLineEdit*>("TntEdit2")->setText("e");
+    window.findChild<QLineEdit*>("filterBox")->setText("e");
   });
   QTimer::singleShot(1600, &window, [&] {
     if (!Grab(window, browser_path)) QApplication::exit(1);

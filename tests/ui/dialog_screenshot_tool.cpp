@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/companion_window.h"
+#include "app/practice_session.h"
 #include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
-#include "app/companion_window.h"
 #include "practice/frame_layout.h"
 #include "practice/hint_box.h"
 #include "practice/practice_window.h"
-#include "app/practice_session.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
       return;
     } else if (what == "hint") {
       session->Hints()->HintChanged(
-          window.findChild<QWidget*>(QStringLiteral("Label2"))->statusTip());
+          window.findChild<QWidget*>(QStringLiteral("firstLetterBlanksLabel"))->statusTip());
       QTimer::singleShot(kSettleMs, &window, [&] {
         result = Save(window, window.frameGeometry(), path) ? 0 : 1;
         QApplication::quit();

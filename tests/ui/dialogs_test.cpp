@@ -21,27 +21,27 @@
 #include <memory>
 #include <optional>
 
+#include "app/companion_window.h"
+#include "app/practice_session.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_panel.h"
 #include "dialogs/info_dialog.h"
 #include "dialogs/url_opener.h"
-#include "app/companion_window.h"
-#include "practice/practice_window.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
-#include "app/practice_session.h"
+#include "practice/practice_window.h"
 #include "view/scroll_bar.h"
 
+using versetta::AboutBox;
+using versetta::CompanionWindow;
 using versetta::HelpPanel;
+using versetta::InfoDialog;
 using versetta::MaskMode;
 using versetta::Panel;
 using versetta::PracticeSession;
+using versetta::PracticeWindow;
 using versetta::ScrollBar;
 using versetta::ShowInfo;
-using versetta::PracticeWindow;
-using versetta::CompanionWindow;
-using versetta::InfoDialog;
-using versetta::AboutBox;
 
 using namespace Qt::StringLiterals;
 
@@ -97,8 +97,8 @@ class ModalDriver : public QObject {
 };
 
 void Press(InfoDialog& box, Act act) {
-  auto* first = box.findChild<QWidget*>("FlatButton1");
-  auto* second = box.findChild<QWidget*>("FlatButton2");
+  auto* first = box.findChild<QWidget*>("firstButton");
+  auto* second = box.findChild<QWidget*>("secondButton");
   switch (act) {
     case Act::Escape:
       QTest::keyClick(box.windowHandle(), Qt::Key_Escape);
@@ -125,9 +125,9 @@ void Press(InfoDialog& box, Act act) {
 int AskAndAnswer(const QString& message, const Caption& first, const Caption& second, Act act,
                  Seen& seen, const QList<int>& first_keys = {}) {
   ModalDriver<InfoDialog> driver([&](InfoDialog& box) {
-    auto* label = box.findChild<QLabel*>("TntLabel1");
-    auto* first_button = box.findChild<QAbstractButton*>("FlatButton1");
-    auto* second_button = box.findChild<QAbstractButton*>("FlatButton2");
+    auto* label = box.findChild<QLabel*>("messageLabel");
+    auto* first_button = box.findChild<QAbstractButton*>("firstButton");
+    auto* second_button = box.findChild<QAbstractButton*>("secondButton");
     seen.shown = true;
     seen.first_shown = first_button->isVisible();
     seen.second_shown = second_button->isVisible();
@@ -242,7 +242,7 @@ class DialogsTest : public QObject {
   ScrollBar* HelpBar() const { return Help()->Bar(); }
   QPlainTextEdit* HelpView() const { return Help()->View(); }
   // The program's About box, made with the panels.
-  AboutBox* About() const { return window_->findChild<AboutBox*>("AboutBox"); }
+  AboutBox* About() const { return window_->findChild<AboutBox*>("aboutBox"); }
   int HelpTopRow() const { return HelpView()->verticalScrollBar()->value(); }
   void OpenHelp();
   void KeyToWindow(Qt::Key key);
@@ -289,7 +289,7 @@ void DialogsTest::cleanup() {
 }
 
 void DialogsTest::OpenHelp() {
-  auto* picture = window_->findChild<QWidget*>("Image9");
+  auto* picture = window_->findChild<QWidget*>("helpButton");
   QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, picture->rect().center());
   QTRY_VERIFY(Help()->isVisible());
 }
@@ -375,7 +375,7 @@ void DialogsTest::LongMessageWrapsInsideTheBox() {
   Seen seen;
   QCOMPARE(AskAndAnswer(message, u"Ok"_s, std::nullopt, Act::Enter, seen), 1);
   QCOMPARE(seen.message, message);
-  const int line = QFontMetrics(info_->findChild<QLabel*>("TntLabel1")->font()).lineSpacing();
+  const int line = QFontMetrics(info_->findChild<QLabel*>("messageLabel")->font()).lineSpacing();
   QVERIFY2(seen.label_height_needed > 2 * line, "the message wraps onto three lines or more");
   // All of it shows, above the buttons, inside the box.
   QVERIFY2(seen.label_height_needed <= seen.label.height(),
@@ -515,7 +515,7 @@ void DialogsTest::OpenFolderOnlyWhileItExists() {
   OpenHelp();
   const QString folder = QString::fromStdString(session_->Files().Folder.Path().string());
   QVERIFY(QFileInfo(folder).isDir());
-  auto* button = Help()->findChild<QWidget*>("FlatButton8");
+  auto* button = Help()->findChild<QWidget*>("openFolderButton");
   QCOMPARE(button->geometry().right(), Help()->width() - 1 - 3);
   QCOMPARE(button->size(), QSize(121, 25));
 
@@ -532,11 +532,11 @@ void DialogsTest::OpenFolderOnlyWhileItExists() {
 
 void DialogsTest::HelpClosesByItsButtonAndEsc() {
   // Opening help hides no other panel and it lies on top; the host's rules
-  // are tested with the shell. Here: its own ways out.
+  // are tested with the practice session. Here: its own ways out.
   OpenHelp();
-  auto* close = Help()->findChild<QWidget*>("FlatButton6");
+  auto* close = Help()->findChild<QWidget*>("helpCloseButton");
   QCOMPARE(close->geometry(), QRect(3, 5, 74, 25));
-  QCOMPARE(Help()->findChild<QWidget*>("FlatButton7")->geometry(), QRect(83, 5, 74, 25));
+  QCOMPARE(Help()->findChild<QWidget*>("aboutButton")->geometry(), QRect(83, 5, 74, 25));
   QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
   QVERIFY(!Help()->isVisible());
   QVERIFY(!session_->Panels().IsShown(Panel::Help));
@@ -554,7 +554,7 @@ void DialogsTest::HelpClosesByItsButtonAndEsc() {
 
 void DialogsTest::AboutBoxOverHelp() {
   OpenHelp();
-  auto* about_button = Help()->findChild<QWidget*>("FlatButton7");
+  auto* about_button = Help()->findChild<QWidget*>("aboutButton");
   bool was_modal = false;
   QRect place;
   ModalDriver<AboutBox> driver([&](AboutBox& box) {
@@ -572,13 +572,13 @@ void DialogsTest::AboutBoxOverHelp() {
            QRect(main.left() + main.width() / 2 - place.width() / 2,
                  main.top() + main.height() / 2 - place.height() / 2, place.width(), place.height())
                .center());
-  QCOMPARE(About()->findChild<QWidget*>("JvGradient2")->size(), QSize(312, 130));
+  QCOMPARE(About()->findChild<QWidget*>("aboutGradient")->size(), QSize(312, 130));
   QVERIFY(Help()->isVisible());
   QVERIFY(opened_.isEmpty());
 
   // "Close" closes it as well.
   ModalDriver<AboutBox> closer([](AboutBox& box) {
-    auto* close = box.findChild<QWidget*>("FlatButton1");
+    auto* close = box.findChild<QWidget*>("aboutCloseButton");
     QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
   });
   QTest::mouseClick(about_button, Qt::LeftButton, Qt::NoModifier, about_button->rect().center());
@@ -598,11 +598,11 @@ void DialogsTest::AboutLinkClosesTheBoxThenOpens() {
   });
   OpenHelp();
   ModalDriver<AboutBox> driver([](AboutBox& box) {
-    auto* link = box.findChild<QLabel*>("Label2");
+    auto* link = box.findChild<QLabel*>("linkLabel");
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
   });
-  auto* about_button = Help()->findChild<QWidget*>("FlatButton7");
+  auto* about_button = Help()->findChild<QWidget*>("aboutButton");
   QTest::mouseClick(about_button, Qt::LeftButton, Qt::NoModifier, about_button->rect().center());
   QVERIFY(driver.Acted());
   QVERIFY(!About()->isVisible());

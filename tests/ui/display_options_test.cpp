@@ -12,17 +12,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "view/colour_schemes.h"
 #include "options/option_label.h"
 #include "options/options_panel.h"
-#include "view/scheme_picture.h"
-#include "session_window.h"
-#include "view/colour_code.h"
 #include "practice/hint_box.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
+#include "session_window.h"
+#include "view/colour_code.h"
+#include "view/colour_schemes.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
+#include "view/scheme_picture.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/panel_look.h"
 
@@ -132,7 +132,7 @@ void DisplayOptionsTest::Restart() {
 }
 
 void DisplayOptionsTest::OpenPanel() {
-  Click(w_->Child("Image11"));
+  Click(w_->Child("optionsButton"));
   QTRY_VERIFY(w_->session->Panels().IsShown(Panel::Options));
 }
 
@@ -155,7 +155,7 @@ void DisplayOptionsTest::PanelLooksAndSits() {
   const QImage shot = panel->grab().toImage();
   QCOMPARE(QColor(shot.pixel(0, 100)), QColor(Qt::black));
   QCOMPARE(QColor(shot.pixel(284, 204)), QColor(Qt::black));
-  auto* gradient = panel->findChild<versetta::GradientPanel*>("JvGradient1");
+  auto* gradient = panel->findChild<versetta::GradientPanel*>("optionsGradient");
   QCOMPARE(gradient->geometry(), QRect(1, 1, 283, 203));
   QCOMPARE(gradient->TopColour(), QColor(128, 128, 128));
   QCOMPARE(gradient->BottomColour(), QColor(41, 41, 41));
@@ -167,15 +167,15 @@ void DisplayOptionsTest::PanelLooksAndSits() {
     const char* hint;
   };
   const Expected labels[] = {
-      {"Label3", "Show line numbers", 44, "Show line numbers to the left  [ N ]"},
-      {"Label4", "Bold", 63, "Make text bold"},
-      {"Label5", "Italic", 83, "Make text italic"},
-      {"Label6", "Reveal text on click instead of hover", 102,
+      {"lineNumbersOption", "Show line numbers", 44, "Show line numbers to the left  [ N ]"},
+      {"boldOption", "Bold", 63, "Make text bold"},
+      {"italicOption", "Italic", 83, "Make text italic"},
+      {"showOnClickOption", "Reveal text on click instead of hover", 102,
        "Text is revealed after clicking the word instead after moving the mouse pointer over it  "
        "[ H ]"},
-      {"Label7", "Reveal the whole line not only a word", 122,
+      {"showLineOption", "Reveal the whole line not only a word", 122,
        "Whole line of text is revealed instead of only a word  [ W ]"},
-      {"Label8", "Show hints", 149, "Enable/Disable showing this info"},
+      {"hintsOption", "Show hints", 149, "Enable/Disable showing this info"},
   };
   for (const Expected& e : labels) {
     OptionLabel* label = Label(e.name);
@@ -186,7 +186,7 @@ void DisplayOptionsTest::PanelLooksAndSits() {
     QVERIFY(label->toolTip().isEmpty());
     QVERIFY(label->x() + label->width() <= 284);
   }
-  auto* close = panel->findChild<QWidget*>("FlatButton3");
+  auto* close = panel->findChild<QWidget*>("optionsCloseButton");
   QCOMPARE(close->geometry(), QRect(103, 175, 74, 25));
   Click(close);
   QTRY_VERIFY(!w_->session->Panels().IsShown(Panel::Options));
@@ -287,7 +287,7 @@ void DisplayOptionsTest::DottedPictureMovesWithTheText() {
   QVERIFY(row_height % 2 == 1);
   OpenPanel();
   ClickSwatch("Text2");
-  Click(w_->Child("FlatButton3"));
+  Click(w_->Child("optionsCloseButton"));
   QTRY_VERIFY(!w_->session->Panels().IsShown(Panel::Options));
 
   // A column right of the text, down the whole view.
@@ -316,10 +316,10 @@ void DisplayOptionsTest::ChoicesComeBackAfterRestart_data() {
   QTest::addColumn<QColor>("background");
   QTest::addColumn<int>("picture");
   QTest::newRow("Black, no numbers, reveal on click, no hints")
-      << "Black" << QStringList{"Label3", "Label6", "Label8"} << QColor(255, 255, 255)
-      << QColor(0, 0, 0) << -1;
+      << "Black" << QStringList{"lineNumbersOption", "showOnClickOption", "hintsOption"}
+      << QColor(255, 255, 255) << QColor(0, 0, 0) << -1;
   QTest::newRow("Text1, bold italic, whole line")
-      << "Text1" << QStringList{"Label4", "Label5", "Label7"}
+      << "Text1" << QStringList{"boldOption", "italicOption", "showLineOption"}
       << QApplication::palette().color(QPalette::Text) << QColor(192, 192, 192) << 1;
 }
 
@@ -345,7 +345,8 @@ void DisplayOptionsTest::ChoicesComeBackAfterRestart() {
   const auto& options = Practice().Options();
   const bool on[] = {options.LineNumbers, View()->Bold(),   View()->Italic(),
                      options.ShowOnClick, options.ShowLine, options.Hints};
-  const char* names[] = {"Label3", "Label4", "Label5", "Label6", "Label7", "Label8"};
+  const char* names[] = {"lineNumbersOption", "boldOption",     "italicOption",
+                         "showOnClickOption", "showLineOption", "hintsOption"};
   OpenPanel();
   for (int i = 0; i < 6; ++i) {
     // Line numbers and hints start on; each click flipped one.
@@ -359,12 +360,12 @@ void DisplayOptionsTest::ChoicesComeBackAfterRestart() {
 void DisplayOptionsTest::LabelClickAppliesItsOption_data() {
   QTest::addColumn<QString>("label");
   QTest::addColumn<QString>("option");
-  for (const auto& [label, option] : {std::pair{"Label3", "line numbers"},
-                                      {"Label4", "bold"},
-                                      {"Label5", "italic"},
-                                      {"Label6", "show on click"},
-                                      {"Label7", "show line"},
-                                      {"Label8", "hints"}}) {
+  for (const auto& [label, option] : {std::pair{"lineNumbersOption", "line numbers"},
+                                      {"boldOption", "bold"},
+                                      {"italicOption", "italic"},
+                                      {"showOnClickOption", "show on click"},
+                                      {"showLineOption", "show line"},
+                                      {"hintsOption", "hints"}}) {
     QTest::newRow(label) << label << option;
   }
 }
@@ -375,7 +376,8 @@ void DisplayOptionsTest::LabelClickAppliesItsOption() {
   const auto state = [&] {
     const auto& o = Practice().Options();
     if (option == "line numbers")
-      return o.LineNumbers && w_->Child<versetta::LineNumberGutter>("PlusMemoU2")->isVisible();
+      return o.LineNumbers &&
+             w_->Child<versetta::LineNumberGutter>("lineNumberGutter")->isVisible();
     if (option == "bold") return View()->Bold();
     if (option == "italic") return View()->Italic();
     if (option == "show on click") return o.ShowOnClick;
@@ -396,12 +398,12 @@ void DisplayOptionsTest::LabelClickAppliesItsOption() {
   QCOMPARE(state(), before);
   QCOMPARE(target->IsMarked(), before);
   // The keys still reach the practice: the view has the focus back.
-  QVERIFY(QApplication::focusWidget() == View() || label == "Label8");
+  QVERIFY(QApplication::focusWidget() == View() || label == "hintsOption");
 }
 
 void DisplayOptionsTest::APressLetGoElsewhereChangesNothing() {
   OpenPanel();
-  OptionLabel* bold = Label("Label4");
+  OptionLabel* bold = Label("boldOption");
   QTest::mousePress(bold, Qt::LeftButton, {}, QPoint(3, 3));
   QVERIFY(bold->IsMarked());  // the press shows the new state at once
   QTest::mouseRelease(bold, Qt::LeftButton, {}, QPoint(3, 200));
@@ -411,7 +413,7 @@ void DisplayOptionsTest::APressLetGoElsewhereChangesNothing() {
 
 void DisplayOptionsTest::HoverLookOfAnOptionThatIsOff() {
   OpenPanel();
-  OptionLabel* italic = Label("Label5");
+  OptionLabel* italic = Label("italicOption");
   QVERIFY(!italic->IsMarked());
   QVERIFY(!italic->IsOpaque());
   QTest::mouseMove(italic, QPoint(4, 4));
@@ -429,9 +431,9 @@ void DisplayOptionsTest::KeysFlipTheLabels_data() {
   QTest::addColumn<bool>("panel_open");
   for (const bool open : {false, true}) {
     const char* where = open ? "panel open" : "panel closed";
-    QTest::addRow("N, %s", where) << int(Qt::Key_N) << "Label3" << open;
-    QTest::addRow("H, %s", where) << int(Qt::Key_H) << "Label6" << open;
-    QTest::addRow("W, %s", where) << int(Qt::Key_W) << "Label7" << open;
+    QTest::addRow("N, %s", where) << int(Qt::Key_N) << "lineNumbersOption" << open;
+    QTest::addRow("H, %s", where) << int(Qt::Key_H) << "showOnClickOption" << open;
+    QTest::addRow("W, %s", where) << int(Qt::Key_W) << "showLineOption" << open;
   }
 }
 
@@ -457,12 +459,12 @@ void DisplayOptionsTest::ShowHintsOffHidesAShowingBox() {
   OpenPanel();
   versetta::HintBox* box = w_->session->Hints();
   QVERIFY(box != nullptr);
-  QWidget* swatch = Options()->findChild<QWidget*>("ALPanel2");
+  QWidget* swatch = Options()->findChild<QWidget*>("sepiaScheme");
   QTest::mouseMove(swatch, QPoint(10, 10));
   QTRY_VERIFY(box->isVisible());
   QCOMPARE(box->text(), QStringLiteral("Set color scheme"));
 
-  OptionLabel* hints = Label("Label8");
+  OptionLabel* hints = Label("hintsOption");
   QTest::mouseMove(hints, QPoint(4, 4));
   QTRY_COMPARE(box->text(), hints->statusTip());
   QTRY_VERIFY(box->isVisible());
@@ -486,14 +488,15 @@ void DisplayOptionsTest::AResizeClosesThePanel() {
 }
 
 void DisplayOptionsTest::FirstStartMarksLineNumbers() {
-  auto* gutter = w_->Child<versetta::LineNumberGutter>("PlusMemoU2");
+  auto* gutter = w_->Child<versetta::LineNumberGutter>("lineNumberGutter");
   QVERIFY(gutter->isVisible());
   OpenPanel();
-  OptionLabel* numbers = Label("Label3");
+  OptionLabel* numbers = Label("lineNumbersOption");
   QVERIFY(numbers->IsMarked());
   QVERIFY(numbers->IsOpaque());
-  QVERIFY(Label("Label8")->IsMarked());
-  for (const char* off : {"Label4", "Label5", "Label6", "Label7"}) QVERIFY(!Label(off)->IsMarked());
+  QVERIFY(Label("hintsOption")->IsMarked());
+  for (const char* off : {"boldOption", "italicOption", "showOnClickOption", "showLineOption"})
+    QVERIFY(!Label(off)->IsMarked());
   const int view_width = View()->width();
   Click(numbers);
   QVERIFY(!gutter->isVisible());
@@ -502,12 +505,12 @@ void DisplayOptionsTest::FirstStartMarksLineNumbers() {
 }
 
 void DisplayOptionsTest::ToolbarTakesThePanelsGradient() {
-  auto* toolbar = w_->Child<versetta::GradientPanel>("Panel3");
-  QCOMPARE(toolbar->TopColour(), look::kGradientTop);
-  QCOMPARE(toolbar->BottomColour(), look::kGradientBottom);
+  auto* toolbar = w_->Child<versetta::GradientPanel>("toolbar");
+  QCOMPARE(toolbar->TopColour(), versetta::look::kGradientTop);
+  QCOMPARE(toolbar->BottomColour(), versetta::look::kGradientBottom);
   // The track bar is drawn over the gradient: where it paints nothing, the
   // gradient shows through.
-  QWidget* slider = w_->Child("suiTrackBar1");
+  QWidget* slider = w_->Child("amountSlider");
   QVERIFY(!slider->autoFillBackground());
   const QImage shot = toolbar->grab().toImage();
   const QPoint free_corner = slider->geometry().topRight() + QPoint(-1, 1);

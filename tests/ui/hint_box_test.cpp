@@ -19,21 +19,21 @@
 #include <memory>
 #include <stdexcept>
 
-#include "dialogs/info_dialog.h"
 #include "app/companion_window.h"
-#include "practice/practice_window.h"
-#include "practice/panel_host.h"
-#include "practice/practice_controller.h"
 #include "app/practice_session.h"
 #include "app/versetta_application.h"
+#include "dialogs/info_dialog.h"
+#include "practice/panel_host.h"
+#include "practice/practice_controller.h"
+#include "practice/practice_window.h"
 #include "view/practice_view.h"
 
+using versetta::CompanionWindow;
 using versetta::HintBox;
+using versetta::InfoDialog;
 using versetta::Panel;
 using versetta::PracticeSession;
 using versetta::PracticeWindow;
-using versetta::CompanionWindow;
-using versetta::InfoDialog;
 
 namespace {
 
@@ -132,7 +132,7 @@ void HintBoxTest::init() {
   QTRY_VERIFY(session_->PanelsBuilt());
   // The pointer starts on the text view, which has no hint. It comes from the
   // title bar: a window shown under a pointer that does not move is never entered.
-  QTest::mouseMove(Child("TntPanel1"), QPoint(1, 1));
+  QTest::mouseMove(Child("titleBar"), QPoint(1, 1));
   QTest::mouseMove(window_->View(), QPoint(20, 20));
   QVERIFY(!Box()->isVisible());
 }
@@ -175,7 +175,7 @@ QRect HintBoxTest::ExpectedPlace(int lines) const {
   // Its bottom on the bottom of the text view: the text area's bottom when the
   // toolbar is hidden, just above the toolbar when it shows.
   const int bottom = window_->IsToolbarShown()
-                         ? area.top() + Child("TntPanel1")->height() + window_->View()->height()
+                         ? area.top() + Child("titleBar")->height() + window_->View()->height()
                          : area.top() + area.height();
   return {area.left(), bottom - height, area.width() + 1, height};
 }
@@ -188,7 +188,7 @@ void HintBoxTest::ShowsOverTheClosePictureAndGoesOnTheView() {
     pending = Box()->Timer()->isActive();
     shown_at_once = Box()->isVisible();
   });
-  RestOn("CloseButton");
+  RestOn("closeButton");
   QCOMPARE(hints.last().first().toString(), QStringLiteral("Close the application"));
   // Laid out and waiting for its time.
   QVERIFY(pending);
@@ -217,9 +217,9 @@ void HintBoxTest::ShowsOverTheClosePictureAndGoesOnTheView() {
   QVERIFY(!Box()->Timer()->isActive());
 
   // From one hint to another: hidden, then the new one shows.
-  RestOn("CloseButton");
+  RestOn("closeButton");
   QTRY_VERIFY(Box()->isVisible());
-  RestOn("FontUpButton");
+  RestOn("fontUpButton");
   QVERIFY(!Box()->isVisible());
   QTRY_VERIFY(Box()->isVisible());
   QCOMPARE(Box()->text(), QStringLiteral("Increase font    [ + ]"));
@@ -234,12 +234,12 @@ void HintBoxTest::SitsAboveTheToolbarOrAtTheBottom_data() {
 void HintBoxTest::SitsAboveTheToolbarOrAtTheBottom() {
   QFETCH(bool, toolbar);
   SetToolbar(toolbar);
-  RestOn("CloseButton");
+  RestOn("closeButton");
   QTRY_VERIFY(Box()->isVisible());
   QCOMPARE(Box()->geometry(), ExpectedPlace(1));
   const QRect area = window_->TextArea()->geometry();
   if (toolbar) {
-    const QWidget* bar = Child("Panel3");
+    const QWidget* bar = Child("toolbar");
     QCOMPARE(Box()->geometry().bottom() + 1, bar->mapTo(window_.get(), QPoint(0, 0)).y());
   } else {
     QCOMPARE(Box()->geometry().bottom(), area.bottom());
@@ -250,7 +250,7 @@ void HintBoxTest::SitsAboveTheToolbarOrAtTheBottom() {
   QCOMPARE(window_->IsToolbarShown(), !toolbar);
   QVERIFY(!Box()->isVisible());
   QTest::mouseMove(window_->View(), QPoint(30, 30));
-  RestOn("CloseButton");
+  RestOn("closeButton");
   QTRY_VERIFY(Box()->isVisible());
   QCOMPARE(Box()->geometry(), ExpectedPlace(1));
 
@@ -258,7 +258,7 @@ void HintBoxTest::SitsAboveTheToolbarOrAtTheBottom() {
   // the layout then gives it.
   QTest::mouseMove(window_->View(), QPoint(30, 30));
   RunOnNextHint([this] { window_->ToggleToolbar(); });
-  RestOn("CloseButton");
+  RestOn("closeButton");
   QCOMPARE(window_->IsToolbarShown(), toolbar);
   QTRY_VERIFY(Box()->isVisible());
   QCOMPARE(Box()->geometry(), ExpectedPlace(1));
@@ -269,13 +269,13 @@ void HintBoxTest::LongHintTakesMoreLines() {
   QTRY_COMPARE(window_->size(), window_->minimumSize());
   SetToolbar(true);
   // The "First letter & blanks" label's hint, wider than a small text area.
-  const QString hint = Child("Label2")->statusTip();
+  const QString hint = Child("firstLetterBlanksLabel")->statusTip();
   const int area_width = window_->TextArea()->width();
   const int text_width = QFontMetrics(Box()->font()).horizontalAdvance(hint);
   QVERIFY2(text_width > area_width,
            qPrintable(QStringLiteral("%1 %2").arg(text_width).arg(area_width)));
 
-  RestOn("Label2");
+  RestOn("firstLetterBlanksLabel");
   QTRY_VERIFY(Box()->isVisible());
   QCOMPARE(Box()->text(), hint);
   const int lines = text_width / area_width + 1;
@@ -283,9 +283,9 @@ void HintBoxTest::LongHintTakesMoreLines() {
   QCOMPARE(Box()->geometry(), ExpectedPlace(lines));
 
   // A hint three areas wide, on a control of our own.
-  Child("Image6")->setStatusTip(hint + QLatin1Char(' ') + hint + QLatin1Char(' ') + hint);
-  RestOn("Image6");
-  QTRY_COMPARE(Box()->text(), Child("Image6")->statusTip());
+  Child("collectionButton")->setStatusTip(hint + QLatin1Char(' ') + hint + QLatin1Char(' ') + hint);
+  RestOn("collectionButton");
+  QTRY_COMPARE(Box()->text(), Child("collectionButton")->statusTip());
   QTRY_VERIFY(Box()->isVisible());
   const int long_width = QFontMetrics(Box()->font()).horizontalAdvance(Box()->text());
   QCOMPARE(Box()->geometry(), ExpectedPlace(long_width / area_width + 1));
@@ -305,23 +305,23 @@ void HintBoxTest::NeverWithHintsOffOrUnderHelp() {
   if (hints_off) {
     // Switched off while a box is pending: it never shows.
     RunOnNextHint([this] { session_->Practice().SetHints(false); });
-    RestOn("FontDownButton");
+    RestOn("fontDownButton");
   }
   if (help_shown) {
     // Opened by a click on its picture, whose own hint is pending or shown.
-    RestOn("Image9");
-    QWidget* picture = Child("Image9");
+    RestOn("helpButton");
+    QWidget* picture = Child("helpButton");
     QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, picture->rect().center());
     QTRY_VERIFY(session_->Panels().IsShown(Panel::Help));
     QVERIFY(!Box()->isVisible());
   }
 
   QSignalSpy hints(window_.get(), &PracticeWindow::HintChanged);
-  for (const char* name : {"CloseButton", "ResizeGrip", "FontUpButton", "ToolbarToggle"}) {
+  for (const char* name : {"closeButton", "resizeGrip", "fontUpButton", "toolbarToggle"}) {
     RestOn(name);
     QVERIFY2(!Box()->isVisible(), name);
   }
-  QCOMPARE(hints.last().first().toString(), Child("ToolbarToggle")->statusTip());
+  QCOMPARE(hints.last().first().toString(), Child("toolbarToggle")->statusTip());
   // Whatever was pending has had its time, and nothing showed.
   QTRY_VERIFY(!Box()->Timer()->isActive());
   QVERIFY(!Box()->isVisible());
@@ -329,12 +329,12 @@ void HintBoxTest::NeverWithHintsOffOrUnderHelp() {
   // With the hints back on and help closed the same rest shows it.
   session_->Practice().SetHints(true);
   session_->Panels().Close(Panel::Help);
-  RestOn("CloseButton");
+  RestOn("closeButton");
   QTRY_VERIFY(Box()->isVisible());
 }
 
 void HintBoxTest::TheGripGivesItsHint() {
-  RestOn("ResizeGrip");
+  RestOn("resizeGrip");
   QTRY_VERIFY(Box()->isVisible());
   QCOMPARE(Box()->text(), QStringLiteral("Drag to resize the window"));
 }
@@ -352,7 +352,7 @@ void HintBoxTest::SurfacePressHidesIt() {
     }
   }
   QVERIFY(bare.x() >= 0);
-  RestOn("CloseButton");
+  RestOn("closeButton");
   QTRY_VERIFY(Box()->isVisible());
   QTest::mousePress(window_.get(), Qt::LeftButton, Qt::NoModifier, bare);
   QVERIFY(!Box()->isVisible());
@@ -379,12 +379,13 @@ void HintBoxTest::UncaughtErrorEndsOnlyItsHandler() {
       after_throw = true;  // never runs
     });
   } else {
-    connection = connect(window_.get(), &PracticeWindow::HintChanged, this, [&](const QString& hint) {
-      if (hint.isEmpty()) return;
-      thrown = true;
-      throw std::runtime_error("the hint's slot failed");
-    });
-    RestOn("CloseButton");
+    connection =
+        connect(window_.get(), &PracticeWindow::HintChanged, this, [&](const QString& hint) {
+          if (hint.isEmpty()) return;
+          thrown = true;
+          throw std::runtime_error("the hint's slot failed");
+        });
+    RestOn("closeButton");
   }
   QTRY_VERIFY(thrown);
   disconnect(connection);
@@ -408,9 +409,9 @@ void HintBoxTest::UncaughtErrorEndsOnlyItsHandler() {
   QCOMPARE(versetta::ModeCaption(session_->Practice().Mode()), std::string_view("Show all"));
   // And the pointer still brings hints.
   QTest::mouseMove(window_->View(), QPoint(40, 40));
-  RestOn("FontUpButton");
+  RestOn("fontUpButton");
   QTRY_VERIFY(Box()->isVisible());
-  QCOMPARE(Box()->text(), Child("FontUpButton")->statusTip());
+  QCOMPARE(Box()->text(), Child("fontUpButton")->statusTip());
 }
 
 int main(int argc, char** argv) {

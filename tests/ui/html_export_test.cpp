@@ -25,11 +25,11 @@
 #include <memory>
 
 #include "engine/random_source.h"
-#include "view/colour_schemes.h"
-#include "session_window.h"
 #include "exporting/html_export_action.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
+#include "session_window.h"
+#include "view/colour_schemes.h"
 #include "view/practice_view.h"
 
 using versetta::HtmlExportAction;
@@ -153,7 +153,7 @@ void HtmlExportTest::ShowSample(MaskMode mode, bool spread, int amount) {
 }
 
 void HtmlExportTest::ChooseScheme(const char* caption) {
-  QTest::mouseClick(w_->Child("Image11"), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(w_->Child("optionsButton"), Qt::LeftButton, {}, QPoint(5, 5));
   QWidget* panel = w_->session->Panels().Widget(Panel::Options);
   for (const auto& scheme : versetta::kColourSchemes) {
     if (QLatin1String(scheme.Caption) == QLatin1String(caption))
@@ -235,7 +235,7 @@ void HtmlExportTest::AgreesWithTheSheetCommand() {
 
 void HtmlExportTest::SaveDialogDrivenForReal() {
   ShowSample(MaskMode::ShowAll, false, 1);
-  QWidget* picture = w_->Child("Image14");
+  QWidget* picture = w_->Child("exportPicture");
   const QString base = Path("practice");
   const QString saved = base + QStringLiteral(".htm");
 
@@ -322,7 +322,7 @@ void HtmlExportTest::FailingWriteKeepsTheOldFile() {
   driver.Start([&](QWidget* modal) {
     auto* box = qobject_cast<versetta::InfoDialog*>(modal);
     if (box == nullptr) return false;
-    told << box->findChild<QLabel*>("TntLabel1")->text();
+    told << box->findChild<QLabel*>("messageLabel")->text();
     QTest::keyClick(box, Qt::Key_Return);
     return true;
   });

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "view/colour_schemes.h"
-#include "session_window.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
+#include "session_window.h"
+#include "view/colour_schemes.h"
 
 using versetta::Panel;
 

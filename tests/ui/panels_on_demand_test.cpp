@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/companion_window.h"
+#include "app/practice_session.h"
 #include "browser/collection_browser.h"
 #include "browser/title_list_view.h"
 #include "check/check_controller.h"
@@ -25,20 +27,18 @@
 #include "dialogs/about_box.h"
 #include "dialogs/info_dialog.h"
 #include "editor/text_editor.h"
+#include "practice/hint_box.h"
+#include "practice/panel_host.h"
+#include "practice/practice_window.h"
 #include "session_window.h"
 #include "settings/app_settings.h"
-#include "app/companion_window.h"
-#include "practice/hint_box.h"
-#include "practice/practice_window.h"
-#include "practice/panel_host.h"
-#include "app/practice_session.h"
 #include "view/practice_view.h"
 
 namespace fs = std::filesystem;
 using versetta::Panel;
 using versetta::PracticeSession;
-using versetta::TextEditor;
 using versetta::PracticeWindow;
+using versetta::TextEditor;
 
 namespace {
 
@@ -75,7 +75,7 @@ class ModalAnswers : public QObject {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
     if (auto* box = qobject_cast<versetta::InfoDialog*>(modal)) {
-      seen << box->findChild<QLabel*>("TntLabel1")->text();
+      seen << box->findChild<QLabel*>("messageLabel")->text();
       QTest::keyClick(box, Qt::Key_Return);
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       seen << dialog->objectName();
@@ -138,7 +138,7 @@ class PanelsOnDemandTest : public QObject {
   TextEditor* Editor() const {
     return static_cast<TextEditor*>(session_->Panels().Widget(Panel::Editor));
   }
-  QString ShownTitle() const { return window_->findChild<QLabel*>("TitleLabel")->text().trimmed(); }
+  QString ShownTitle() const { return window_->findChild<QLabel*>("titleLabel")->text().trimmed(); }
 
   std::unique_ptr<QTemporaryDir> data_;
   std::unique_ptr<PracticeWindow> window_;
@@ -216,28 +216,28 @@ void PanelsOnDemandTest::FirstRoadToAPanel() {
   QVERIFY(!session_->PanelsBuilt());
   switch (road) {
     case Road::CollectionPicture:
-      Click("Image6");
+      Click("collectionButton");
       break;
     case Road::BrowserKey:
       QTest::keyClick(window_.get(), Qt::Key_M);
       break;
     case Road::AddPicture:
-      Click("Image7");
+      Click("addTextButton");
       break;
     case Road::EditPicture:
-      Click("Image8");
+      Click("editTextButton");
       break;
     case Road::HelpPicture:
-      Click("Image9");
+      Click("helpButton");
       break;
     case Road::OptionsPicture:
-      Click("Image11");
+      Click("optionsButton");
       break;
     case Road::ExportPicture:
-      Click("Image14");
+      Click("exportPicture");
       break;
     case Road::CheckPicture:
-      Click("CheckPicture");
+      Click("checkPicture");
       break;
     case Road::CheckKey:
       QTest::keyClick(window_.get(), Qt::Key_T);
@@ -256,11 +256,11 @@ void PanelsOnDemandTest::FirstRoadToAPanel() {
     }
     case Road::Hint:
       // Entered from the title bar: a window shown under a still pointer is never entered.
-      QTest::mouseMove(Child("TntPanel1"), QPoint(1, 1));
-      QTest::mouseMove(Child("Image6"), Child("Image6")->rect().center());
+      QTest::mouseMove(Child("titleBar"), QPoint(1, 1));
+      QTest::mouseMove(Child("collectionButton"), Child("collectionButton")->rect().center());
       break;
     case Road::Close:
-      Click("CloseButton");
+      Click("closeButton");
       break;
     case Road::DamagedTexts:
       break;
@@ -292,7 +292,7 @@ void PanelsOnDemandTest::FirstRoadToAPanel() {
       QTRY_VERIFY(Shown(Panel::Options));
       break;
     case Road::ExportPicture:
-      QTRY_COMPARE(answers.seen, QStringList{"SaveDialog1"});
+      QTRY_COMPARE(answers.seen, QStringList{"exportSaveDialog"});
       break;
     case Road::CheckPicture:
     case Road::CheckKey:

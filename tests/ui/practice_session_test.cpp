@@ -1,8 +1,10 @@
-// The shell with panels laid over the text area: where the panel host puts them,
-// which opening hides which, where the focus goes, and which keys are commands
-// and which reach the panel's own controls. Stand-in panels (line edits) take
-// the place of the real ones.
+// The practice session with panels laid over the text area: where the panel host
+// puts them, which opening hides which, where the focus goes, and which keys are
+// commands and which reach the panel's own controls. Stand-in panels (line edits)
+// take the place of the real ones.
 #define QTEST_QPA_MOUSE_HANDLING
+#include "app/practice_session.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,10 +16,9 @@
 #include <memory>
 
 #include "practice/key_router.h"
-#include "practice/practice_window.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
-#include "app/practice_session.h"
+#include "practice/practice_window.h"
 #include "view/practice_view.h"
 
 using versetta::KeyCommand;
@@ -65,7 +66,7 @@ struct Practice {
 
 }  // namespace
 
-class ShellTest : public QObject {
+class PracticeSessionTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -94,12 +95,12 @@ class ShellTest : public QObject {
   KeyLog* panels_[4] = {};
 };
 
-void ShellTest::initTestCase() {
+void PracticeSessionTest::initTestCase() {
   default_handler = qInstallMessageHandler(DropMaskWarnings);
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void ShellTest::init() {
+void PracticeSessionTest::init() {
   data_ = std::make_unique<QTemporaryDir>();
   window_ = std::make_unique<PracticeWindow>();
   session_ = new PracticeSession(*window_, data_->path().toStdString());
@@ -114,13 +115,13 @@ void ShellTest::init() {
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));
 }
 
-void ShellTest::cleanup() {
+void PracticeSessionTest::cleanup() {
   window_.reset();
   session_ = nullptr;
   data_.reset();
 }
 
-KeyLog* ShellTest::AddPanel(Panel which, const char* name) {
+KeyLog* PracticeSessionTest::AddPanel(Panel which, const char* name) {
   // Held elsewhere until it opens, as the companion window holds the real panels.
   auto* panel = new KeyLog;
   panel->setObjectName(QString::fromLatin1(name));
@@ -130,7 +131,7 @@ KeyLog* ShellTest::AddPanel(Panel which, const char* name) {
   return panel;
 }
 
-Practice ShellTest::State() const {
+Practice PracticeSessionTest::State() const {
   const versetta::PracticeController& practice = session_->Practice();
   Practice p;
   p.mode = static_cast<int>(practice.Mode());
@@ -144,7 +145,7 @@ Practice ShellTest::State() const {
   return p;
 }
 
-void ShellTest::KeysWithAPanelShown_data() {
+void PracticeSessionTest::KeysWithAPanelShown_data() {
   QTest::addColumn<int>("panel");  // -1: none
   QTest::addColumn<int>("key");
   QTest::addColumn<int>("modifiers");
@@ -186,7 +187,7 @@ void ShellTest::KeysWithAPanelShown_data() {
   QTest::newRow("none: X is not") << none << int(Qt::Key_X) << 0 << false;
 }
 
-void ShellTest::KeysWithAPanelShown() {
+void PracticeSessionTest::KeysWithAPanelShown() {
   QFETCH(int, panel);
   QFETCH(int, key);
   QFETCH(int, modifiers);
@@ -212,7 +213,7 @@ void ShellTest::KeysWithAPanelShown() {
   if (log != nullptr) QCOMPARE(log->keys.contains(key), !command);
 }
 
-void ShellTest::TypingReachesALineEditOverTheText() {
+void PracticeSessionTest::TypingReachesALineEditOverTheText() {
   QVERIFY(session_->Panels().Open(Panel::Editor));
   KeyLog* edit = panels_[static_cast<int>(Panel::Editor)];
   QTRY_COMPARE(QApplication::focusWidget(), edit);
@@ -230,7 +231,7 @@ void ShellTest::TypingReachesALineEditOverTheText() {
   QVERIFY(!edit->text().endsWith('C'));
 }
 
-void ShellTest::KeyTableHasOneCommandPerKey() {
+void PracticeSessionTest::KeyTableHasOneCommandPerKey() {
   // A key matches at most one row, and every practice command has a key.
   QSet<QPair<int, bool>> keys;
   QSet<int> commands;
@@ -246,7 +247,7 @@ void ShellTest::KeyTableHasOneCommandPerKey() {
   }
 }
 
-void ShellTest::PanelsTakeTheTextAreasPlace() {
+void PracticeSessionTest::PanelsTakeTheTextAreasPlace() {
   PanelHost& panels = session_->Panels();
   for (const Panel which : {Panel::Browser, Panel::Help}) {
     QVERIFY(panels.Open(which));
@@ -266,7 +267,7 @@ void ShellTest::PanelsTakeTheTextAreasPlace() {
   QTRY_COMPARE(panels.Widget(Panel::Browser)->geometry(), TextArea()->geometry());
 }
 
-void ShellTest::OptionsSitInsideAndGoOnResize() {
+void PracticeSessionTest::OptionsSitInsideAndGoOnResize() {
   PanelHost& panels = session_->Panels();
   QVERIFY(panels.Open(Panel::Options));
   QWidget* options = panels.Widget(Panel::Options);
@@ -284,7 +285,7 @@ void ShellTest::OptionsSitInsideAndGoOnResize() {
   QCOMPARE(closed, QList<Panel>{Panel::Options});
 }
 
-void ShellTest::OpeningRules() {
+void PracticeSessionTest::OpeningRules() {
   PanelHost& panels = session_->Panels();
   const auto shown = [&panels] {
     QStringList names;
@@ -315,7 +316,7 @@ void ShellTest::OpeningRules() {
   QCOMPARE(window_->childAt(TextArea()->geometry().center()), panels.Widget(Panel::Help));
 }
 
-void ShellTest::FocusGoesBackWhenAPanelCloses() {
+void PracticeSessionTest::FocusGoesBackWhenAPanelCloses() {
   PanelHost& panels = session_->Panels();
   QWidget* view = window_->View();
   QTRY_COMPARE(QApplication::focusWidget(), view);
@@ -334,5 +335,5 @@ void ShellTest::FocusGoesBackWhenAPanelCloses() {
   QTRY_COMPARE(QApplication::focusWidget(), view);
 }
 
-QTEST_MAIN(ShellTest)
-#include "shell_test.moc"
+QTEST_MAIN(PracticeSessionTest)
+#include "practice_session_test.moc"

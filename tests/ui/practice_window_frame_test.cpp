@@ -1,8 +1,6 @@
 // The main window's frame against the real PracticeWindow, offscreen, with mouse
 // events dispatched through the window as a user's would be.
 #define QTEST_QPA_MOUSE_HANDLING
-#include "practice/practice_window.h"
-
 #include <QLayout>
 #include <QScreen>
 #include <QSignalSpy>
@@ -12,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "practice/practice_window.h"
 #include "widgets/mode_label.h"
 #include "widgets/picture_button.h"
 
@@ -22,8 +21,9 @@ using versetta::PracticeWindow;
 namespace {
 
 // The mode labels in MaskMode order.
-const QStringList kModeLabelNames{"Label7", "Label1", "Label2", "Label9",
-                                  "Label3", "Label6", "Label4", "Label5"};
+const QStringList kModeLabelNames{
+    "showAllLabel",   "firstLetterLabel", "firstLetterBlanksLabel", "blanksLabel",
+    "coverTextLabel", "beginningsLabel",  "scrambleWordsLabel",     "scrambleInsideLabel"};
 
 const QPoint kStartPlace(200, 100);
 QtMessageHandler default_handler = nullptr;
@@ -37,7 +37,7 @@ void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context, const Q
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class PracticeWindowFrameTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -90,7 +90,7 @@ class MainWindowTest : public QObject {
   std::unique_ptr<PracticeWindow> window_;
 };
 
-void MainWindowTest::init() {
+void PracticeWindowFrameTest::init() {
   window_ = std::make_unique<PracticeWindow>();
   window_->move(kStartPlace);
   window_->show();
@@ -98,12 +98,12 @@ void MainWindowTest::init() {
   QCOMPARE(window_->size(), QSize(800, 600));
 }
 
-void MainWindowTest::ResizeTo(QSize size) {
+void PracticeWindowFrameTest::ResizeTo(QSize size) {
   window_->resize(size);
   QTRY_COMPARE(window_->size(), size);
 }
 
-void MainWindowTest::Drag(QPoint press, QPoint delta) {
+void PracticeWindowFrameTest::Drag(QPoint press, QPoint delta) {
   const QPoint release_global = window_->mapToGlobal(press + delta);
   QTest::mousePress(window_.get(), Qt::LeftButton, {}, press);
   QTest::mouseMove(window_.get(), press + delta);
@@ -112,60 +112,60 @@ void MainWindowTest::Drag(QPoint press, QPoint delta) {
   QCoreApplication::processEvents();
 }
 
-void MainWindowTest::Hover(QWidget* widget) {
+void PracticeWindowFrameTest::Hover(QWidget* widget) {
   QCursor::setPos(widget->mapToGlobal(widget->rect().center()));
   QCoreApplication::processEvents();
 }
 
-void MainWindowTest::HoverAway() {
+void PracticeWindowFrameTest::HoverAway() {
   QCursor::setPos(window_->mapToGlobal(QPoint(20, 300)));
   QCoreApplication::processEvents();
 }
 
-void MainWindowTest::DesignedPlaces_data() {
+void PracticeWindowFrameTest::DesignedPlaces_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QRect>("place");
-  QTest::newRow("text area") << "Panel1" << QRect(46, 43, 706, 509);
-  QTest::newRow("title picture") << "TitlePicture" << QRect(313, 16, 175, 21);
-  QTest::newRow("toolbar toggle") << "ToolbarToggle" << QRect(384, 560, 32, 32);
-  QTest::newRow("grip") << "ResizeGrip" << QRect(765, 566, 16, 16);
-  QTest::newRow("close") << "CloseButton" << QRect(759, 40, 28, 28);
-  QTest::newRow("font up") << "FontUpButton" << QRect(759, 99, 32, 32);
-  QTest::newRow("font down") << "FontDownButton" << QRect(759, 159, 32, 32);
-  QTest::newRow("quick reveal") << "Image10" << QRect(759, 218, 32, 32);
-  QTest::newRow("collection") << "Image6" << QRect(757, 278, 32, 32);
-  QTest::newRow("add") << "Image7" << QRect(757, 338, 32, 32);
-  QTest::newRow("edit") << "Image8" << QRect(759, 397, 32, 32);
-  QTest::newRow("help") << "Image9" << QRect(759, 457, 32, 32);
-  QTest::newRow("options") << "Image11" << QRect(757, 517, 32, 32);
+  QTest::newRow("text area") << "textArea" << QRect(46, 43, 706, 509);
+  QTest::newRow("title picture") << "titlePicture" << QRect(313, 16, 175, 21);
+  QTest::newRow("toolbar toggle") << "toolbarToggle" << QRect(384, 560, 32, 32);
+  QTest::newRow("grip") << "resizeGrip" << QRect(765, 566, 16, 16);
+  QTest::newRow("close") << "closeButton" << QRect(759, 40, 28, 28);
+  QTest::newRow("font up") << "fontUpButton" << QRect(759, 99, 32, 32);
+  QTest::newRow("font down") << "fontDownButton" << QRect(759, 159, 32, 32);
+  QTest::newRow("quick reveal") << "quickRevealButton" << QRect(759, 218, 32, 32);
+  QTest::newRow("collection") << "collectionButton" << QRect(757, 278, 32, 32);
+  QTest::newRow("add") << "addTextButton" << QRect(757, 338, 32, 32);
+  QTest::newRow("edit") << "editTextButton" << QRect(759, 397, 32, 32);
+  QTest::newRow("help") << "helpButton" << QRect(759, 457, 32, 32);
+  QTest::newRow("options") << "optionsButton" << QRect(757, 517, 32, 32);
   // Inside the text area.
-  QTest::newRow("title bar") << "TntPanel1" << QRect(0, 0, 706, 16);
-  QTest::newRow("export picture") << "Image14" << QRect(2, 0, 16, 16);
-  QTest::newRow("toolbar") << "Panel3" << QRect(0, 425, 706, 84);
-  QTest::newRow("gutter") << "PlusMemoU2" << QRect(0, 16, 45, 409);
-  QTest::newRow("view") << "PlusMemoU1" << QRect(45, 16, 636, 409);
-  QTest::newRow("scroll bar") << "ALScrollBar1" << QRect(681, 16, 25, 409);
+  QTest::newRow("title bar") << "titleBar" << QRect(0, 0, 706, 16);
+  QTest::newRow("export picture") << "exportPicture" << QRect(2, 0, 16, 16);
+  QTest::newRow("toolbar") << "toolbar" << QRect(0, 425, 706, 84);
+  QTest::newRow("gutter") << "lineNumberGutter" << QRect(0, 16, 45, 409);
+  QTest::newRow("view") << "practiceView" << QRect(45, 16, 636, 409);
+  QTest::newRow("scroll bar") << "practiceScrollBar" << QRect(681, 16, 25, 409);
   // Inside the toolbar.
-  QTest::newRow("track bar") << "suiTrackBar1" << QRect(330, 32, 151, 20);
+  QTest::newRow("track bar") << "amountSlider" << QRect(330, 32, 151, 20);
 }
 
-void MainWindowTest::DesignedPlaces() {
+void PracticeWindowFrameTest::DesignedPlaces() {
   QFETCH(QString, name);
   QFETCH(QRect, place);
   QCOMPARE(Find(name.toUtf8().constData())->geometry(), place);
 }
 
-void MainWindowTest::TitleBarInsetsMatch() {
+void PracticeWindowFrameTest::TitleBarInsetsMatch() {
   window_->SetWordCount("376/0 ");
-  QWidget* title_bar = Find("TntPanel1");
+  QWidget* title_bar = Find("titleBar");
   title_bar->layout()->activate();
-  const int left_inset = Find("Image14")->x();
-  const int right_inset = title_bar->width() - 1 - Find("Label8")->geometry().right();
+  const int left_inset = Find("exportPicture")->x();
+  const int right_inset = title_bar->width() - 1 - Find("wordCountLabel")->geometry().right();
   QVERIFY(left_inset > 0);
   QCOMPARE(left_inset, right_inset);
 }
 
-void MainWindowTest::LayoutFollowsSize_data() {
+void PracticeWindowFrameTest::LayoutFollowsSize_data() {
   QTest::addColumn<QSize>("size");
   QTest::newRow("designed") << QSize(800, 600);
   QTest::newRow("larger") << QSize(1031, 777);
@@ -173,40 +173,40 @@ void MainWindowTest::LayoutFollowsSize_data() {
   QTest::newRow("wide") << QSize(1201, 640);
 }
 
-void MainWindowTest::LayoutFollowsSize() {
+void PracticeWindowFrameTest::LayoutFollowsSize() {
   QFETCH(QSize, size);
   ResizeTo(size);
   const int w = size.width();
   const int h = size.height();
 
-  const QRect text_area = Find("Panel1")->geometry();
+  const QRect text_area = Find("textArea")->geometry();
   QCOMPARE(text_area.left(), 46);
   QCOMPARE(text_area.top(), 43);
   QCOMPARE(w - (text_area.x() + text_area.width()), 48);
   QCOMPARE(h - (text_area.y() + text_area.height()), 48);
 
-  const QRect title = Find("TitlePicture")->geometry();
+  const QRect title = Find("titlePicture")->geometry();
   QCOMPARE(title.left(), w / 2 - 175 / 2);
   QCOMPARE(title.top(), 16);
-  const QRect toggle = Find("ToolbarToggle")->geometry();
+  const QRect toggle = Find("toolbarToggle")->geometry();
   QCOMPARE(toggle.left(), w / 2 - 16);
   QCOMPARE(h - (toggle.y() + toggle.height()), 8);
 
-  const QRect grip = Find("ResizeGrip")->geometry();
+  const QRect grip = Find("resizeGrip")->geometry();
   QCOMPARE(w - (grip.x() + grip.width()), 19);
   QCOMPARE(grip.center().y() + 1, h * 574 / 600);
 
   // Top and right anchored: distance from the right edge as at 800 wide.
-  QCOMPARE(Find("CloseButton")->x(), w - 41);
-  QCOMPARE(Find("CloseButton")->y(), 40);
-  QCOMPARE(Find("Image6")->x(), w - 43);
-  QCOMPARE(Find("Image11")->y(), 517);
+  QCOMPARE(Find("closeButton")->x(), w - 41);
+  QCOMPARE(Find("closeButton")->y(), 40);
+  QCOMPARE(Find("collectionButton")->x(), w - 43);
+  QCOMPARE(Find("optionsButton")->y(), 517);
 
   // The view takes whatever the fixed strips leave.
-  const QRect view = Find("PlusMemoU1")->geometry();
+  const QRect view = Find("practiceView")->geometry();
   QCOMPARE(view, QRect(45, 16, text_area.width() - 45 - 25, text_area.height() - 16 - 84));
-  QCOMPARE(Find("ALScrollBar1")->geometry().right(), text_area.width() - 1);
-  QCOMPARE(Find("Panel3")->geometry().bottom(), text_area.height() - 1);
+  QCOMPARE(Find("practiceScrollBar")->geometry().right(), text_area.width() - 1);
+  QCOMPARE(Find("toolbar")->geometry().bottom(), text_area.height() - 1);
 
   // The two frame lines: black outside the left and top edges, grey outside
   // the right and bottom ones, where the grey line lies over the black.
@@ -229,16 +229,16 @@ void MainWindowTest::LayoutFollowsSize() {
   QVERIFY(shape.contains(QPoint(25, 25)));
 }
 
-void MainWindowTest::NeverSmallerThanMinimum() {
+void PracticeWindowFrameTest::NeverSmallerThanMinimum() {
   window_->resize(300, 200);
   QCoreApplication::processEvents();
   QCOMPARE(window_->size(), QSize(600, 600));
   // A drag from the grip far up and to the left stops at the same floor.
-  Drag(Find("ResizeGrip")->geometry().center(), QPoint(-500, -500));
+  Drag(Find("resizeGrip")->geometry().center(), QPoint(-500, -500));
   QCOMPARE(window_->size(), QSize(600, 600));
 }
 
-void MainWindowTest::DragOnSurface_data() {
+void PracticeWindowFrameTest::DragOnSurface_data() {
   // Presses on a 900 x 700 window, dragged up and to the left.
   QTest::addColumn<QPoint>("press");
   QTest::addColumn<bool>("moves");
@@ -255,7 +255,7 @@ void MainWindowTest::DragOnSurface_data() {
   QTest::newRow("text view") << QPoint(300, 200) << false << false;
 }
 
-void MainWindowTest::DragOnSurface() {
+void PracticeWindowFrameTest::DragOnSurface() {
   QFETCH(QPoint, press);
   QFETCH(bool, moves);
   QFETCH(bool, resizes);
@@ -268,7 +268,7 @@ void MainWindowTest::DragOnSurface() {
   QCOMPARE(after.size(), resizes ? before.size() + QSize(delta.x(), delta.y()) : before.size());
 }
 
-void MainWindowTest::MoveSnapsToWorkArea_data() {
+void PracticeWindowFrameTest::MoveSnapsToWorkArea_data() {
   // The offscreen screen is 1280 x 800; the window 800 x 600.
   QTest::addColumn<QPoint>("target");
   QTest::addColumn<QPoint>("expected");
@@ -282,7 +282,7 @@ void MainWindowTest::MoveSnapsToWorkArea_data() {
   QTest::newRow("free") << QPoint(300, 150) << QPoint(300, 150);
 }
 
-void MainWindowTest::MoveSnapsToWorkArea() {
+void PracticeWindowFrameTest::MoveSnapsToWorkArea() {
   QFETCH(QPoint, target);
   QFETCH(QPoint, expected);
   QCOMPARE(window_->screen()->availableGeometry(), QRect(0, 0, 1280, 800));
@@ -290,13 +290,13 @@ void MainWindowTest::MoveSnapsToWorkArea() {
   QTRY_COMPARE(window_->pos(), expected);
 }
 
-void MainWindowTest::FullScreenToggleRestoresPlace_data() {
+void PracticeWindowFrameTest::FullScreenToggleRestoresPlace_data() {
   QTest::addColumn<bool>("by_double_click");
   QTest::newRow("double-click on the margin") << true;
   QTest::newRow("toggle call") << false;
 }
 
-void MainWindowTest::FullScreenToggleRestoresPlace() {
+void PracticeWindowFrameTest::FullScreenToggleRestoresPlace() {
   QFETCH(bool, by_double_click);
   const QRect normal(123, 77, 820, 640);
   window_->setGeometry(normal);
@@ -315,28 +315,28 @@ void MainWindowTest::FullScreenToggleRestoresPlace() {
   QVERIFY(window_->mask().contains(QPoint(0, 0)));
   QVERIFY(window_->mask().contains(QPoint(1279, 799)));
   QCOMPARE(window_->NormalGeometry(), normal);
-  QCOMPARE(Find("CloseButton")->x(), 1280 - 41);
+  QCOMPARE(Find("closeButton")->x(), 1280 - 41);
 
   toggle();
   QTRY_VERIFY(!window_->IsFullScreen());
   QTRY_COMPARE(window_->geometry(), normal);
   QVERIFY(!window_->mask().contains(QPoint(0, 0)));
-  QCOMPARE(Find("Panel1")->geometry(), QRect(46, 43, 820 - 94, 640 - 91));
+  QCOMPARE(Find("textArea")->geometry(), QRect(46, 43, 820 - 94, 640 - 91));
 }
 
-void MainWindowTest::ToolbarToggleGivesHeightToView() {
+void PracticeWindowFrameTest::ToolbarToggleGivesHeightToView() {
   QSignalSpy toggled(window_.get(), &PracticeWindow::ToolbarToggled);
-  QWidget* view = Find("PlusMemoU1");
-  QWidget* toggle = Find("ToolbarToggle");
+  QWidget* view = Find("practiceView");
+  QWidget* toggle = Find("toolbarToggle");
   const int shown_height = view->height();
 
   QTest::mousePress(toggle, Qt::LeftButton);
   QTest::mouseRelease(toggle, Qt::LeftButton);
   QVERIFY(!window_->IsToolbarShown());
-  QVERIFY(!Find("Panel3")->isVisible());
+  QVERIFY(!Find("toolbar")->isVisible());
   QCOMPARE(view->height(), shown_height + 84);
-  QCOMPARE(Find("ALScrollBar1")->height(), shown_height + 84);
-  QCOMPARE(Find("PlusMemoU2")->height(), shown_height + 84);
+  QCOMPARE(Find("practiceScrollBar")->height(), shown_height + 84);
+  QCOMPARE(Find("lineNumberGutter")->height(), shown_height + 84);
 
   // Any button toggles.
   QTest::mousePress(toggle, Qt::RightButton);
@@ -348,30 +348,30 @@ void MainWindowTest::ToolbarToggleGivesHeightToView() {
   QCOMPARE(toggled.at(1).at(0).toBool(), true);
 }
 
-void MainWindowTest::ModeLabelPressMarksAndReports_data() {
+void PracticeWindowFrameTest::ModeLabelPressMarksAndReports_data() {
   QTest::addColumn<int>("mode");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QPoint>("place");
-  QTest::newRow("1") << 1 << "Label7"
+  QTest::newRow("1") << 1 << "showAllLabel"
                      << "Show all" << QPoint(3, 5);
-  QTest::newRow("2") << 2 << "Label1"
+  QTest::newRow("2") << 2 << "firstLetterLabel"
                      << "First letter" << QPoint(3, 23);
-  QTest::newRow("3") << 3 << "Label2"
+  QTest::newRow("3") << 3 << "firstLetterBlanksLabel"
                      << "First letter & blanks" << QPoint(3, 41);
-  QTest::newRow("4") << 4 << "Label9"
+  QTest::newRow("4") << 4 << "blanksLabel"
                      << "Blanks" << QPoint(3, 60);
-  QTest::newRow("5") << 5 << "Label3"
+  QTest::newRow("5") << 5 << "coverTextLabel"
                      << "Cover text" << QPoint(174, 5);
-  QTest::newRow("6") << 6 << "Label6"
+  QTest::newRow("6") << 6 << "beginningsLabel"
                      << "Beginnings" << QPoint(174, 23);
-  QTest::newRow("7") << 7 << "Label4"
+  QTest::newRow("7") << 7 << "scrambleWordsLabel"
                      << "Scramble words" << QPoint(174, 41);
-  QTest::newRow("8") << 8 << "Label5"
+  QTest::newRow("8") << 8 << "scrambleInsideLabel"
                      << "Scramble inside" << QPoint(174, 60);
 }
 
-void MainWindowTest::ModeLabelPressMarksAndReports() {
+void PracticeWindowFrameTest::ModeLabelPressMarksAndReports() {
   QFETCH(int, mode);
   QFETCH(QString, name);
   QFETCH(QString, caption);
@@ -402,9 +402,9 @@ void MainWindowTest::ModeLabelPressMarksAndReports() {
   }
 }
 
-void MainWindowTest::LabelsOpaqueUnderPointer() {
-  auto* cover = Find<ModeLabel>("Label3");
-  auto* spread = Find<ModeLabel>("Label10");
+void PracticeWindowFrameTest::LabelsOpaqueUnderPointer() {
+  auto* cover = Find<ModeLabel>("coverTextLabel");
+  auto* spread = Find<ModeLabel>("spreadEvenlyLabel");
   for (ModeLabel* label : {cover, spread}) {
     QVERIFY(!label->IsOpaque());
     Hover(label);
@@ -416,12 +416,12 @@ void MainWindowTest::LabelsOpaqueUnderPointer() {
   window_->MarkMode(MaskMode::CoverText);
   Hover(cover);
   HoverAway();
-  QTRY_VERIFY(!Find<ModeLabel>("Label7")->IsOpaque());
+  QTRY_VERIFY(!Find<ModeLabel>("showAllLabel")->IsOpaque());
   QVERIFY(cover->IsOpaque());
 }
 
-void MainWindowTest::SpreadEvenlyReports() {
-  auto* spread = Find<ModeLabel>("Label10");
+void PracticeWindowFrameTest::SpreadEvenlyReports() {
+  auto* spread = Find<ModeLabel>("spreadEvenlyLabel");
   QCOMPARE(spread->text(), QString("Spread evenly"));
   QCOMPARE(spread->pos(), QPoint(330, 6));
   QSignalSpy pressed(window_.get(), &PracticeWindow::SpreadEvenlyPressed);
@@ -441,8 +441,8 @@ void MainWindowTest::SpreadEvenlyReports() {
   QCOMPARE(modes.count(), 0);
 }
 
-void MainWindowTest::AmountTrackBarSteps() {
-  auto* amount = Find<QSlider>("suiTrackBar1");
+void PracticeWindowFrameTest::AmountTrackBarSteps() {
+  auto* amount = Find<QSlider>("amountSlider");
   QCOMPARE(amount->minimum(), 1);
   QCOMPARE(amount->maximum(), 10);
   QCOMPARE(amount->value(), 1);
@@ -461,36 +461,38 @@ void MainWindowTest::AmountTrackBarSteps() {
   QCOMPARE(moved.count(), 1);
 }
 
-void MainWindowTest::ButtonsReport_data() {
+void PracticeWindowFrameTest::ButtonsReport_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QByteArray>("signal");
   QTest::addColumn<int>("button");
   QTest::addColumn<bool>("on_press");  // reported on the press, else only on the release
-  QTest::newRow("font up") << "FontUpButton" << QByteArray(SIGNAL(FontUpPressed()))
+  QTest::newRow("font up") << "fontUpButton" << QByteArray(SIGNAL(FontUpPressed()))
                            << int(Qt::LeftButton) << true;
   QTest::newRow("font up, right button")
-      << "FontUpButton" << QByteArray(SIGNAL(FontUpPressed())) << int(Qt::RightButton) << true;
-  QTest::newRow("font down") << "FontDownButton" << QByteArray(SIGNAL(FontDownPressed()))
+      << "fontUpButton" << QByteArray(SIGNAL(FontUpPressed())) << int(Qt::RightButton) << true;
+  QTest::newRow("font down") << "fontDownButton" << QByteArray(SIGNAL(FontDownPressed()))
                              << int(Qt::MiddleButton) << true;
   QTest::newRow("quick reveal press")
-      << "Image10" << QByteArray(SIGNAL(QuickRevealPressed())) << int(Qt::LeftButton) << true;
+      << "quickRevealButton" << QByteArray(SIGNAL(QuickRevealPressed())) << int(Qt::LeftButton)
+      << true;
   QTest::newRow("quick reveal release")
-      << "Image10" << QByteArray(SIGNAL(QuickRevealReleased())) << int(Qt::LeftButton) << false;
-  QTest::newRow("collection") << "Image6" << QByteArray(SIGNAL(CollectionClicked()))
+      << "quickRevealButton" << QByteArray(SIGNAL(QuickRevealReleased())) << int(Qt::LeftButton)
+      << false;
+  QTest::newRow("collection") << "collectionButton" << QByteArray(SIGNAL(CollectionClicked()))
                               << int(Qt::LeftButton) << false;
-  QTest::newRow("add") << "Image7" << QByteArray(SIGNAL(AddTextClicked())) << int(Qt::LeftButton)
-                       << false;
-  QTest::newRow("edit") << "Image8" << QByteArray(SIGNAL(EditTextClicked())) << int(Qt::LeftButton)
+  QTest::newRow("add") << "addTextButton" << QByteArray(SIGNAL(AddTextClicked()))
+                       << int(Qt::LeftButton) << false;
+  QTest::newRow("edit") << "editTextButton" << QByteArray(SIGNAL(EditTextClicked()))
+                        << int(Qt::LeftButton) << false;
+  QTest::newRow("help") << "helpButton" << QByteArray(SIGNAL(HelpClicked())) << int(Qt::LeftButton)
                         << false;
-  QTest::newRow("help") << "Image9" << QByteArray(SIGNAL(HelpClicked())) << int(Qt::LeftButton)
-                        << false;
-  QTest::newRow("options") << "Image11" << QByteArray(SIGNAL(OptionsClicked()))
+  QTest::newRow("options") << "optionsButton" << QByteArray(SIGNAL(OptionsClicked()))
                            << int(Qt::LeftButton) << false;
-  QTest::newRow("export") << "Image14" << QByteArray(SIGNAL(ExportClicked())) << int(Qt::LeftButton)
-                          << false;
+  QTest::newRow("export") << "exportPicture" << QByteArray(SIGNAL(ExportClicked()))
+                          << int(Qt::LeftButton) << false;
 }
 
-void MainWindowTest::ButtonsReport() {
+void PracticeWindowFrameTest::ButtonsReport() {
   QFETCH(QString, name);
   QFETCH(QByteArray, signal);
   QFETCH(int, button);
@@ -508,9 +510,9 @@ void MainWindowTest::ButtonsReport() {
   QVERIFY(window_->isVisible());
 }
 
-void MainWindowTest::CloseButtonCloses() {
+void PracticeWindowFrameTest::CloseButtonCloses() {
   QSignalSpy closed(window_.get(), &PracticeWindow::Closing);
-  QWidget* close = Find("CloseButton");
+  QWidget* close = Find("closeButton");
   // A press alone, or a release away from the picture, is no click.
   QTest::mousePress(close, Qt::LeftButton);
   QTest::mouseRelease(window_.get(), Qt::LeftButton, {}, QPoint(20, 300));
@@ -520,61 +522,61 @@ void MainWindowTest::CloseButtonCloses() {
   QVERIFY(!window_->isVisible());
 }
 
-void MainWindowTest::HintsAreStatusTips_data() {
+void PracticeWindowFrameTest::HintsAreStatusTips_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("hint");
-  QTest::newRow("close") << "CloseButton"
+  QTest::newRow("close") << "closeButton"
                          << "Close the application";
-  QTest::newRow("font up") << "FontUpButton"
+  QTest::newRow("font up") << "fontUpButton"
                            << "Increase font    [ + ]";
-  QTest::newRow("font down") << "FontDownButton"
+  QTest::newRow("font down") << "fontDownButton"
                              << "Decrease font  [ - ]";
-  QTest::newRow("quick reveal") << "Image10"
+  QTest::newRow("quick reveal") << "quickRevealButton"
                                 << "Quickly reveal the text while the mouse is down   [Space]";
-  QTest::newRow("collection") << "Image6"
+  QTest::newRow("collection") << "collectionButton"
                               << "Show available texts in collection";
-  QTest::newRow("add") << "Image7"
+  QTest::newRow("add") << "addTextButton"
                        << "Add new text to the collection from the clipboard";
-  QTest::newRow("edit") << "Image8"
+  QTest::newRow("edit") << "editTextButton"
                         << "Edit the current text";
-  QTest::newRow("help") << "Image9"
+  QTest::newRow("help") << "helpButton"
                         << "Info and keyboard shortcuts";
-  QTest::newRow("options") << "Image11"
+  QTest::newRow("options") << "optionsButton"
                            << "Display options";
-  QTest::newRow("toggle") << "ToolbarToggle"
+  QTest::newRow("toggle") << "toolbarToggle"
                           << "Show/Hide the toolbar  [Enter]";
-  QTest::newRow("grip") << "ResizeGrip"
+  QTest::newRow("grip") << "resizeGrip"
                         << "Drag to resize the window";
-  QTest::newRow("export") << "Image14"
+  QTest::newRow("export") << "exportPicture"
                           << "Save current view as a html file";
-  QTest::newRow("word count") << "Label8"
+  QTest::newRow("word count") << "wordCountLabel"
                               << "Number of words in the text / number of masked words";
-  QTest::newRow("amount") << "suiTrackBar1"
+  QTest::newRow("amount") << "amountSlider"
                           << "Amount of the effect  [ Left, Right ]";
-  QTest::newRow("show all") << "Label7"
+  QTest::newRow("show all") << "showAllLabel"
                             << "Show full text  [ A ]";
-  QTest::newRow("first letter") << "Label1"
+  QTest::newRow("first letter") << "firstLetterLabel"
                                 << "Show only the first leter of each word  [ F ]";
-  QTest::newRow("first letter & blanks") << "Label2"
+  QTest::newRow("first letter & blanks") << "firstLetterBlanksLabel"
                                          << "Show the first letter of each word and indicate the "
                                             "length of the word with blanks  [ F ]";
-  QTest::newRow("blanks") << "Label9"
+  QTest::newRow("blanks") << "blanksLabel"
                           << "Replace some words with blanks  [ L ]";
-  QTest::newRow("cover") << "Label3"
+  QTest::newRow("cover") << "coverTextLabel"
                          << "Cover some words [ C ]";
-  QTest::newRow("beginnings") << "Label6"
+  QTest::newRow("beginnings") << "beginningsLabel"
                               << "Show the beginning of each line  [ B ]";
-  QTest::newRow("scramble words") << "Label4"
+  QTest::newRow("scramble words") << "scrambleWordsLabel"
                                   << "Scramble each word letters  [ S ]";
   QTest::newRow("scramble inside")
-      << "Label5"
+      << "scrambleInsideLabel"
       << "Scramble each word letters but keep the first and the last letter in place  [ S ]";
   QTest::newRow("spread evenly")
-      << "Label10"
+      << "spreadEvenlyLabel"
       << "If checked masked words are spread more evenly instead of randomly  [ E ]";
 }
 
-void MainWindowTest::HintsAreStatusTips() {
+void PracticeWindowFrameTest::HintsAreStatusTips() {
   QFETCH(QString, name);
   QFETCH(QString, hint);
   QWidget* control = Find(name.toUtf8().constData());
@@ -587,5 +589,5 @@ void MainWindowTest::HintsAreStatusTips() {
   QCOMPARE(hints.last().at(0).toString(), hint);
 }
 
-QTEST_MAIN(MainWindowTest)
-#include "main_window_test.moc"
+QTEST_MAIN(PracticeWindowFrameTest)
+#include "practice_window_frame_test.moc"

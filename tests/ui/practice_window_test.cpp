@@ -2,6 +2,8 @@
 // PracticeSession, in a data folder of its own, driven by real key and mouse
 // events.
 #define QTEST_QPA_MOUSE_HANDLING
+#include "practice/practice_window.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -19,13 +21,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/practice_session.h"
 #include "dialogs/info_dialog.h"
 #include "engine/cover_mark.h"
 #include "engine/random_source.h"
 #include "engine/text_model.h"
-#include "practice/practice_window.h"
 #include "practice/practice_controller.h"
-#include "app/practice_session.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
 #include "view/reveal_box.h"
@@ -37,8 +38,8 @@
 using versetta::FrameLayout;
 using versetta::PracticeSession;
 using versetta::PracticeView;
-using versetta::RevealBox;
 using versetta::PracticeWindow;
+using versetta::RevealBox;
 
 namespace {
 
@@ -46,8 +47,9 @@ namespace fs = std::filesystem;
 
 const QPoint kStartPlace(200, 100);
 // The mode labels in MaskMode order.
-constexpr const char* kModeLabelNames[] = {"Label7", "Label1", "Label2", "Label9",
-                                           "Label3", "Label6", "Label4", "Label5"};
+constexpr const char* kModeLabelNames[] = {
+    "showAllLabel",   "firstLetterLabel", "firstLetterBlanksLabel", "blanksLabel",
+    "coverTextLabel", "beginningsLabel",  "scrambleWordsLabel",     "scrambleInsideLabel"};
 constexpr std::uint32_t kProbeSeed = 20261216;
 constexpr std::uint64_t kProbeRange = 1ULL << 40;
 constexpr int kWheelNotch = 120;
@@ -221,20 +223,22 @@ class PracticeWindowTest : public QObject {
   T* Child(const char* name) const {
     return window_->findChild<T*>(QString::fromLatin1(name));
   }
-  RevealBox* Box() const { return Child<RevealBox>("ALPanel1"); }
-  QSlider* Amount() const { return Child<QSlider>("suiTrackBar1"); }
+  RevealBox* Box() const { return Child<RevealBox>("revealBox"); }
+  QSlider* Amount() const { return Child<QSlider>("amountSlider"); }
   versetta::LineNumberGutter* Gutter() const {
-    return Child<versetta::LineNumberGutter>("PlusMemoU2");
+    return Child<versetta::LineNumberGutter>("lineNumberGutter");
   }
-  versetta::ScrollBar* Bar() const { return Child<versetta::ScrollBar>("ALScrollBar1"); }
-  QWidget* Toolbar() const { return Child("Panel3"); }
+  versetta::ScrollBar* Bar() const { return Child<versetta::ScrollBar>("practiceScrollBar"); }
+  QWidget* Toolbar() const { return Child("toolbar"); }
   versetta::ModeLabel* ModeLabel(int mode) const {
     return Child<versetta::ModeLabel>(kModeLabelNames[mode - 1]);
   }
-  versetta::ModeLabel* SpreadEvenlyLabel() const { return Child<versetta::ModeLabel>("Label10"); }
+  versetta::ModeLabel* SpreadEvenlyLabel() const {
+    return Child<versetta::ModeLabel>("spreadEvenlyLabel");
+  }
   const versetta::PracticeController& Practice() const { return session_->Practice(); }
   const versetta::PracticeEngine& Engine() const { return Practice().Engine(); }
-  QString Caption() const { return Child<QLabel>("Label8")->text(); }
+  QString Caption() const { return Child<QLabel>("wordCountLabel")->text(); }
   int Mode() const { return static_cast<int>(Engine().Mode()); }
   QList<int> MarkedModes() const;
   int Entries() const { return static_cast<int>(Engine().WordCount()); }
@@ -280,7 +284,7 @@ void PracticeWindowTest::init() {
   QVERIFY(data_->isValid());
   StartActive();
   // A first start seeds the default collection and shows its first text.
-  QCOMPARE(Child<QLabel>("TitleLabel")->text(), QStringLiteral("Annabel Lee"));
+  QCOMPARE(Child<QLabel>("titleLabel")->text(), QStringLiteral("Annabel Lee"));
   QVERIFY(fs::exists(Folder() / "texts.dat"));
   QCOMPARE(Mode(), 1);
   QCOMPARE(Caption(), QStringLiteral("%1/0 ").arg(Entries()));
@@ -301,7 +305,7 @@ void PracticeWindowTest::Start() {
   window_->show();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   // The pointer rests off the text, so the first move onto it is a real move.
-  QTest::mouseMove(Child("TntPanel1"), QPoint(1, 1));
+  QTest::mouseMove(Child("titleBar"), QPoint(1, 1));
 }
 
 void PracticeWindowTest::CloseWindow() {
@@ -517,7 +521,7 @@ QString PracticeWindowTest::OutOfStep(const QString& option) const {
   }
   if (option == "spread evenly") {
     const auto* label = SpreadEvenlyLabel();
-    if (label->IsMarked() != on || label->IsOpaque() != on) return "Label10";
+    if (label->IsMarked() != on || label->IsOpaque() != on) return "spreadEvenlyLabel";
   }
   if (option == "toolbar" && Toolbar()->isVisible() != on) return "toolbar";
   return {};
@@ -745,7 +749,7 @@ void PracticeWindowTest::RevealOnClick() {
 void PracticeWindowTest::QuickRevealRestoresTheView_data() {
   QTest::addColumn<bool>("by_key");
   QTest::newRow("Space") << true;
-  QTest::newRow("Image10") << false;
+  QTest::newRow("quickRevealButton") << false;
 }
 
 void PracticeWindowTest::QuickRevealRestoresTheView() {
@@ -758,7 +762,7 @@ void PracticeWindowTest::QuickRevealRestoresTheView() {
   const versetta::ViewRows masked = View()->Lines();
   const QString caption = Caption();
   QVERIFY(masked != Engine().UnmaskedLines());
-  QWidget* button = Child("Image10");
+  QWidget* button = Child("quickRevealButton");
 
   if (by_key) {
     QTest::keyPress(KeyTarget(), Qt::Key_Space);
@@ -970,7 +974,7 @@ void PracticeWindowTest::HiddenBarShowsTheViewsBackground() {
 
   // Where the bar would stand, the text area shows what the view would paint
   // there, its tiles going on from the view's without a seam; no white strip.
-  QWidget* area = Child("Panel1");
+  QWidget* area = Child("textArea");
   const QRect place = Bar()->geometry();
   QCOMPARE(place.left(), view->geometry().right() + 1);
   const QImage shot = area->grab().toImage();
@@ -1057,7 +1061,7 @@ void PracticeWindowTest::SettingsComeBackAfterClose() {
   QCOMPARE(Engine().GetAmount().Position(), before.amount);
   QCOMPARE(Toolbar()->isVisible(), before.toolbar);
   QCOMPARE(Gutter()->isVisible(), before.line_numbers);
-  QCOMPARE(Child<QLabel>("TitleLabel")->text(), QStringLiteral("Annabel Lee"));
+  QCOMPARE(Child<QLabel>("titleLabel")->text(), QStringLiteral("Annabel Lee"));
   QCOMPARE(Caption(), ToQString(Engine().WordCountLabel()));
 }
 
@@ -1083,7 +1087,7 @@ void PracticeWindowTest::AMissingCollectionTakesTheSettingsWithIt() {
   // A new collection starts with the designed settings.
   QCOMPARE(Mode(), 1);
   QCOMPARE(View()->FontSize(), PracticeView::kDesignedPointSize);
-  QCOMPARE(Child<QLabel>("TitleLabel")->text(), QStringLiteral("Annabel Lee"));
+  QCOMPARE(Child<QLabel>("titleLabel")->text(), QStringLiteral("Annabel Lee"));
   QVERIFY(fs::exists(Folder() / "texts.dat"));
 }
 
@@ -1100,7 +1104,7 @@ void PracticeWindowTest::DamagedTextsToldOnceAndKept() {
   closer.setInterval(5);
   connect(&closer, &QTimer::timeout, this, [&messages] {
     if (auto* box = qobject_cast<versetta::InfoDialog*>(QApplication::activeModalWidget())) {
-      messages << box->findChild<QLabel*>("TntLabel1")->text();
+      messages << box->findChild<QLabel*>("messageLabel")->text();
       QTest::keyClick(box, Qt::Key_Return);
     }
   });
@@ -1111,7 +1115,7 @@ void PracticeWindowTest::DamagedTextsToldOnceAndKept() {
   QVERIFY2(messages[0].contains("texts.dat.damaged"), qPrintable(messages[0]));
   QCOMPARE(ReadBytes(Folder() / "texts.dat.damaged"), damaged);
   // What could be read is there to practise.
-  QCOMPARE(Child<QLabel>("TitleLabel")->text(), QStringLiteral("Annabel Lee"));
+  QCOMPARE(Child<QLabel>("titleLabel")->text(), QStringLiteral("Annabel Lee"));
 
   // Showing the window again tells nothing new.
   window_->hide();

@@ -19,9 +19,9 @@
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
 #include "editor/text_editor.h"
+#include "practice/practice_controller.h"
 #include "recall/progress_store.h"
 #include "session_window.h"
-#include "practice/practice_controller.h"
 #include "view/practice_view.h"
 #include "widgets/mode_label.h"
 
@@ -47,7 +47,7 @@ struct Fixture {
   versetta::PracticeController& Practice() { return w->session->Practice(); }
   CheckController& Check() { return *w->session->Check(); }
   PracticeView& View() { return *w->window.View(); }
-  QString Caption() const { return w->Child<QLabel>("Label8")->text(); }
+  QString Caption() const { return w->Child<QLabel>("wordCountLabel")->text(); }
   fs::path StorePath() const {
     return fs::path(dir.path().toStdString()) / "Versetta/progress.sqlite";
   }
@@ -180,7 +180,7 @@ void RecallCheckTest::ScriptedRunIsSummedUpAndKept() {
   QTRY_VERIFY(f.Check().SummaryShown());
   auto* summary = f.Check().Summary();
   QVERIFY(summary->isVisible());
-  QVERIFY(summary->findChild<QWidget*>("MissedOnlyButton")->isEnabled());
+  QVERIFY(summary->findChild<QWidget*>("missedOnlyButton")->isEnabled());
   const auto kept = f.Recorded();
   QCOMPARE(kept.size(), std::size_t{1});
   QCOMPARE(kept[0].asked, 11);
@@ -194,7 +194,7 @@ void RecallCheckTest::ScriptedRunIsSummedUpAndKept() {
   const QWidget* area = f.w->window.TextArea();
   QCOMPARE(summary->parentWidget(), area);
   QVERIFY(qAbs(summary->geometry().center().x() - area->rect().center().x()) <= 1);
-  auto* close = summary->findChild<QPushButton*>("CloseCheckButton");
+  auto* close = summary->findChild<QPushButton*>("closeCheckButton");
   QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, close->rect().center());
   QTRY_VERIFY(!summary->isVisible());
   QVERIFY(!f.Practice().CheckViewShown());
@@ -206,7 +206,7 @@ void RecallCheckTest::OnlyTheMissedWordsAsksJustThose() {
   f.Key(Qt::Key_T);
   for (const char* key : {"o", "x", "t", "x", "f"}) f.Type(QString::fromLatin1(key));
   QTRY_VERIFY(f.Check().SummaryShown());
-  auto* missed_only = f.Check().Summary()->findChild<QPushButton*>("MissedOnlyButton");
+  auto* missed_only = f.Check().Summary()->findChild<QPushButton*>("missedOnlyButton");
   QTest::mouseClick(missed_only, Qt::LeftButton, Qt::NoModifier, missed_only->rect().center());
   QVERIFY(f.Check().Asking());
   QCOMPARE(f.AskedNumbers(), (std::vector<std::uint32_t>{2, 4}));
@@ -218,9 +218,9 @@ void RecallCheckTest::OnlyTheMissedWordsAsksJustThose() {
   QCOMPARE(kept.size(), std::size_t{2});
   QCOMPARE(kept[1].asked, 2);
   QCOMPARE(kept[1].right, 2);
-  QVERIFY(!f.Check().Summary()->findChild<QPushButton*>("MissedOnlyButton")->isEnabled());
+  QVERIFY(!f.Check().Summary()->findChild<QPushButton*>("missedOnlyButton")->isEnabled());
   // "Check again" asks the same words again.
-  auto* again = f.Check().Summary()->findChild<QPushButton*>("CheckAgainButton");
+  auto* again = f.Check().Summary()->findChild<QPushButton*>("checkAgainButton");
   QTest::mouseClick(again, Qt::LeftButton, Qt::NoModifier, again->rect().center());
   QCOMPARE(f.AskedNumbers(), (std::vector<std::uint32_t>{2, 4}));
 }
@@ -270,7 +270,7 @@ void RecallCheckTest::NoPracticeKeyActsDuringACheck() {
   QCOMPARE(f.Practice().Options().LineNumbers, options.LineNumbers);
   QCOMPARE(f.View().FontSize(), font);
   QVERIFY(!f.Practice().QuickRevealActive());
-  QVERIFY(f.w->Child("Panel3")->isVisible());  // the toolbar stayed
+  QVERIFY(f.w->Child("toolbar")->isVisible());  // the toolbar stayed
   // No reveal under the pointer either.
   QTest::mouseMove(&f.View(), f.View().TextRect(1, 5, 1).center());
   QVERIFY(!f.View().AttachedRevealBox()->isVisible());
@@ -347,7 +347,7 @@ void RecallCheckTest::TheEditorTakesTheHistoryAlong() {
   f.Key(Qt::Key_T);
   while (f.Check().Asking()) f.Key(Qt::Key_Tab);
   f.Key(Qt::Key_Escape);
-  auto* edit = f.w->Child("Image8");
+  auto* edit = f.w->Child("editTextButton");
   QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, edit->rect().center());
   auto* editor = f.w->companion.findChild<versetta::TextEditor*>();
   if (editor == nullptr) editor = f.w->window.findChild<versetta::TextEditor*>();
@@ -388,7 +388,7 @@ void RecallCheckTest::PictureStartsACheckAndAskedWordsFollowTheMode() {
   Fixture f(u"It was many and many a year ago,\r\nIn a kingdom by the sea,\r\n",
             MaskMode::Beginnings);
   f.Practice().SetAmount(3);
-  auto* picture = f.w->Child("CheckPicture");
+  auto* picture = f.w->Child("checkPicture");
   QVERIFY(picture->isVisible());
   QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, picture->rect().center());
   QVERIFY(f.Check().Asking());
@@ -399,7 +399,7 @@ void RecallCheckTest::PictureStartsACheckAndAskedWordsFollowTheMode() {
   f.Practice().SelectMode(MaskMode::CoverText);
   f.Key(Qt::Key_T);
   QVERIFY(f.Check().Asking());
-  auto* label = f.w->Child("Label3");  // "Cover text"
+  auto* label = f.w->Child("coverTextLabel");  // "Cover text"
   QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
   QVERIFY(!f.Check().Asking());
   QVERIFY(!f.Practice().CheckViewShown());

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <memory>
 
-#include "dialogs/info_dialog.h"
 #include "app/companion_window.h"
-#include "practice/practice_window.h"
 #include "app/practice_session.h"
+#include "dialogs/info_dialog.h"
+#include "practice/practice_window.h"
 
 namespace versetta::test {
 

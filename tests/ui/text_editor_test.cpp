@@ -48,12 +48,12 @@ class TextEditorTest : public QObject {
 void TextEditorTest::AddFromTheClipboard() {
   Fixture f(kThree);
   QGuiApplication::clipboard()->setText("first line\nsecond line\nthird line");
-  f.ClickPicture("Image7");
+  f.ClickPicture("addTextButton");
   QVERIFY(f.Shown(Panel::Editor));
   QCOMPARE(f.Editor()->Mode(), TextEditor::EditorMode::AddNew);
   QCOMPARE(f.Editor()->TitleBox()->text(), QStringLiteral("Untitled"));
   QVERIFY(!f.Editor()->isAncestorOf(QApplication::focusWidget()));
-  QTest::mouseClick(f.Editor()->findChild<QPushButton*>("FlatButton1"), Qt::LeftButton);
+  QTest::mouseClick(f.Editor()->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
 
   QVERIFY(!f.Shown(Panel::Editor));
   QCOMPARE(f.ListTitles().first(), QStringLiteral("Untitled"));
@@ -69,9 +69,9 @@ void TextEditorTest::AddFromTheClipboard() {
 
   // An empty clipboard gives an empty body; opening again starts over.
   QGuiApplication::clipboard()->clear();
-  f.ClickPicture("Image7");
+  f.ClickPicture("addTextButton");
   f.Editor()->TitleBox()->setText("typed");
-  f.ClickPicture("Image7");
+  f.ClickPicture("addTextButton");
   QCOMPARE(f.Editor()->Body()->toPlainText(), QString());
   QCOMPARE(f.Editor()->TitleBox()->text(), QStringLiteral("Untitled"));
 }
@@ -93,17 +93,17 @@ void TextEditorTest::TitleRules() {
   QFETCH(QString, typed);
   QFETCH(QString, stored);
   Fixture f(kThree);
-  f.ClickPicture("Image7");
+  f.ClickPicture("addTextButton");
   QLineEdit* title = f.Editor()->TitleBox();
   title->clear();
   QTest::keyClicks(title, typed);
-  QTest::mouseClick(f.Editor()->findChild<QPushButton*>("FlatButton1"), Qt::LeftButton);
+  QTest::mouseClick(f.Editor()->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
   QCOMPARE(StoredTitles(f.TextsPath()).first(), stored);
 }
 
 void TextEditorTest::EditFromTheMainWindowReloads() {
   Fixture f(kThree);
-  f.ClickPicture("Image8");
+  f.ClickPicture("editTextButton");
   QCOMPARE(f.Editor()->Mode(), TextEditor::EditorMode::ChangeCurrent);
   QCOMPARE(f.Editor()->TitleBox()->text(), QStringLiteral("Mango"));
   QCOMPARE(f.Editor()->Body()->toPlainText(), QStringLiteral("mango body"));
@@ -131,7 +131,7 @@ void TextEditorTest::EditFromTheBrowserLeavesTheView() {
 void TextEditorTest::RenameUnderASortMovesTheTitle() {
   Fixture f(kThree);
   f.OpenBrowser();
-  f.Browser()->findChild<QAction*>("Sortaz1")->trigger();
+  f.Browser()->findChild<QAction*>("sortAscending")->trigger();
   QCOMPARE(f.ListTitles(), (QStringList{"Apple", "Kiwi", "Mango"}));
   QTest::mouseDClick(f.List()->viewport(), Qt::LeftButton, {}, f.RowPoint(0));
   f.Editor()->TitleBox()->setText("Zebra");
@@ -143,7 +143,7 @@ void TextEditorTest::RenameUnderASortMovesTheTitle() {
 
   // With the browser closed the renamed text is loaded too.
   QTest::keyClick(f.List(), Qt::Key_Escape);
-  f.ClickPicture("Image8");
+  f.ClickPicture("editTextButton");
   QCOMPARE(f.Editor()->TitleBox()->text(), QStringLiteral("Zebra"));
   f.Editor()->TitleBox()->setText("Banana");
   f.Editor()->Accept();
@@ -155,10 +155,10 @@ void TextEditorTest::CancelKeepsTheFile() {
   Fixture f(kThree);
   const std::vector<char> before = ReadBytes(f.TextsPath());
   WriteCounter writes(f.Folder());
-  f.ClickPicture("Image8");
+  f.ClickPicture("editTextButton");
   f.Editor()->TitleBox()->setText("Changed");
   f.Editor()->Body()->setPlainText("changed body");
-  QTest::mouseClick(f.Editor()->findChild<QPushButton*>("FlatButton2"), Qt::LeftButton);
+  QTest::mouseClick(f.Editor()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
   QVERIFY(!f.Shown(Panel::Editor));
   QCOMPARE(writes.Writes("texts.dat"), 0);
   QCOMPARE(ReadBytes(f.TextsPath()), before);
@@ -171,7 +171,7 @@ void TextEditorTest::TypingGoesIntoTheBody() {
   const auto mode = f.Session().Practice().Mode();
   const bool toolbar = f.Window().IsToolbarShown();
   QGuiApplication::clipboard()->clear();
-  f.ClickPicture("Image7");
+  f.ClickPicture("addTextButton");
   QPlainTextEdit* body = f.Editor()->Body();
   QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
   QVERIFY(body->hasFocus());
@@ -188,7 +188,7 @@ void TextEditorTest::LongBodyGetsTheScrollBar() {
   QString lines;
   for (int i = 1; i <= 200; ++i) lines += QStringLiteral("line %1\n").arg(i);
   QGuiApplication::clipboard()->setText(lines);
-  f.ClickPicture("Image7");
+  f.ClickPicture("addTextButton");
   versetta::ScrollBar* bar = f.Editor()->Bar();
   QTRY_VERIFY(bar->isVisible());
   QCOMPARE(bar->width(), TextEditor::kBarWidth);
@@ -206,7 +206,7 @@ void TextEditorTest::FailedSaveIsToldAndTheTextKept() {
   const std::vector<char> before = ReadBytes(f.TextsPath());
   InfoAnswers answers;
   QGuiApplication::clipboard()->setText("kept in memory");
-  f.ClickPicture("Image7");
+  f.ClickPicture("addTextButton");
   f.Editor()->TitleBox()->setText("New");
 
   answers.Queue(Qt::Key_Return);
@@ -222,7 +222,7 @@ void TextEditorTest::FailedSaveIsToldAndTheTextKept() {
   QCOMPARE(f.ListTitles(), (QStringList{"New", "Mango", "Apple", "Kiwi"}));
   QCOMPARE(f.ShownTitle(), QStringLiteral("New"));
   // The next save that can write keeps everything accepted so far.
-  f.ClickPicture("Image8");
+  f.ClickPicture("editTextButton");
   f.Editor()->Accept();
   QCOMPARE(StoredTitles(f.TextsPath()), (QStringList{"New", "Mango", "Apple", "Kiwi"}));
 }
