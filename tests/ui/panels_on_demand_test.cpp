@@ -2,7 +2,8 @@
 // export, the typed recall check, the info box) are built once the main window's
 // first frame is on the screen, or earlier by whatever wants them first: every road
 // to a panel, taken right after show() with no event processed in between, does
-// what it always did.
+// what it always did. Once all of them have come into the window, each name in it
+// is its own and says what the thing is.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -121,6 +124,7 @@ class PanelsOnDemandTest : public QObject {
   void FirstRoadToAPanel_data();
   void FirstRoadToAPanel();
   void BuiltAfterTheFirstFrame();
+  void NamesInTheWindowAreUniqueAndSayWhatTheyAre();
 
  private:
   fs::path Folder() const { return fs::path(data_->path().toStdString()) / "Versetta"; }
@@ -365,6 +369,47 @@ void PanelsOnDemandTest::BuiltAfterTheFirstFrame() {
   QCOMPARE(Browser()->CurrentItem(), 1);
   QCOMPARE(Browser()->List()->selectionModel()->selectedRows().size(), 1);
   QCOMPARE(Browser()->List()->selectionModel()->selectedRows().first().row(), 1);
+}
+
+void PanelsOnDemandTest::NamesInTheWindowAreUniqueAndSayWhatTheyAre() {
+  Start();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  QTRY_VERIFY(session_->PanelsBuilt());
+  // Everything that moves into the window when first used: the hint box, a check's
+  // summary, then each panel.
+  QTest::mouseMove(Child("titleBar"), QPoint(1, 1));
+  QTest::mouseMove(Child("collectionButton"), Child("collectionButton")->rect().center());
+  QTRY_VERIFY(session_->Hints()->isVisible());
+  QTest::keyClick(window_.get(), Qt::Key_T);
+  QTest::keyClicks(window_.get(), "tst");  // "the second text"
+  QTRY_VERIFY(session_->Check()->SummaryShown());
+  Click("closeCheckButton");
+  QTRY_VERIFY(!session_->Check()->SummaryShown());
+  for (const auto& [picture, panel] : {std::pair{"helpButton", Panel::Help},
+                                       {"optionsButton", Panel::Options},
+                                       {"collectionButton", Panel::Browser},
+                                       {"editTextButton", Panel::Editor}}) {
+    Click(picture);
+    QTRY_VERIFY2(Shown(panel), picture);
+  }
+  QVERIFY(companion_->findChildren<QWidget*>().isEmpty());
+
+  // Names as a form designer gives them, by kind and number.
+  const QRegularExpression designer_name(
+      "^(Label|Image|Panel|FlatButton|PlusMemoU|TntPanel|TntEdit|TntLabel|TntListBox|ALPanel|"
+      "ALScrollBar|JvGradient|suiTrackBar|Timer|PopupMenu|Memo|TForm)\\d*$");
+  QSet<QString> names;
+  for (const QObject* each : window_->findChildren<QObject*>()) {
+    const QString name = each->objectName();
+    if (name.isEmpty() || name.startsWith("qt_")) continue;  // Qt names the parts of its own
+    QVERIFY2(!names.contains(name), qPrintable(name + " is used twice"));
+    QVERIFY2(!designer_name.match(name).hasMatch(), qPrintable(name));
+    names.insert(name);
+  }
+  for (const char* moved_in : {"hintBox", "checkSummary", "helpPanel", "optionsPanel",
+                               "collectionBrowser", "textEditor", "infoDialog", "aboutBox"}) {
+    QVERIFY2(names.contains(moved_in), moved_in);
+  }
 }
 
 QTEST_MAIN(PanelsOnDemandTest)

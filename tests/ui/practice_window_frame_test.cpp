@@ -490,6 +490,8 @@ void PracticeWindowFrameTest::ButtonsReport_data() {
                            << int(Qt::LeftButton) << false;
   QTest::newRow("export") << "exportPicture" << QByteArray(SIGNAL(ExportClicked()))
                           << int(Qt::LeftButton) << false;
+  QTest::newRow("check") << "checkPicture" << QByteArray(SIGNAL(CheckClicked()))
+                         << int(Qt::LeftButton) << false;
 }
 
 void PracticeWindowFrameTest::ButtonsReport() {
@@ -549,6 +551,8 @@ void PracticeWindowFrameTest::HintsAreStatusTips_data() {
                         << "Drag to resize the window";
   QTest::newRow("export") << "exportPicture"
                           << "Save current view as a html file";
+  QTest::newRow("check") << "checkPicture"
+                         << "Check yourself: type the first letter of each hidden word  [ T ]";
   QTest::newRow("word count") << "wordCountLabel"
                               << "Number of words in the text / number of masked words";
   QTest::newRow("amount") << "amountSlider"

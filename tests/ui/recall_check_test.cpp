@@ -235,6 +235,7 @@ void RecallCheckTest::EscapeMidwayKeepsNothingAndRestoresTheView() {
   f.Key(Qt::Key_T);
   QVERIFY(f.View().Lines() != lines);  // the plain text, for the check's own covers
   f.Type("i");
+  QCOMPARE(f.Caption(), QStringLiteral("1/%1 ").arg(f.Check().Check()->Asked()));
   f.Key(Qt::Key_Escape);
   QVERIFY(!f.Check().Asking());
   QVERIFY(!f.Check().SummaryShown());
