@@ -12,10 +12,22 @@
 #include "app/practice_session.h"
 #include "app/single_instance.h"
 #include "app/versetta_application.h"
+#include "dialogs/info_dialog.h"
 #include "practice/practice_window.h"
 #include "view/practice_view.h"
 
 namespace versetta {
+namespace {
+
+// The info box on its own, centred on the screen, for a start that shows no window.
+void TellInWindow(const QString& message) {
+  QWidget screen_area;
+  screen_area.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  InfoDialog box(&screen_area);
+  box.Ask(message, QStringLiteral("Ok"), std::nullopt);
+}
+
+}  // namespace
 
 int RunVersetta(int argc, char** argv) {
   if (const auto status = AnswerCommandLine(argc, argv)) return *status;
@@ -28,7 +40,11 @@ int RunVersetta(int argc, char** argv) {
   const QString data_location =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   SingleInstance single_instance(data_location.toStdString());
-  if (const auto status = single_instance.Claim()) return *status;
+  if (const auto status = single_instance.Claim()) {
+    // Started from a menu, standard error is read by nobody: say it in a window too.
+    if (!single_instance.Refusal().isEmpty()) TellInWindow(single_instance.Refusal());
+    return *status;
+  }
 
   // The data files, and the text the window shows first, are read on another core
   // while the window is being built: the reading touches no widget, and the window's

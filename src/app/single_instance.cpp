@@ -1,6 +1,8 @@
 #include "app/single_instance.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
@@ -39,9 +40,24 @@ constexpr qsizetype kMaxSocketPath = 100;
 // Later starts that may wait to be accepted at once.
 constexpr int kBacklog = 16;
 
+// A folder only this user may enter, in the temporary folder, for the socket when there
+// is no runtime folder: a bare name in the shared temporary folder could be taken first
+// by another user. Empty when such a folder cannot be had.
+QString PrivateTempFolder() {
+  const QString folder = QDir::tempPath() + QStringLiteral("/versetta-%1").arg(::getuid());
+  const QByteArray path = QFile::encodeName(folder);
+  ::mkdir(path.constData(), S_IRWXU);
+  struct stat info {};
+  if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != ::getuid() || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    return {};
+  }
+  return folder;
+}
+
 // The socket's name comes from the folder's real path, so every spelling of one
 // folder (a link, "..") meets the same copy. It lives in the user's runtime folder,
-// out of other users' reach, or else in the temporary folder.
+// out of other users' reach, or else in a private folder in the temporary folder.
 QString ServerName(const QString& folder) {
   const QByteArray path = QFileInfo(folder).canonicalFilePath().toUtf8();
   const QString name =
@@ -50,13 +66,24 @@ QString ServerName(const QString& folder) {
           QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(24));
   const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   if (runtime.isEmpty() || runtime.size() + name.size() + 1 > kMaxSocketPath) {
-    return QDir::tempPath() + QLatin1Char('/') + name;
+    const QString private_folder = PrivateTempFolder();
+    if (private_folder.isEmpty()) return {};
+    return private_folder + QLatin1Char('/') + name;
   }
   return runtime + QLatin1Char('/') + name;
 }
 
 int Remaining(const QDeadlineTimer& deadline) {
   return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
+}
+
+// Writes this process's number into the held lock file, for a person who wonders who
+// holds the folder; nothing reads it back.
+void WriteHolder(int fd) {
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) == 0) {
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+  }
 }
 
 void PrintError(const QString& text) {
@@ -66,6 +93,7 @@ void PrintError(const QString& text) {
 // The socket address of `path`; false when the path does not fit.
 bool SocketAddress(const QString& path, sockaddr_un& address) {
   const QByteArray bytes = QFile::encodeName(path);
+  if (bytes.isEmpty()) return false;  // no place for a socket
   address = {};
   address.sun_family = AF_UNIX;
   if (static_cast<std::size_t>(bytes.size()) >= sizeof address.sun_path) return false;
@@ -129,11 +157,15 @@ SingleInstance::SingleInstance(std::filesystem::path data_location, QObject* par
     : QObject(parent), data_location_(std::move(data_location)) {}
 
 SingleInstance::~SingleInstance() {
-  if (listening_ < 0) return;
-  delete listener_;
-  ::close(listening_);
-  // The socket goes with the copy that listened on it; the lock follows.
-  ::unlink(QFile::encodeName(server_name_).constData());
+  if (listening_ >= 0) {
+    delete listener_;
+    ::close(listening_);
+    // The socket goes with the copy that listened on it; the lock follows.
+    ::unlink(QFile::encodeName(server_name_).constData());
+  }
+  // The file stays: removing it could let a start that opened it already lock a file
+  // no later start sees.
+  if (lock_ >= 0) ::close(lock_);
 }
 
 std::optional<int> SingleInstance::Claim() {
@@ -143,31 +175,46 @@ std::optional<int> SingleInstance::Claim() {
 
   const QString folder_path = QString::fromStdString(folder.Path().string());
   server_name_ = ServerName(folder_path);
-  lock_ = std::make_unique<QLockFile>(QDir(folder_path).filePath(kLockFileName));
-  // A running copy holds the lock for as long as it runs: only a lock whose process
-  // is gone counts as stale, never one that is merely old.
-  lock_->setStaleLockTime(0);
+  const QString lock_path = QDir(folder_path).filePath(kLockFileName);
+  const QByteArray lock_name = QFile::encodeName(lock_path);
+  // Never through a link; a lock file we may only read locks as well.
+  int fd = ::open(lock_name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 && errno == EACCES)
+    fd = ::open(lock_name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    // A folder we may not write to, or something other than a file in the lock's place:
+    // no copy can hold the folder, so none can undo another.
+    PrintError(QStringLiteral("cannot lock the data folder \"%1\" (%2); going on without the "
+                              "guard against a second copy.")
+                   .arg(folder_path, QString::fromLocal8Bit(std::strerror(errno))));
+    return std::nullopt;
+  }
+  lock_ = fd;
 
   const QDeadlineTimer deadline(kAnswerTimeoutMs);
   for (;;) {
-    if (lock_->tryLock(kLockRetryMs)) {
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+      WriteHolder(lock_);
       Listen(folder_path);
       return std::nullopt;
     }
-    if (lock_->error() != QLockFile::LockFailedError) {
-      // A folder we may not write to: no copy can save there, so none can undo another.
-      PrintError(QStringLiteral("cannot lock the data folder \"%1\"; going on without the "
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
+      PrintError(QStringLiteral("cannot lock the data folder \"%1\" (%2); going on without the "
                                 "guard against a second copy.")
-                     .arg(folder_path));
+                     .arg(folder_path, QString::fromLocal8Bit(std::strerror(errno))));
       return std::nullopt;
     }
+    // A live copy holds the folder.
     if (AskRunningCopyToRaise(deadline)) return 0;
     if (deadline.hasExpired()) break;
+    ::poll(nullptr, 0, std::min(kLockRetryMs, Remaining(deadline)));
   }
-  PrintError(QStringLiteral("Versetta is already running on the data folder \"%1\" but does "
-                            "not answer. If no copy of Versetta runs, delete \"%2\" and start "
-                            "again.")
-                 .arg(folder_path, lock_->fileName()));
+  refusal_ = QStringLiteral(
+                 "Versetta is already running on the data folder \"%1\" but does "
+                 "not answer. Close the other Versetta, or end it, and start again.")
+                 .arg(folder_path);
+  PrintError(refusal_);
   return 1;
 }
 
@@ -209,7 +256,7 @@ void SingleInstance::Listen(const QString& folder) {
                    .arg(folder, QString::fromLocal8Bit(reason)));
   };
   sockaddr_un address{};
-  if (!SocketAddress(server_name_, address)) return fail("the socket's path is too long");
+  if (!SocketAddress(server_name_, address)) return fail("no private place for the socket");
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return fail(std::strerror(errno));
   // This copy holds the lock, so a socket left under the name is from a copy that died.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Two real copies of the program on one data folder, under Xvfb with openbox:
 #  - a second start raises the first copy's window and exits 0, writing nothing;
-#  - a start that gets no answer from the running copy exits 1, writing nothing;
-#  - a lock left by a killed copy does not stop the next start.
+#  - a start that gets no answer from the running copy says so in a window and
+#    exits 1, writing nothing;
+#  - a lock left by a killed copy does not stop the next start, nor does a lock file
+#    left empty, garbled, naming a process that is gone, read-only, or a folder.
 #   single_instance_test.sh VERSETTA
 set -euo pipefail
 program="$1"
@@ -44,6 +46,7 @@ snapshot() {
   (cd "$folder" && find . -printf '%p %s %C@ %T@ %i\n' | sort && find . -type f -exec sha256sum {} + | sort)
 }
 
+has_any_window() { [[ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]]; }
 window_of() { xdotool search --onlyvisible --pid "$1" --name '^Versetta$' 2>/dev/null | head -n 1; }
 has_window() { [[ -n "$(window_of "$1")" ]]; }
 active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
@@ -74,10 +77,16 @@ wait_for 10 active_is "$window" || fail "the first copy's window was not raised"
 kill -0 "$first" || fail "the first copy ended"
 echo "a second start raised the first window and wrote nothing"
 
-# A copy that does not answer: the start gives up, says so, and writes nothing.
+# A copy that does not answer: the start gives up, says so in a window and on standard
+# error, and writes nothing.
 kill -STOP "$first"
+timeout 30 "$program" 2>"$home/third.err" &
+third=$!
+wait_for 15 has_any_window "$third" || fail "a start facing a silent copy showed no message"
+box="$(xdotool search --onlyvisible --pid "$third" 2>/dev/null | head -n 1)"
+xdotool windowactivate --sync "$box" key Return
 status=0
-timeout 30 "$program" 2>"$home/third.err" || status=$?
+wait "$third" || status=$?
 kill -CONT "$first"
 [[ $status -eq 1 ]] || fail "a start facing a silent copy exited with $status"
 grep -q "does not answer" "$home/third.err" || fail "no message: $(cat "$home/third.err")"
@@ -98,6 +107,29 @@ timeout 30 "$program" 2>"$home/fourth.err" || status=$?
 [[ $status -eq 0 ]] || fail "a start beside the new copy exited with $status: $(cat "$home/fourth.err")"
 wait_for 10 active_is "$(window_of "$next")" || fail "the new copy's window is not active"
 echo "a stale lock was taken over"
+kill "$next"
+wait "$next" 2>/dev/null || true
+
+# Whatever a crash or a person left in the lock's place, the next start shows its
+# window at once rather than waiting for a copy that is not there.
+lock="$folder/versetta.lock"
+for case in empty garbled gone read-only folder; do
+  rm -rf "$lock"
+  case "$case" in
+    empty) : >"$lock" ;;
+    garbled) head -c 300 /dev/urandom >"$lock" ;;
+    gone) sh -c 'echo "$$ 1 x"' >"$lock" ;;  # a process that has ended
+    read-only) echo 1 >"$lock" && chmod 0400 "$lock" ;;
+    folder) mkdir "$lock" ;;
+  esac
+  "$program" 2>"$home/lock-$case.err" &
+  copy=$!
+  pids+=("$copy")
+  wait_for 3 has_window "$copy" || fail "a lock file left $case: no window at once ($(cat "$home/lock-$case.err"))"
+  kill "$copy"
+  wait "$copy" 2>/dev/null || true
+done
+echo "no lock file left behind keeps a start out"
 SESSION
 chmod +x "$home/session.sh"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$home/session.sh" "$program" "$home"
