@@ -56,8 +56,14 @@ void CollectionPanels::OpenBrowser() {
 }
 
 void CollectionPanels::AddText() {
-  // The clipboard's text as Unicode; nothing when it holds no text.
-  editor_->StartNew(QGuiApplication::clipboard()->text());
+  // The clipboard's text as Unicode; nothing when it holds no text. It is held to the
+  // size of a dropped file, and refused beyond it in the same words.
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.size() > kDroppedFileLimit || text.toUtf8().size() > kDroppedFileLimit) {
+    ShowInfo(TooLargeMessage(QStringLiteral("The text on the clipboard")));
+    return;
+  }
+  editor_->StartNew(text);
   panels_.Open(Panel::Editor);
 }
 

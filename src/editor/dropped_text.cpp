@@ -5,22 +5,53 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <optional>
 
 #include "editor/text_editor.h"
 
 namespace versetta {
 namespace {
 
-// Text has no NUL bytes and few control characters besides tab, line ends,
-// form feed and escape.
-bool LooksLikeText(const QByteArray& bytes) {
+// Text has no NUL and few control characters besides tab, line ends, form feed and
+// escape: bytes, or the code units of a text already decoded.
+template <typename Units, typename UnitOf>
+bool LooksLikeText(const Units& units, UnitOf unit_of) {
   qsizetype controls = 0;
-  for (const char byte : bytes) {
-    const auto c = static_cast<unsigned char>(byte);
+  for (const auto unit : units) {
+    const char16_t c = unit_of(unit);
     if (c == 0) return false;
     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1B) ++controls;
   }
-  return controls * 100 <= bytes.size();
+  return controls * 100 <= units.size();
+}
+
+bool LooksLikeText(const QByteArray& bytes) {
+  return LooksLikeText(bytes, [](char byte) { return static_cast<unsigned char>(byte); });
+}
+
+bool LooksLikeText(const QString& text) {
+  return LooksLikeText(text, [](QChar c) { return c.unicode(); });
+}
+
+// The encoding a UTF-16 byte-order mark names, if the bytes start with one.
+std::optional<QStringConverter::Encoding> Utf16Mark(const QByteArray& bytes) {
+  if (bytes.startsWith("\xFF\xFE")) return QStringConverter::Utf16LE;
+  if (bytes.startsWith("\xFE\xFF")) return QStringConverter::Utf16BE;
+  return std::nullopt;
+}
+
+// A file name as a title: without control characters and the characters that turn
+// the direction of what follows, which a name can carry but a title must not.
+QString TitleOfName(const QString& name) {
+  QString title;
+  title.reserve(name.size());
+  for (const QChar c : name) {
+    const char16_t unit = c.unicode();
+    const bool direction = (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+    if (c.category() == QChar::Other_Control || direction) continue;
+    title.append(c);
+  }
+  return title;
 }
 
 QString Decode8Bit(const QByteArray& bytes) {
@@ -47,6 +78,10 @@ QString CutTitle(const QString& title, qsizetype length) {
 
 }  // namespace
 
+QString TooLargeMessage(const QString& what) {
+  return QStringLiteral("%1 is larger than 10 MB.").arg(what);
+}
+
 QString DecodeText(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
@@ -64,7 +99,7 @@ DroppedText ReadDroppedText(const QString& path) {
     return dropped;
   }
   if (info.size() > kDroppedFileLimit) {
-    dropped.Refusal = QStringLiteral("%1 is larger than 10 MB.").arg(name);
+    dropped.Refusal = TooLargeMessage(name);
     return dropped;
   }
   QFile file(path);
@@ -75,15 +110,25 @@ DroppedText ReadDroppedText(const QString& path) {
   // Read no more than the limit, whatever the file grew to since.
   const QByteArray bytes = file.read(kDroppedFileLimit + 1);
   if (bytes.size() > kDroppedFileLimit) {
-    dropped.Refusal = QStringLiteral("%1 is larger than 10 MB.").arg(name);
+    dropped.Refusal = TooLargeMessage(name);
     return dropped;
   }
-  if (!LooksLikeText(bytes)) {
+  if (const auto utf16 = Utf16Mark(bytes)) {
+    // UTF-16 is full of NUL bytes: it is judged by what it decodes to.
+    QStringDecoder decoder(*utf16, QStringDecoder::Flag::Stateless);
+    dropped.Body = decoder.decode(bytes.sliced(2));
+    if (decoder.hasError() || !LooksLikeText(dropped.Body)) {
+      dropped.Body.clear();
+      dropped.Refusal = QStringLiteral("%1 is not a text file.").arg(name);
+      return dropped;
+    }
+  } else if (!LooksLikeText(bytes)) {
     dropped.Refusal = QStringLiteral("%1 is not a text file.").arg(name);
     return dropped;
+  } else {
+    dropped.Body = DecodeText(bytes);
   }
-  dropped.Body = DecodeText(bytes);
-  dropped.Title = CutTitle(info.completeBaseName(), TextEditor::kTitleLength);
+  dropped.Title = CutTitle(TitleOfName(info.completeBaseName()), TextEditor::kTitleLength);
   return dropped;
 }
 

@@ -1,6 +1,9 @@
 #include "exporting/html_export_action.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +22,20 @@ Rgb RgbOf(const QColor& colour) {
   const QColor rgb = colour.toRgb();
   return {static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
           static_cast<std::uint8_t>(rgb.blue())};
+}
+
+// An export the program was killed in the middle of leaves its temporary file beside
+// the page for good; the next export into the folder takes away those whose process
+// is gone.
+void RemoveLeftoverPages(const QString& path) {
+  const QDir folder = QFileInfo(path).absoluteDir();
+  const QStringList leftovers =
+      folder.entryList({QStringLiteral("*.htm.tmp-*"), QStringLiteral("*.html.tmp-*")},
+                       QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& name : leftovers) {
+    const QString page = folder.filePath(name.left(name.lastIndexOf(QStringLiteral(".tmp-"))));
+    RemoveStaleTemporaryFiles(QFile::encodeName(page).toStdString());
+  }
 }
 
 }  // namespace
@@ -56,6 +73,7 @@ void HtmlExportAction::Run() {
 }
 
 bool HtmlExportAction::SaveTo(const QString& path) {
+  RemoveLeftoverPages(path);
   const std::string bytes = ViewBytes(view_);
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   errno = 0;

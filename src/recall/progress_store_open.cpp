@@ -1,5 +1,6 @@
 // Opening a progress store: the file is looked at, set aside when damaged, and given
 // its tables when new.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -63,16 +64,22 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 // A failure of the file's surroundings rather than of its contents: the file may be
 // sound, so it is left where it is. Every other failure of a file SQLite could open
-// and read means contents it cannot use.
-bool IsOfTheSurroundings(int result) {
+// and read means contents it cannot use. Running out of memory on a store of a few
+// checks is what damaged contents make SQLite say, not a trouble that passes.
+bool IsOfTheSurroundings(int result, const std::string& path) {
   switch (result & 0xFF) {
+    case SQLITE_READONLY: {
+      // A file we may write, in a folder we may write (its journal goes there), that
+      // SQLite will not write is of a format it cannot write.
+      fs::path folder = fs::path(path).parent_path();
+      if (folder.empty()) folder = ".";
+      return ::access(path.c_str(), W_OK) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0;
+    }
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_PERM:
-    case SQLITE_READONLY:
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
     case SQLITE_FULL:
     case SQLITE_INTERRUPT:
     case SQLITE_NOLFS:
@@ -143,9 +150,19 @@ Attempt Failure(Outcome outcome, std::string reason) {
   return attempt;
 }
 
-// A failed SQLite call while the file is looked at.
-Attempt FailureOf(int result, sqlite3* db) {
-  return Failure(IsOfTheSurroundings(result) ? Outcome::Failed : Outcome::Damaged, Reason(db));
+// A failed SQLite call while the file at `path` is looked at.
+Attempt FailureOf(int result, sqlite3* db, const std::string& path) {
+  return Failure(IsOfTheSurroundings(result, path) ? Outcome::Failed : Outcome::Damaged,
+                 Reason(db));
+}
+
+// Makes the store's file, when there is none yet, readable by its owner alone like the
+// other data files; SQLite would make it with the process's default mode, and its
+// -wal and -shm files follow the file's. False when it cannot be made.
+bool MakePrivateFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) return ::close(fd) == 0;
+  return errno == EEXIST;
 }
 
 // A file URI of `path` that SQLite reads as immutable.
@@ -170,6 +187,7 @@ Attempt Attach(const std::string& path, bool writable) {
   int result;
   std::error_code failure;
   if (writable) {
+    if (!MakePrivateFile(path)) return Failure(Outcome::Failed, std::strerror(errno));
     result = sqlite3_open_v2(path.c_str(), &connection->db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   } else if (fs::exists(fs::symlink_status(path + "-wal", failure))) {
@@ -187,13 +205,14 @@ Attempt Attach(const std::string& path, bool writable) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyMilliseconds);
   if (writable && sqlite3_db_readonly(db, "main") == 1) {
-    return Failure(Outcome::Failed, "the file cannot be written");
+    return Failure(IsOfTheSurroundings(SQLITE_READONLY, path) ? Outcome::Failed : Outcome::Damaged,
+                   "the file cannot be written");
   }
   if (!writable) sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
 
   std::int64_t version = 0;
   result = PragmaInt(db, "PRAGMA user_version", &version);
-  if (result != SQLITE_OK) return FailureOf(result, db);
+  if (result != SQLITE_OK) return FailureOf(result, db, path);
   if (version > kSchemaVersion) {
     Attempt newer = Failure(Outcome::Newer, {});
     newer.version = version;
@@ -201,7 +220,7 @@ Attempt Attach(const std::string& path, bool writable) {
   }
   std::string problem;
   result = QuickCheck(db, &problem);
-  if (result != SQLITE_OK) return FailureOf(result, db);
+  if (result != SQLITE_OK) return FailureOf(result, db, path);
   if (!problem.empty()) return Failure(Outcome::Damaged, "the file is damaged: " + problem);
   if (version < 0) return Failure(Outcome::Damaged, "its format is unknown");
 
@@ -209,7 +228,7 @@ Attempt Attach(const std::string& path, bool writable) {
   if (version == 0) {
     std::int64_t objects = 0;
     result = PragmaInt(db, "SELECT count(*) FROM sqlite_schema", &objects);
-    if (result != SQLITE_OK) return FailureOf(result, db);
+    if (result != SQLITE_OK) return FailureOf(result, db, path);
     if (objects > 0) return Failure(Outcome::Damaged, "it holds tables of another program");
     if (!writable) {
       connection->empty = true;
@@ -234,12 +253,23 @@ Attempt Attach(const std::string& path, bool writable) {
     if ((result & 0xFF) == SQLITE_ERROR) {
       return Failure(Outcome::Damaged, "its tables are not those of a progress store");
     }
-    return FailureOf(result, db);
+    return FailureOf(result, db, path);
   }
   if (writable && ((version != 0 && !UseWal(db, &error)) ||
                    !connection->Exec("PRAGMA synchronous = FULL", &error) ||
                    !connection->Exec("PRAGMA foreign_keys = ON", &error))) {
     return Failure(Outcome::Failed, error);
+  }
+  if (writable && version != 0) {
+    // SQLite opens a file of a format it may read but not write, and says so only at the
+    // first write: a store that would take no check is found out now, by a write that
+    // is rolled back.
+    const std::string probe =
+        "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(version) + ";";
+    result = sqlite3_exec(db, probe.c_str(), nullptr, nullptr, nullptr);
+    const bool in_transaction = sqlite3_get_autocommit(db) == 0;
+    if (in_transaction) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) return FailureOf(result, db, path);
   }
   Attempt opened;
   opened.outcome = Outcome::Opened;

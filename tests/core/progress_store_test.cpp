@@ -297,6 +297,12 @@ TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreBegun) {
   Add(*opened.store, kSonnet, Check(1, 2, {{2, "thee"}}));
   EXPECT_EQ(opened.store->RecentChecks(kSonnet, 5).size(), 1u);
   EXPECT_EQ(opened.store->AllTexts().size(), 1u);
+  // The fresh store is its owner's alone, as the other data files are.
+  for (const std::string& file : {Path(), Path() + "-wal", Path() + "-shm"}) {
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << file;
+  }
   opened.store.reset();
   EXPECT_EQ(RawDatabase(Path()).Value("PRAGMA quick_check"), "ok");
 }
@@ -338,6 +344,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "CREATE TABLE notes(body TEXT); INSERT INTO notes "
                          "VALUES('x');");
                      return ReadBytes(path);
+                   }},
+        DamageCase{"AWriteVersionSqliteCannotWrite",
+                   [](auto full, const fs::path&) {
+                     full[18] = 3;  // SQLite opens a file it cannot write read-only
+                     return full;
                    }},
         DamageCase{"OurVersionWithoutOurTables",
                    [](auto, const fs::path& path) {

@@ -77,19 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
         TitlesCase{"EmptyFilterMatchesNothing", "--filter ''", ""}),
     [](const auto& row) { return std::string(row.param.Name); });
 
-// A title is printed as it is, except what could work the terminal.
+// A title is printed as it is, except what could work the terminal or turn the line.
 TEST(TitlesCommandEscapes, ControlCharactersInTitles) {
   TempDir dir;
   TextCollection texts;
-  for (const auto* title : {u"plain \u00e9 \\ title", u"bell\x07tab\t", u"\x1b[2Jclear",
-                            u"c1 \u009b csi", u"line\r\nbreak"}) {
+  for (const auto* title :
+       {u"plain \u00e9 \\ title", u"bell\x07tab\t", u"\x1b[2Jclear", u"c1 \u009b csi",
+        u"line\r\nbreak", u"rtl \u202egnp.exe\u2066x\u2069"}) {
     texts.InsertEntry(title, u"body");
   }
   texts.SaveCollection(dir.Path() / "texts.dat");
   const auto run = RunTool(dir, "titles '" + (dir.Path() / "texts.dat").string() + "'");
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out,
-            "line\\x0D\\x0Abreak\nc1 \\u009B csi\n\\x1B[2Jclear\nbell\\x07tab\\x09\n"
+            "rtl \\u202Egnp.exe\\u2066x\\u2069\nline\\x0D\\x0Abreak\nc1 \\u009B "
+            "csi\n\\x1B[2Jclear\nbell\\x07tab\\x09\n"
             "plain \xC3\xA9 \\ title\n");
 }
 
