@@ -27,6 +27,8 @@ ProgressDatabase::~ProgressDatabase() {
   // WAL, not checkpointed into a file that is about to be set aside or left alone.
   if (db && !in_use) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_close_v2(db);
+  std::error_code ignored;
+  if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
 }
 
 bool ProgressDatabase::Exec(const char* sql, std::string* error) const {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ struct ProgressDatabase {
   bool writable = false;
   bool empty = false;   // a database without our tables, opened for reading: it holds no checks
   bool in_use = false;  // opened as a store, not only looked at
+  // A private folder holding the copy that was opened in the store's place (see
+  // OpenForReading); removed with it.
+  std::filesystem::path scratch;
 
   StatementPtr find_text;
   StatementPtr insert_text;

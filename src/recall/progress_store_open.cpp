@@ -2,6 +2,7 @@
 // its tables when new.
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -181,12 +182,33 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
+// Copies the store and its rollback journal into a new private folder in the temporary
+// folder, for SQLite to recover there; the copy's path, or an empty one on failure.
+fs::path RecoveryCopy(const std::string& path, fs::path& scratch) {
+  std::error_code failure;
+  std::string folder = (fs::temp_directory_path(failure) / "versetta-progress-XXXXXX").string();
+  if (failure || ::mkdtemp(folder.data()) == nullptr) return {};
+  scratch = folder;
+  const fs::path copy = scratch / "progress.sqlite";
+  fs::copy_file(path, copy, failure);
+  if (!failure) fs::copy_file(path + "-journal", copy.string() + "-journal", failure);
+  return failure ? fs::path() : copy;
+}
+
 Attempt Attach(const std::string& path, bool writable) {
   auto connection = std::make_unique<ProgressDatabase>();
   connection->writable = writable;
   int result;
   std::error_code failure;
-  if (writable) {
+  if (!writable && fs::exists(fs::symlink_status(path + "-journal", failure))) {
+    // A rollback journal beside the file may be hot: the file then holds pages of a
+    // transaction that never committed, which SQLite rolls back before it shows
+    // anything, writing the file. The person's file is never written: a copy of the
+    // two is recovered in a private folder and read.
+    const fs::path copy = RecoveryCopy(path, connection->scratch);
+    if (copy.empty()) return Failure(Outcome::Failed, "its journal cannot be copied to be read");
+    result = sqlite3_open_v2(copy.c_str(), &connection->db, SQLITE_OPEN_READWRITE, nullptr);
+  } else if (writable) {
     if (!MakePrivateFile(path)) return Failure(Outcome::Failed, std::strerror(errno));
     result = sqlite3_open_v2(path.c_str(), &connection->db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -488,6 +489,49 @@ TEST_F(ProgressStoreTest, AStoreOpenedForReadingIsNeverWritten) {
   EXPECT_FALSE(opened.store);
   EXPECT_NE(opened.message.find("\"" + Path() + "\""), std::string::npos) << opened.message;
   EXPECT_FALSE(fs::exists(Path() + ".damaged"));
+}
+
+// A writer killed in a transaction that spilled pages into the file leaves a hot
+// rollback journal: a reader sees the store as it was before that transaction, as
+// SQLite would after recovering it, and neither the file nor its journal is written.
+TEST_F(ProgressStoreTest, AReaderSeesAHotJournalRolledBackAndWritesNothing) {
+  {
+    auto store = OpenStore();
+    Add(*store, kOde, Check(1, 1));
+  }
+  {
+    RawDatabase raw(Path());
+    raw.Exec(
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO checks(text_id, finished_at, mode, amount, asked, right_count, seconds) "
+        "SELECT 1, i, 1, 0, 1, 1, 1.0 FROM n");
+    raw.Exec("PRAGMA journal_mode = DELETE");
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A tiny cache makes SQLite write the transaction's pages into the file early.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db,
+                 "PRAGMA cache_size = 1; BEGIN; UPDATE checks SET asked = 99, right_count = 99;",
+                 nullptr, nullptr, nullptr);
+    ::_exit(0);  // killed before the commit
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(fs::exists(Path() + "-journal")) << "the writer left no journal to test with";
+  const auto bytes = ReadBytes(Path());
+  const auto journal = ReadBytes(Path() + "-journal");
+
+  auto opened = ProgressStore::OpenForReading(Path());
+  ASSERT_TRUE(opened.store) << opened.message;
+  const auto checks = opened.store->RecentChecks(kOde, 5000);
+  EXPECT_EQ(checks.size(), 3000u);
+  EXPECT_TRUE(std::ranges::all_of(checks, [](const CheckRecord& c) { return c.asked == 1; }));
+  opened.store.reset();
+  EXPECT_EQ(ReadBytes(Path()), bytes);
+  EXPECT_EQ(ReadBytes(Path() + "-journal"), journal);
 }
 
 // The size and time of the WAL's last write: they change when a commit writes.
