@@ -163,6 +163,7 @@ void CheckController::Finish() {
     figures.missed.push_back({QString::fromStdU16String(std::u16string(word)), i});
   }
   figures.history = std::move(history);
+  figures.not_kept = not_kept_;
 
   if (!summary_) {
     summary_ = new CheckSummary(&text_area_);
@@ -203,10 +204,10 @@ std::vector<CheckFigures::Score> CheckController::Record() {
     return CheckFigures::Score{QDateTime::fromSecsSinceEpoch(check.finished_at),
                                static_cast<double>(PercentRight(check))};
   };
+  const KeptChecks kept = records_->Keep(KeyOfCurrentText(), record, kHistoryShown);
+  not_kept_ = QString::fromStdString(kept.not_kept);
   std::vector<CheckFigures::Score> history;
-  for (const CheckRecord& kept : records_->Keep(KeyOfCurrentText(), record, kHistoryShown)) {
-    history.push_back(score(kept));
-  }
+  for (const CheckRecord& earlier : kept.recent) history.push_back(score(earlier));
   // Nowhere to keep it, or nothing read back: this check alone.
   if (history.empty()) history.push_back(score(record));
   return history;

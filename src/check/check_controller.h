@@ -90,6 +90,7 @@ class CheckController : public QObject, public RowMarks {
   std::unique_ptr<RecallCheck> check_;
   QElapsedTimer clock_;
   double seconds_ = 0;
+  QString not_kept_;  // why the last check was not kept
   QPointer<CheckSummary> summary_;
   QPointer<PracticeView> view_;  // the window's; it may go before this does
 };

@@ -32,6 +32,10 @@ constexpr int kWordBorder = 1;   // around each missed word, as the style sheet 
 constexpr int kWordPadding = 5;  // left and right of a missed word
 constexpr int kScrollBarWidth = 6;
 constexpr QRect kChartPlace{kMargin, 132, kInnerWidth, 122};
+// Under a chart made shorter for it, when the check was not saved.
+constexpr int kNotKeptHeight = 16;
+constexpr QRect kNotKeptPlace{kMargin, kChartPlace.bottom() + 1 - kNotKeptHeight, kInnerWidth,
+                              kNotKeptHeight};
 constexpr int kButtonTop = 264;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 6;
@@ -79,6 +83,7 @@ CheckSummary::CheckSummary(QWidget* parent) : QWidget(parent) {
   SetupHeadline();
   SetupMissedList();
   SetupChart();
+  SetupNotKeptLine();
   SetupButtons();
   ShowFigures({});
 }
@@ -179,6 +184,14 @@ void CheckSummary::SetupChart() {
   chart_->setGeometry(kChartPlace);
 }
 
+void CheckSummary::SetupNotKeptLine() {
+  not_kept_ = MakeLabel(this, "notKeptLine", kTextPixels, ModeLabel::kAccentColour);
+  not_kept_->setText(QStringLiteral("This check could not be saved."));
+  not_kept_->setAlignment(Qt::AlignCenter);
+  not_kept_->setGeometry(kNotKeptPlace);
+  not_kept_->hide();
+}
+
 void CheckSummary::SetupButtons() {
   // Flat buttons as the panels have them, but these take the keyboard: the one
   // with focus wears the toolbar's orange edge, and Enter or Space presses it.
@@ -264,6 +277,10 @@ void CheckSummary::ShowFigures(const CheckFigures& figures) {
   missed_only_->setEnabled(any_missed);
 
   chart_->SetScores(figures.history);
+  const bool kept = figures.not_kept.isEmpty();
+  chart_->setGeometry(kept ? kChartPlace : kChartPlace.adjusted(0, 0, 0, -kNotKeptHeight - 2));
+  not_kept_->setVisible(!kept);
+  not_kept_->setStatusTip(figures.not_kept);
 }
 
 int CheckSummary::WordHeight() const {

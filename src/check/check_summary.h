@@ -32,6 +32,7 @@ struct CheckFigures {
   std::vector<Missed> missed;  // in reading order
   using Score = CheckScore;
   std::vector<Score> history;  // this text's last checks, oldest first, this one last
+  QString not_kept;            // why this check was not saved; empty when it was
 };
 
 class CheckSummary : public QWidget {
@@ -72,6 +73,7 @@ class CheckSummary : public QWidget {
   void LayOutHeadline();
   void SetupMissedList();
   void SetupChart();
+  void SetupNotKeptLine();
   void SetupButtons();
   void ChooseWord();
   int WordHeight() const;
@@ -82,6 +84,7 @@ class CheckSummary : public QWidget {
   QLabel* none_missed_ = nullptr;
   QListWidget* missed_list_ = nullptr;
   ScoreChart* chart_ = nullptr;
+  QLabel* not_kept_ = nullptr;
   QPushButton* check_again_ = nullptr;
   QPushButton* missed_only_ = nullptr;
   QPushButton* close_ = nullptr;

@@ -1,5 +1,7 @@
 #include "check/progress_file.h"
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <cstdio>
 #include <system_error>
@@ -13,15 +15,17 @@ ProgressFile::ProgressFile(std::filesystem::path path) : path_(std::move(path)) 
 
 ProgressFile::~ProgressFile() = default;
 
-std::vector<CheckRecord> ProgressFile::Keep(const TextKey& text, const CheckRecord& check,
-                                            std::size_t count) {
-  ProgressStore* store = Store();
-  if (store == nullptr) return {};
+KeptChecks ProgressFile::Keep(const TextKey& text, const CheckRecord& check, std::size_t count) {
+  KeptChecks kept;
+  ProgressStore* store = Store(&kept.not_kept);
+  if (store == nullptr) return kept;
   std::string error;
   if (!store->AddCheck(text, check, &error)) {
-    Tell("The check could not be saved in " + path_.string() + ": " + error);
+    kept.not_kept = "The check could not be saved in " + path_.string() + ": " + error;
+    Tell(kept.not_kept);
   }
-  return store->RecentChecks(text, count);
+  kept.recent = store->RecentChecks(text, count);
+  return kept;
 }
 
 void ProgressFile::MoveHistory(const TextKey& from, const TextKey& to) {
@@ -29,7 +33,8 @@ void ProgressFile::MoveHistory(const TextKey& from, const TextKey& to) {
   // No store yet means no history to move: none is made for it.
   std::error_code error;
   if (!store_ && !std::filesystem::exists(path_, error)) return;
-  ProgressStore* store = Store();
+  std::string failure;
+  ProgressStore* store = Store(&failure);
   if (store == nullptr) return;
   std::string message;
   if (!store->MoveHistory(from, to, &message)) {
@@ -37,14 +42,22 @@ void ProgressFile::MoveHistory(const TextKey& from, const TextKey& to) {
   }
 }
 
-ProgressStore* ProgressFile::Store() {
-  if (!store_tried_) {
-    store_tried_ = true;
-    ProgressStore::OpenResult opened = ProgressStore::Open(path_.string());
-    store_ = std::move(opened.store);
-    if (opened.set_aside || !store_) Tell(opened.message);
-  }
+ProgressStore* ProgressFile::Store(std::string* failure) {
+  // Checks written to a file no longer in the folder would be lost with it.
+  if (store_ && !StillInPlace()) store_.reset();
+  if (store_) return store_.get();
+  ProgressStore::OpenResult opened = ProgressStore::Open(path_.string());
+  store_ = std::move(opened.store);
+  struct stat info {};
+  if (store_ && ::stat(path_.c_str(), &info) == 0) opened_file_ = {info.st_dev, info.st_ino};
+  if (opened.set_aside || !store_) Tell(opened.message);
+  if (!store_) *failure = opened.message;
   return store_.get();
+}
+
+bool ProgressFile::StillInPlace() const {
+  struct stat info {};
+  return ::stat(path_.c_str(), &info) == 0 && std::pair{info.st_dev, info.st_ino} == opened_file_;
 }
 
 void ProgressFile::Tell(const std::string& message) {

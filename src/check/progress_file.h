@@ -1,11 +1,15 @@
 // The recall check's results in the data folder's progress store. The store is opened
-// when first needed; a store that cannot be opened or written is told once in the info
-// box, and the program goes on without the scores (later troubles go to the terminal).
+// when first needed, and again at the next check when it could not be, or when its
+// file was deleted or replaced while the program ran. A trouble is told once in the
+// info box and on the terminal each time; each check that is not kept says why.
 #pragma once
+
+#include <sys/types.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "check/check_records.h"
 
@@ -16,17 +20,20 @@ class ProgressFile : public CheckRecords {
   explicit ProgressFile(std::filesystem::path path);
   ~ProgressFile() override;
 
-  std::vector<CheckRecord> Keep(const TextKey& text, const CheckRecord& check,
-                                std::size_t count) override;
+  KeptChecks Keep(const TextKey& text, const CheckRecord& check, std::size_t count) override;
   void MoveHistory(const TextKey& from, const TextKey& to) override;
 
  private:
-  ProgressStore* Store();
+  // The open store, opened now if need be; nullptr with `failure` filled when there is
+  // none.
+  ProgressStore* Store(std::string* failure);
+  // The store's file is still the one opened.
+  bool StillInPlace() const;
   void Tell(const std::string& message);
 
   std::filesystem::path path_;
   std::unique_ptr<ProgressStore> store_;
-  bool store_tried_ = false;
+  std::pair<dev_t, ino_t> opened_file_{};
   bool failure_told_ = false;
 };
 
