@@ -64,6 +64,14 @@ PracticeSession::PracticeSession(PracticeWindow& window, SessionFiles files)
       keys_(new KeyRouter(window, *panels_, [this](KeyCommand command) { Run(command); })),
       settings_(std::make_unique<SettingsApplier>(window, *practice_, files_.Collection)) {
   setObjectName(QStringLiteral("practiceSession"));
+  // "item" names the shown text by its place in texts.dat as stored: a sort alone
+  // writes nothing. Without one, the list's current title, or the collection's.
+  settings_->SetCurrentItemSource([this] {
+    const TextCollection& collection = files_.Collection;
+    const std::int32_t stored = collection.StoredPosition(collection.ShownPosition());
+    if (stored > 0) return stored - 1;
+    return texts_ != nullptr ? texts_->Browser()->CurrentItem() : collection.CurrentPosition() - 1;
+  });
   practice_->SetPanelHoldsFocus([this] { return panels_->HoldsFocus(); });
   connect(&window_, &PracticeWindow::Closing, this, &PracticeSession::SaveSettings);
   window_.installEventFilter(this);
@@ -112,7 +120,7 @@ void PracticeSession::SetUpPanels(CompanionWindow& companion) {
     if (EnsurePanels()) texts_->AddText();
   });
   connect(&window_, &PracticeWindow::EditTextClicked, this, [this] {
-    if (EnsurePanels()) texts_->EditText();
+    if (EnsurePanels()) texts_->EditShownText();
   });
   connect(&window_, &PracticeWindow::ExportClicked, this, [this] {
     if (EnsurePanels()) export_->Run();
@@ -162,8 +170,6 @@ bool PracticeSession::EnsurePanels() {
   collection.MoveTo(current);
   texts_->FollowCollectionCursor();
   connect(this, &PracticeSession::TextLoaded, texts_, &CollectionPanels::FollowCollectionCursor);
-  CollectionPanels* texts = texts_;
-  settings_->SetCurrentItemSource([texts] { return texts->Browser()->CurrentItem(); });
 
   auto* options = new OptionsPanel(*practice_, &companion);
   panels_->Add(Panel::Options, options);
@@ -193,6 +199,7 @@ void PracticeSession::LoadSelectedText() {
     TextEntry entry = files_.Collection.EntryAt();
     practice_->LoadText(entry.Title, std::move(entry.Body));
   }
+  files_.Collection.MarkShown();
   emit TextLoaded();
 }
 

@@ -162,6 +162,11 @@ void CollectionBrowser::SelectItem(int row) {
   list_->selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::ClearAndSelect);
 }
 
+void CollectionBrowser::MakeCurrent(int row) {
+  if (row < 0 || row >= Count()) return;
+  list_->selectionModel()->setCurrentIndex(model_->index(row), QItemSelectionModel::NoUpdate);
+}
+
 void CollectionBrowser::SelectCollectionCursor() {
   list_->clearSelection();
   SelectItem(collection_.CurrentPosition() - 1);
@@ -223,12 +228,14 @@ void CollectionBrowser::DeleteSelected() {
   SaveTexts(collection_, texts_path_);
   RefreshTitleList();
   list_->setFocus();
+  emit ListRefreshed();
 }
 
 void CollectionBrowser::Sort(SortDirection direction) {
   if (Count() == 0) return;
   collection_.SortByTitle(direction);
   RefreshTitleList();
+  emit ListRefreshed();
 }
 
 }  // namespace versetta

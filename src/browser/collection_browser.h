@@ -40,6 +40,8 @@ class CollectionBrowser : public QWidget {
   int CurrentItem() const;
   // Selects `row` alone and makes it current.
   void SelectItem(int row);
+  // Makes `row` the current item and leaves the selection as it is.
+  void MakeCurrent(int row);
   // What opening does to the list: only the title at the collection's cursor is
   // selected, and it is current.
   void SelectCollectionCursor();
@@ -62,6 +64,8 @@ class CollectionBrowser : public QWidget {
   void TextChosen();
   // A title was double-clicked: edit the current title.
   void EditRequested();
+  // The list was filled again after a sort or a deletion.
+  void ListRefreshed();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

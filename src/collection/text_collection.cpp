@@ -37,6 +37,8 @@ void TextCollection::Reset() {
   title_field_ = 0;
   text_field_ = 1;
   cursor_ = 0;
+  shown_ = 0;
+  stored_.clear();
   ordering_.reset();
 }
 
@@ -95,6 +97,7 @@ void TextCollection::SaveCollection(const std::filesystem::path& path) const {
     }
   }
   TableFile::Save(table_, path);
+  stored_.clear();  // the file's order is the collection's now
 }
 
 std::int32_t TextCollection::EntryCount() const {
@@ -137,25 +140,53 @@ bool TextCollection::Before(const std::u16string& a, const std::u16string& b) co
 }
 
 std::size_t TextCollection::Settle(std::size_t index) {
-  auto& records = table_.Records();
+  const std::size_t count = table_.Records().size();
   const std::u16string title = TitleOf(index);
   while (index > 0 && Before(title, TitleOf(index - 1))) {
-    std::swap(records[index], records[index - 1]);
+    SwapEntries(index, index - 1);
     --index;
   }
-  while (index + 1 < records.size() && Before(TitleOf(index + 1), title)) {
-    std::swap(records[index], records[index + 1]);
+  while (index + 1 < count && Before(TitleOf(index + 1), title)) {
+    SwapEntries(index, index + 1);
     ++index;
   }
   return index;
+}
+
+void TextCollection::SwapEntries(std::size_t a, std::size_t b) {
+  auto& records = table_.Records();
+  std::swap(records[a], records[b]);
+  if (!stored_.empty()) std::swap(stored_[a], stored_[b]);
+  const auto position = [](std::size_t index) { return static_cast<std::int32_t>(index) + 1; };
+  if (shown_ == position(a)) {
+    shown_ = position(b);
+  } else if (shown_ == position(b)) {
+    shown_ = position(a);
+  }
+}
+
+void TextCollection::SpellOutStoredPositions() {
+  if (!stored_.empty() || table_.Records().empty()) return;
+  stored_.resize(table_.Records().size());
+  std::iota(stored_.begin(), stored_.end(), std::int32_t{1});
+}
+
+void TextCollection::MarkShown() { shown_ = cursor_; }
+
+std::int32_t TextCollection::StoredPosition(std::int32_t position) const {
+  if (position < 1 || position > EntryCount()) return 0;
+  return stored_.empty() ? position : stored_[static_cast<std::size_t>(position - 1)];
 }
 
 void TextCollection::InsertEntry(std::u16string_view title, std::u16string_view body) {
   Record record(table_.Fields().size());
   record[title_field_] = Utf8Codec::Encode(title);
   record[text_field_] = Utf8Codec::Encode(body);
+  SpellOutStoredPositions();
   auto& records = table_.Records();
   records.insert(records.begin(), std::move(record));
+  if (!stored_.empty() || records.size() == 1) stored_.insert(stored_.begin(), 0);
+  if (shown_ > 0) ++shown_;
   const std::size_t index = ordering_ ? Settle(0) : 0;
   cursor_ = static_cast<std::int32_t>(index) + 1;
 }
@@ -177,10 +208,17 @@ void TextCollection::UpdateCurrent(std::u16string_view title, std::u16string_vie
 void TextCollection::DeleteAt(std::vector<std::int32_t> positions) {
   std::sort(positions.begin(), positions.end(), std::greater<>());
   positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  SpellOutStoredPositions();
   auto& records = table_.Records();
   for (const std::int32_t position : positions) {
     if (position < 1 || position > EntryCount()) continue;
     records.erase(records.begin() + (position - 1));
+    stored_.erase(stored_.begin() + (position - 1));
+    if (position == shown_) {
+      shown_ = 0;
+    } else if (position < shown_) {
+      --shown_;
+    }
     // An entry before the cursor went: the cursor's entry moved up by one. When the
     // cursor's own entry went, the one after it now holds its position.
     if (position < cursor_) --cursor_;
@@ -200,16 +238,25 @@ void TextCollection::SortByTitle(SortDirection direction) {
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return Before(titles[a], titles[b]); });
 
+  SpellOutStoredPositions();
   std::vector<Record> sorted;
   sorted.reserve(records.size());
+  std::vector<std::int32_t> stored;
+  stored.reserve(stored_.size());
   std::int32_t cursor = cursor_;
+  std::int32_t shown = shown_;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (static_cast<std::int32_t>(order[i]) + 1 == cursor_)
-      cursor = static_cast<std::int32_t>(i) + 1;
+    const auto from = static_cast<std::int32_t>(order[i]) + 1;
+    const auto to = static_cast<std::int32_t>(i) + 1;
+    if (from == cursor_) cursor = to;
+    if (from == shown_) shown = to;
     sorted.push_back(std::move(records[order[i]]));
+    stored.push_back(stored_[order[i]]);
   }
   records = std::move(sorted);
-  cursor_ = cursor;  // The cursor stays on its entry.
+  stored_ = std::move(stored);
+  cursor_ = cursor;  // The cursor and the shown entry stay on theirs.
+  shown_ = shown;
 }
 
 bool TextCollection::TitleMatches(std::u16string_view filter, std::u16string_view title) {

@@ -86,6 +86,15 @@ class TextCollection {
   // Re-orders every entry by title and keeps that ordering for later inserts and
   // updates. Titles that compare equal keep their relative order.
   void SortByTitle(SortDirection direction);
+
+  // The practice view shows the entry under the cursor. The collection follows that
+  // entry through inserts, updates, deletes and sorts, wherever the cursor goes.
+  void MarkShown();
+  // Where the shown entry stands now; 0 when none is shown or it was deleted.
+  std::int32_t ShownPosition() const { return shown_; }
+  // Where the entry at `position` stands in the file as last read or written (a sort
+  // alone writes nothing); 0 when it is not in the file yet, or outside 1..EntryCount().
+  std::int32_t StoredPosition(std::int32_t position) const;
   std::optional<SortDirection> Ordering() const { return ordering_; }
 
   // The browser's filter: the filter's UTF-8 bytes occur in the title's, with only
@@ -103,6 +112,10 @@ class TextCollection {
   // Moves the entry at `index` to its place in the active ordering, one neighbour at
   // a time, and returns its new index.
   std::size_t Settle(std::size_t index);
+  // Swaps two entries, and whatever follows them.
+  void SwapEntries(std::size_t a, std::size_t b);
+  // Gives every entry its stored position explicitly, before a change of order.
+  void SpellOutStoredPositions();
   void Reset();
 
   TitleCompare compare_;
@@ -110,6 +123,10 @@ class TextCollection {
   std::size_t title_field_ = 0;
   std::size_t text_field_ = 1;
   std::int32_t cursor_ = 0;
+  std::int32_t shown_ = 0;
+  // Each entry's position in the file; empty while the order is the file's own, so
+  // that a collection as read costs nothing more.
+  mutable std::vector<std::int32_t> stored_;
   std::optional<SortDirection> ordering_;
   // The file OpenCollection could not read, and why; saves over it are refused.
   std::filesystem::path unreadable_path_;

@@ -31,15 +31,19 @@ QString DraggedFile(const QMimeData* mime) {
 CollectionPanels::CollectionPanels(QObject* owner, PanelHost& panels, TextCollection& collection,
                                    const std::filesystem::path& texts_path, QWidget& companion,
                                    std::function<void()> load_selected_text)
-    : QObject(owner), panels_(panels), collection_(collection) {
+    : QObject(owner),
+      panels_(panels),
+      collection_(collection),
+      load_selected_text_(std::move(load_selected_text)) {
   setObjectName(QStringLiteral("collectionPanels"));
   browser_ = new CollectionBrowser(collection, texts_path, &companion);
   editor_ = new TextEditor(collection, texts_path, *browser_, &companion);
   panels_.Add(Panel::Browser, browser_);
   panels_.Add(Panel::Editor, editor_);
 
-  connect(browser_, &CollectionBrowser::TextChosen, this, std::move(load_selected_text));
+  connect(browser_, &CollectionBrowser::TextChosen, this, [this] { load_selected_text_(); });
   connect(browser_, &CollectionBrowser::EditRequested, this, &CollectionPanels::EditText);
+  connect(browser_, &CollectionBrowser::ListRefreshed, this, &CollectionPanels::FollowShownText);
 }
 
 void CollectionPanels::OpenBrowser() {
@@ -70,6 +74,23 @@ void CollectionPanels::AddText() {
 void CollectionPanels::EditText() {
   editor_->StartOnCurrent();
   panels_.Open(Panel::Editor);
+}
+
+void CollectionPanels::EditShownText() {
+  if (const std::int32_t shown = collection_.ShownPosition(); shown > 0) {
+    browser_->SelectItem(shown - 1);
+  }
+  EditText();
+}
+
+void CollectionPanels::FollowShownText() {
+  if (const std::int32_t shown = collection_.ShownPosition(); shown > 0) {
+    browser_->MakeCurrent(shown - 1);
+    return;
+  }
+  if (browser_->Count() == 0) return;
+  collection_.MoveTo(browser_->CurrentItem() + 1);
+  load_selected_text_();
 }
 
 void CollectionPanels::OpenDroppedFile(const QString& path) {

@@ -40,8 +40,10 @@ class CollectionPanels : public QObject {
   void OpenBrowser();
   // The add picture: a new text from the clipboard's text.
   void AddText();
-  // The edit picture and the browser's double-click: the current title.
+  // The browser's double-click: the current title.
   void EditText();
+  // The edit picture: the text the practice view shows.
+  void EditShownText();
   // A text file dropped on the window becomes a new text in the editor.
   void OpenDroppedFile(const QString& path);
   // The practice view shows the collection's current entry: that is the current title.
@@ -51,8 +53,13 @@ class CollectionPanels : public QObject {
   bool TakeDrag(QEvent& event);
 
  private:
+  // After a sort or a deletion the list's current title is again the one the practice
+  // view shows; when that one was deleted, the list's current title is shown instead.
+  void FollowShownText();
+
   PanelHost& panels_;
   TextCollection& collection_;
+  std::function<void()> load_selected_text_;
   CollectionBrowser* browser_ = nullptr;
   TextEditor* editor_ = nullptr;
 };

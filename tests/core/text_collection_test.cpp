@@ -279,6 +279,44 @@ TEST(TextCollection, SortedOrderIsWhatTheNextSaveWrites) {
   EXPECT_EQ(reopened.Ordering(), std::nullopt);  // an ordering lives for one run
 }
 
+// The shown entry is followed through every change of order, wherever the cursor goes,
+// and its place in the file stays that of the last read or write.
+TEST(TextCollection, FollowsTheShownEntryAndKnowsItsPlaceInTheFile) {
+  TempDir dir;
+  const auto path = dir.Path() / "texts.dat";
+  CollectionOf({u"Charlie", u"Bravo", u"Alpha", u"Delta"}).SaveCollection(path);
+  TextCollection texts;
+  texts.OpenCollection(path);
+  const auto shown_title = [&] { return texts.EntryAt(texts.ShownPosition()).Title; };
+  texts.MoveTo(2);  // "Bravo", second in the file
+  texts.MarkShown();
+  texts.MoveTo(4);  // the cursor goes elsewhere; the shown entry does not
+
+  texts.SortByTitle(SortDirection::Descending);  // Delta Charlie Bravo Alpha
+  EXPECT_EQ(texts.ShownPosition(), 3);
+  EXPECT_EQ(shown_title(), u"Bravo");
+  EXPECT_EQ(texts.StoredPosition(texts.ShownPosition()), 2);  // a sort writes nothing
+
+  texts.InsertEntry(u"Echo", u"new");  // sorted in first, not in the file yet
+  EXPECT_EQ(shown_title(), u"Bravo");
+  EXPECT_EQ(texts.StoredPosition(1), 0);
+  texts.DeleteAt({1, 2});  // Echo and Delta
+  EXPECT_EQ(texts.ShownPosition(), 2);
+  EXPECT_EQ(texts.StoredPosition(2), 2);
+
+  texts.MoveTo(1);  // "Charlie", renamed to sort after Bravo
+  texts.UpdateCurrent(u"Able", u"renamed");
+  EXPECT_EQ(TitlesOf(texts), (Titles{u"Bravo", u"Alpha", u"Able"}));
+  EXPECT_EQ(texts.ShownPosition(), 1);
+
+  texts.SaveCollection(path);  // the file's order is the collection's now
+  EXPECT_EQ(texts.StoredPosition(1), 1);
+  EXPECT_EQ(texts.StoredPosition(3), 3);
+  texts.DeleteAt({1});
+  EXPECT_EQ(texts.ShownPosition(), 0);  // the shown entry went
+  EXPECT_EQ(texts.StoredPosition(0), 0);
+}
+
 TEST(TextCollection, UsesTheComparisonItIsGiven) {
   // Longest title first: proves the order comes from the function object.
   TextCollection texts([](std::u16string_view a, std::u16string_view b) {
