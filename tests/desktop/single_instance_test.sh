@@ -80,8 +80,9 @@ echo "a second start raised the first window and wrote nothing"
 # A copy that does not answer: the start gives up, says so in a window and on standard
 # error, and writes nothing.
 kill -STOP "$first"
-timeout 30 "$program" 2>"$home/third.err" &
+"$program" 2>"$home/third.err" &
 third=$!
+pids+=("$third")
 wait_for 15 has_any_window "$third" || fail "a start facing a silent copy showed no message"
 box="$(xdotool search --onlyvisible --pid "$third" 2>/dev/null | head -n 1)"
 xdotool windowactivate --sync "$box" key Return

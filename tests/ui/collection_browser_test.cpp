@@ -36,7 +36,8 @@ class CollectionBrowserTest : public QObject {
   void DeleteSelected();
   void DeleteWithNothingSelected();
   void SortKeepsTheFile();
-  void CloseSavesTheListsCurrentTitle();
+  void CloseSavesTheShownText();
+  void TheShownTextStaysTheCurrentOne();
   void FailedSaveIsToldAndTheFileKept();
 };
 
@@ -238,20 +239,68 @@ void CollectionBrowserTest::SortKeepsTheFile() {
   QCOMPARE(ReadBytes(f.TextsPath()), before);
 }
 
-void CollectionBrowserTest::CloseSavesTheListsCurrentTitle() {
+void CollectionBrowserTest::CloseSavesTheShownText() {
   Fixture f(kFour);
   f.OpenBrowser();
-  // The arrows move the list's current title without loading it; a sort rebuilds
-  // the list. What a close remembers is the list's current title, as it stands.
+  // The arrows move the list's current title without loading it. What a close
+  // remembers is the text on screen, so that the next start shows it again.
   QTest::keyClick(f.List(), Qt::Key_Down);
   QTest::keyClick(f.List(), Qt::Key_Down);
-  const int current = f.Browser()->CurrentItem();
-  QCOMPARE(current, 2);
+  QCOMPARE(f.Browser()->CurrentItem(), 2);
   QCOMPARE(f.ShownTitle(), QStringLiteral("Alpha"));
   QVERIFY(f.Window().close());
   versetta::AppSettings saved;
   saved.LoadOrCreate(f.Folder() / "settings.dat");
-  QCOMPARE(saved.Item, current);
+  QCOMPARE(saved.Item, 0);
+}
+
+// A sort or a deletion of other texts leaves the text on screen the current one: the
+// pencil edits it and a close remembers it by its place in texts.dat (a sort alone
+// writes nothing). Deleting it shows the list's current title instead.
+void CollectionBrowserTest::TheShownTextStaysTheCurrentOne() {
+  Fixture f(kFour);  // Alpha, Beta, Gamma, Delta
+  InfoAnswers answers;
+  f.OpenBrowser();
+  f.ClickRow(1);
+  QTRY_COMPARE(f.ShownTitle(), QStringLiteral("Beta"));
+  f.OpenBrowser();
+  f.Browser()->findChild<QAction*>("sortDescending")->trigger();
+  QCOMPARE(f.ListTitles(), (QStringList{"Gamma", "Delta", "Beta", "Alpha"}));
+  QCOMPARE(f.Browser()->CurrentItem(), 2);
+  QTest::mouseClick(f.Browser()->findChild<QPushButton*>("browserCloseButton"), Qt::LeftButton);
+  f.ClickPicture("editTextButton");
+  QTRY_VERIFY(f.Shown(Panel::Editor));
+  QCOMPARE(f.Editor()->TitleBox()->text(), QStringLiteral("Beta"));
+  QTest::mouseClick(f.Editor()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+  QTRY_VERIFY(!f.Shown(Panel::Editor));
+
+  // Another text deleted: Beta stays the list's current title.
+  f.OpenBrowser();
+  f.List()->clearSelection();
+  f.ClickRow(0, Qt::ControlModifier);  // Gamma
+  answers.QueueButton("Yes");
+  QTest::mouseClick(f.Browser()->findChild<QPushButton*>("deleteButton"), Qt::LeftButton);
+  QTRY_COMPARE(f.ListTitles(), (QStringList{"Delta", "Beta", "Alpha"}));
+  QCOMPARE(f.Browser()->CurrentItem(), 1);
+  QCOMPARE(f.ShownTitle(), QStringLiteral("Beta"));
+
+  // The shown text deleted: the list's current title shows.
+  f.List()->clearSelection();
+  f.ClickRow(1, Qt::ControlModifier);  // Beta
+  answers.QueueButton("Yes");
+  QTest::mouseClick(f.Browser()->findChild<QPushButton*>("deleteButton"), Qt::LeftButton);
+  QTRY_COMPARE(f.ListTitles(), (QStringList{"Delta", "Alpha"}));
+  QTRY_COMPARE(f.ShownTitle(), QStringLiteral("Delta"));
+
+  // Sorted again, unsaved: the close names Delta by its place in the file.
+  f.Browser()->findChild<QAction*>("sortAscending")->trigger();
+  QCOMPARE(f.ListTitles(), (QStringList{"Alpha", "Delta"}));
+  QCOMPARE(f.Browser()->CurrentItem(), 1);
+  QCOMPARE(StoredTitles(f.TextsPath()), (QStringList{"Delta", "Alpha"}));
+  QVERIFY(f.Window().close());
+  versetta::AppSettings saved;
+  saved.LoadOrCreate(f.Folder() / "settings.dat");
+  QCOMPARE(saved.Item, 0);
 }
 
 void CollectionBrowserTest::FailedSaveIsToldAndTheFileKept() {

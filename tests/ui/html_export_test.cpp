@@ -103,6 +103,7 @@ class HtmlExportTest : public QObject {
   void GoldenViews_data();
   void GoldenViews();
   void AgreesWithTheSheetCommand();
+  void LeftoversOfAKilledExportGo();
   void SaveDialogDrivenForReal();
   void FailingWriteKeepsTheOldFile_data();
   void FailingWriteKeepsTheOldFile();
@@ -206,6 +207,26 @@ void HtmlExportTest::GoldenViews() {
   const QString golden_path = QStringLiteral(VERSETTA_GOLDEN_DIR "/") + golden;
   if (qEnvironmentVariableIsSet("VERSETTA_UPDATE_GOLDEN")) QVERIFY(WriteAll(golden_path, written));
   QCOMPARE(written, ReadAll(golden_path));
+}
+
+// An export killed part-way leaves its temporary file beside the page; the next export
+// into the folder takes it away, and leaves alone what is not a dead export's.
+void HtmlExportTest::LeftoversOfAKilledExportGo() {
+  ShowSample(MaskMode::CoverText, true, 3);
+  // A process that has ended: its number is free.
+  QProcess gone;
+  gone.start(QStringLiteral("true"), {});
+  QVERIFY(gone.waitForFinished(20000));
+  const QString dead = QString::number(gone.processId() > 0 ? gone.processId() : 999999);
+  const QString live = QString::number(QCoreApplication::applicationPid());
+  const QStringList leftovers{"old.htm.tmp-" + dead + "-0", "other.html.tmp-" + dead + "-3"};
+  const QStringList kept{"running.htm.tmp-" + live + "-0", "notes.txt.tmp-" + dead + "-0",
+                         "page.htm.tmp-x-1"};
+  for (const QString& name : leftovers + kept) QVERIFY(WriteAll(Path(name), "half"));
+
+  QVERIFY(Action()->SaveTo(Path("page.htm")));
+  for (const QString& name : leftovers) QVERIFY2(!QFile::exists(Path(name)), qPrintable(name));
+  for (const QString& name : kept) QVERIFY2(QFile::exists(Path(name)), qPrintable(name));
 }
 
 void HtmlExportTest::AgreesWithTheSheetCommand() {

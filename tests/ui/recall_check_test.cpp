@@ -107,6 +107,7 @@ class RecallCheckTest : public QObject {
   void ACheckGoesOnThroughAResize();
   void TheEditorTakesTheHistoryAlong();
   void ADamagedStoreIsSetAsideAndToldOnce();
+  void EveryCheckTriesTheStoreAndSaysWhenItWasNotKept();
   void PictureStartsACheckAndAskedWordsFollowTheMode();
 };
 
@@ -383,6 +384,43 @@ void RecallCheckTest::ADamagedStoreIsSetAsideAndToldOnce() {
   f.Type("t");
   QTRY_COMPARE(f.Recorded().size(), std::size_t{2});
   QCOMPARE(closer.shown, 1);
+}
+
+// A store that cannot be opened is tried again at every check, and each check that is
+// not kept says so in its summary; a store deleted while the program runs is begun anew
+// rather than written where nobody will find it.
+void RecallCheckTest::EveryCheckTriesTheStoreAndSaysWhenItWasNotKept() {
+  Fixture f(u"one two\r\n");
+  fs::create_directories(f.StorePath());  // a folder where the file should be
+  InfoCloser closer;
+  const auto run_check = [&f] {
+    f.Key(Qt::Key_T);
+    f.Type("o");
+    f.Type("t");
+    QTRY_VERIFY(f.Check().SummaryShown());
+  };
+  auto* not_kept = f.w->Child<QLabel>("notKeptLine");
+  for (int check = 0; check < 2; ++check) {
+    run_check();
+    QVERIFY(not_kept != nullptr || (not_kept = f.w->Child<QLabel>("notKeptLine")) != nullptr);
+    QVERIFY(not_kept->isVisible());
+    QVERIFY2(not_kept->statusTip().contains("progress.sqlite"), qPrintable(not_kept->statusTip()));
+    f.Key(Qt::Key_Escape);
+  }
+  QCOMPARE(closer.shown, 1);  // told once in a box; every summary says it
+
+  fs::remove(f.StorePath());
+  run_check();
+  QVERIFY(!not_kept->isVisible());
+  QCOMPARE(f.Recorded().size(), std::size_t{1});
+  f.Key(Qt::Key_Escape);
+
+  fs::remove(f.StorePath());
+  fs::remove(f.StorePath().string() + "-wal");
+  fs::remove(f.StorePath().string() + "-shm");
+  run_check();
+  QVERIFY(!not_kept->isVisible());
+  QCOMPARE(f.Recorded().size(), std::size_t{1});  // in the new file, where it can be found
 }
 
 void RecallCheckTest::PictureStartsACheckAndAskedWordsFollowTheMode() {

@@ -32,6 +32,7 @@ class TextEditorTest : public QObject {
   void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
 
   void AddFromTheClipboard();
+  void AClipboardTextPastTheCapIsRefused();
   void TitleRules_data();
   void TitleRules();
   void EditFromTheMainWindowReloads();
@@ -44,6 +45,27 @@ class TextEditorTest : public QObject {
   void DroppedFiles_data();
   void DroppedFiles();
 };
+
+// The clipboard is held to the cap of a dropped file and refused in the same words.
+void TextEditorTest::AClipboardTextPastTheCapIsRefused() {
+  Fixture f(kThree);
+  const std::vector<char> before = ReadBytes(f.TextsPath());
+  InfoAnswers answers;
+  QGuiApplication::clipboard()->setText(QString(10 * 1024 * 1024 + 1, QLatin1Char('a')));
+  f.ClickPicture("addTextButton");
+  QTRY_COMPARE(answers.messages,
+               QStringList{"The text on the clipboard is larger than 10 MB."});
+  QVERIFY(!f.Shown(Panel::Editor));
+  // Counted in the bytes a file of it would hold: fewer characters than the cap, in
+  // letters of two bytes each, are still too many.
+  QGuiApplication::clipboard()->setText(QString(6 * 1024 * 1024, QChar(0x00e9)));
+  f.ClickPicture("addTextButton");
+  QTRY_COMPARE(answers.messages.size(), 2);
+  QCOMPARE(answers.messages.last(), answers.messages.first());
+  QVERIFY(!f.Shown(Panel::Editor));
+  QCOMPARE(ReadBytes(f.TextsPath()), before);
+  QGuiApplication::clipboard()->clear();  // the tests after this one paste
+}
 
 void TextEditorTest::AddFromTheClipboard() {
   Fixture f(kThree);
@@ -141,13 +163,15 @@ void TextEditorTest::RenameUnderASortMovesTheTitle() {
   QCOMPARE(f.List()->currentIndex().row(), 2);
   QCOMPARE(StoredTitles(f.TextsPath()), (QStringList{"Kiwi", "Mango", "Zebra"}));
 
-  // With the browser closed the renamed text is loaded too.
+  // The edit picture edits the text on screen, which the browser's edit left alone,
+  // and loads it renamed.
   QTest::keyClick(f.List(), Qt::Key_Escape);
+  QCOMPARE(f.ShownTitle(), QStringLiteral("Mango"));
   f.ClickPicture("editTextButton");
-  QCOMPARE(f.Editor()->TitleBox()->text(), QStringLiteral("Zebra"));
+  QCOMPARE(f.Editor()->TitleBox()->text(), QStringLiteral("Mango"));
   f.Editor()->TitleBox()->setText("Banana");
   f.Editor()->Accept();
-  QCOMPARE(f.ListTitles(), (QStringList{"Banana", "Kiwi", "Mango"}));
+  QCOMPARE(f.ListTitles(), (QStringList{"Banana", "Kiwi", "Zebra"}));
   QCOMPARE(f.ShownTitle(), QStringLiteral("Banana"));
 }
 
@@ -247,6 +271,22 @@ void TextEditorTest::DroppedFiles_data() {
                                  << "a very long file name for"
                                  << "x"
                                  << "";
+  QTest::newRow("utf-16 little-endian with mark")
+      << "le.txt" << QByteArray("\xff\xfe" "c\0a\0f\0\xe9\0\r\0\n\0x\0", 16) << "le"
+      << "caf\u00e9\nx"
+      << "";
+  QTest::newRow("utf-16 big-endian with mark")
+      << "be.txt" << QByteArray("\xfe\xff\0h\0i\x4e\x2d", 8) << "be"
+      << "hi\u4e2d"
+      << "";
+  QTest::newRow("utf-16 that is not text")
+      << "odd.txt" << QByteArray("\xff\xfe\0\0\0\0", 6) << ""
+      << ""
+      << "odd.txt is not a text file.";
+  QTest::newRow("controls and direction marks left out of the title")
+      << QString::fromUtf16(u"a\u202eb\x01" u"c\u2066d.txt") << QByteArray("x") << "abcd"
+      << "x"
+      << "";
   QTest::newRow("binary") << "picture.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << ""
                           << ""
                           << "picture.png is not a text file.";
