@@ -3,7 +3,7 @@
 // DIR/check-summary.png has missed words and a chart of twenty checks;
 // DIR/check-summary-perfect.png nothing missed and a first check;
 // DIR/check-summary-many.png more missed words than the box has room for, the
-// keys in the list.
+// keys in the list; DIR/check-summary-not-kept.png a check that could not be saved.
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -77,5 +77,13 @@ int main(int argc, char** argv) {
               list->setCurrentRow(list->count() - 5);
             }) &&
        ok;
+  // A check that could not be kept: the line under a shorter chart, this check alone.
+  CheckFigures not_kept = perfect;
+  not_kept.right = 9;
+  not_kept.missed = {
+      {QStringLiteral("lantern"), 1}, {QStringLiteral("shore"), 2}, {QStringLiteral("quiet"), 3}};
+  not_kept.history = {{start, 75}};
+  not_kept.not_kept = QStringLiteral("Cannot open the progress file: the disk is full.");
+  ok = Save(box, not_kept, out.filePath("check-summary-not-kept.png")) && ok;
   return ok ? 0 : 1;
 }

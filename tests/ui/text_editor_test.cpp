@@ -53,8 +53,7 @@ void TextEditorTest::AClipboardTextPastTheCapIsRefused() {
   InfoAnswers answers;
   QGuiApplication::clipboard()->setText(QString(10 * 1024 * 1024 + 1, QLatin1Char('a')));
   f.ClickPicture("addTextButton");
-  QTRY_COMPARE(answers.messages,
-               QStringList{"The text on the clipboard is larger than 10 MB."});
+  QTRY_COMPARE(answers.messages, QStringList{"The text on the clipboard is larger than 10 MB."});
   QVERIFY(!f.Shown(Panel::Editor));
   // Counted in the bytes a file of it would hold: fewer characters than the cap, in
   // letters of two bytes each, are still too many.
@@ -271,22 +270,27 @@ void TextEditorTest::DroppedFiles_data() {
                                  << "a very long file name for"
                                  << "x"
                                  << "";
-  QTest::newRow("utf-16 little-endian with mark")
-      << "le.txt" << QByteArray("\xff\xfe" "c\0a\0f\0\xe9\0\r\0\n\0x\0", 16) << "le"
-      << "caf\u00e9\nx"
-      << "";
+  QTest::newRow("utf-16 little-endian with mark") << "le.txt"
+                                                  << QByteArray(
+                                                         "\xff\xfe"
+                                                         "c\0a\0f\0\xe9\0\r\0\n\0x\0",
+                                                         16)
+                                                  << "le"
+                                                  << "caf\u00e9\nx"
+                                                  << "";
   QTest::newRow("utf-16 big-endian with mark")
       << "be.txt" << QByteArray("\xfe\xff\0h\0i\x4e\x2d", 8) << "be"
       << "hi\u4e2d"
       << "";
-  QTest::newRow("utf-16 that is not text")
-      << "odd.txt" << QByteArray("\xff\xfe\0\0\0\0", 6) << ""
-      << ""
-      << "odd.txt is not a text file.";
-  QTest::newRow("controls and direction marks left out of the title")
-      << QString::fromUtf16(u"a\u202eb\x01" u"c\u2066d.txt") << QByteArray("x") << "abcd"
-      << "x"
-      << "";
+  QTest::newRow("utf-16 that is not text") << "odd.txt" << QByteArray("\xff\xfe\0\0\0\0", 6) << ""
+                                           << ""
+                                           << "odd.txt is not a text file.";
+  QTest::newRow("controls and direction marks left out of the title") << QString::fromUtf16(
+                                                                             u"a\u202eb\x01"
+                                                                             u"c\u2066d.txt")
+                                                                      << QByteArray("x") << "abcd"
+                                                                      << "x"
+                                                                      << "";
   QTest::newRow("binary") << "picture.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << ""
                           << ""
                           << "picture.png is not a text file.";
