@@ -2,9 +2,11 @@
 
 #include <QPalette>
 #include <QTimer>
+#include <optional>
 
 #include "options/option_label.h"
 #include "options/scheme_swatch.h"
+#include "practice/key_router.h"
 #include "practice/practice_controller.h"
 #include "view/colour_schemes.h"
 #include "widgets/flat_button.h"
@@ -22,20 +24,23 @@ struct OptionDesign {
   const char* Name;
   const char* Caption;
   int Top;
-  const char* Hint;
+  const char* Hint;               // %1 is the key's name, when there is one
+  std::optional<KeyCommand> Key;  // the key that switches the option
 };
 
 // Indexed by DisplayOption.
 constexpr std::array<OptionDesign, kDisplayOptionCount> kOptions{{
-    {"lineNumbersOption", "Show line numbers", 44, "Show line numbers to the left  [ N ]"},
-    {"boldOption", "Bold", 63, "Make text bold"},
-    {"italicOption", "Italic", 83, "Make text italic"},
+    {"lineNumbersOption", "Show line numbers", 44, "Show line numbers to the left  [ %1 ]",
+     KeyCommand::ToggleLineNumbers},
+    {"boldOption", "Bold", 63, "Make text bold", std::nullopt},
+    {"italicOption", "Italic", 83, "Make text italic", std::nullopt},
     {"showOnClickOption", "Reveal text on click instead of hover", 102,
      "Text is revealed after clicking the word instead after moving the mouse pointer over it  "
-     "[ H ]"},
+     "[ %1 ]",
+     KeyCommand::ToggleShowOnClick},
     {"showLineOption", "Reveal the whole line not only a word", 122,
-     "Whole line of text is revealed instead of only a word  [ W ]"},
-    {"hintsOption", "Show hints", 149, "Enable/Disable showing this info"},
+     "Whole line of text is revealed instead of only a word  [ %1 ]", KeyCommand::ToggleShowLine},
+    {"hintsOption", "Show hints", 149, "Enable/Disable showing this info", std::nullopt},
 }};
 
 }  // namespace
@@ -78,7 +83,8 @@ void OptionsPanel::SetupLabels() {
     const OptionDesign& design = kOptions[i];
     auto* label = new OptionLabel(QString::fromLatin1(design.Caption), this);
     label->setObjectName(QString::fromLatin1(design.Name));
-    label->setStatusTip(QString::fromLatin1(design.Hint));
+    label->setStatusTip(design.Key ? HintWithKeys(design.Hint, {*design.Key})
+                                   : QString::fromLatin1(design.Hint));
     label->move(kLabelLeft, design.Top);
     const auto which = static_cast<DisplayOption>(i);
     connect(label, &OptionLabel::Clicked, this, [this, which](bool on) { ApplyOption(which, on); });
