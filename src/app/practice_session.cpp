@@ -64,14 +64,6 @@ PracticeSession::PracticeSession(PracticeWindow& window, SessionFiles files)
       keys_(new KeyRouter(window, *panels_, [this](KeyCommand command) { Run(command); })),
       settings_(std::make_unique<SettingsApplier>(window, *practice_, files_.Collection)) {
   setObjectName(QStringLiteral("practiceSession"));
-  // "item" names the shown text by its place in texts.dat as stored: a sort alone
-  // writes nothing. Without one, the list's current title, or the collection's.
-  settings_->SetCurrentItemSource([this] {
-    const TextCollection& collection = files_.Collection;
-    const std::int32_t stored = collection.StoredPosition(collection.ShownPosition());
-    if (stored > 0) return stored - 1;
-    return texts_ != nullptr ? texts_->Browser()->CurrentItem() : collection.CurrentPosition() - 1;
-  });
   practice_->SetPanelHoldsFocus([this] { return panels_->HoldsFocus(); });
   connect(&window_, &PracticeWindow::Closing, this, &PracticeSession::SaveSettings);
   window_.installEventFilter(this);
@@ -173,11 +165,7 @@ bool PracticeSession::EnsurePanels() {
 
   auto* options = new OptionsPanel(*practice_, &companion);
   panels_->Add(Panel::Options, options);
-  HintBox* hints = hint_box_;
-  connect(options, &OptionsPanel::HintsSwitchedOff, hints, [hints] {
-    hints->Timer()->stop();  // a box on its way would show after all
-    hints->HideBox();
-  });
+  connect(options, &OptionsPanel::HintsSwitchedOff, hint_box_, &HintBox::Dismiss);
   export_ = new HtmlExportAction(*window_.View(), &window_);
 
   // The typed recall check; a changed text takes its scores along.

@@ -145,7 +145,8 @@ AppSettings SettingsApplier::Collect(const AppSettings& saved) const {
   settings.Height = place.height();
   settings.FontSize = view.FontSize();
   settings.Maximized = window_.IsFullScreen() ? 1 : 0;
-  settings.Item = std::max(0, current_item_ ? current_item_() : collection_.CurrentPosition() - 1);
+  // The text on screen, by its place in texts.dat as stored: a sort alone writes nothing.
+  settings.Item = std::max(0, collection_.StoredPosition(collection_.ShownPosition()) - 1);
   settings.Bold = practice_.OptionOn(DisplayOption::Bold);
   settings.Italic = practice_.OptionOn(DisplayOption::Italic);
   settings.LineNumbers = options.LineNumbers;

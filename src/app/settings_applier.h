@@ -31,12 +31,6 @@ class SettingsApplier {
   // or nothing.
   std::string Save(AppSettings& settings, const std::filesystem::path& path) const;
 
-  // Where "item" is read at close: the browser list's current title once the list
-  // exists, the collection's current entry until then.
-  void SetCurrentItemSource(std::function<int()> current_item) {
-    current_item_ = std::move(current_item);
-  }
-
   // The work areas of the screens there are now.
   static std::vector<QRect> WorkAreas();
 
@@ -46,7 +40,6 @@ class SettingsApplier {
   PracticeWindow& window_;
   PracticeController& practice_;
   TextCollection& collection_;
-  std::function<int()> current_item_;
 };
 
 }  // namespace versetta

@@ -163,9 +163,8 @@ SingleInstance::~SingleInstance() {
     // The socket goes with the copy that listened on it; the lock follows.
     ::unlink(QFile::encodeName(server_name_).constData());
   }
-  // The file stays: removing it could let a start that opened it already lock a file
-  // no later start sees.
-  if (lock_ >= 0) ::close(lock_);
+  // The lock file stays when lock_ closes it: removing it could let a start that opened
+  // it already lock a file no later start sees.
 }
 
 std::optional<int> SingleInstance::Claim() {
@@ -177,34 +176,31 @@ std::optional<int> SingleInstance::Claim() {
   server_name_ = ServerName(folder_path);
   const QString lock_path = QDir(folder_path).filePath(kLockFileName);
   const QByteArray lock_name = QFile::encodeName(lock_path);
-  // Never through a link; a lock file we may only read locks as well.
-  int fd = ::open(lock_name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0 && errno == EACCES)
-    fd = ::open(lock_name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) {
-    // A folder we may not write to, or something other than a file in the lock's place:
-    // no copy can hold the folder, so none can undo another.
+  // A folder we may not write to, or something other than a file in the lock's place:
+  // no copy can hold the folder, so none can undo another.
+  const auto unguarded = [&folder_path] {
     PrintError(QStringLiteral("cannot lock the data folder \"%1\" (%2); going on without the "
                               "guard against a second copy.")
                    .arg(folder_path, QString::fromLocal8Bit(std::strerror(errno))));
     return std::nullopt;
+  };
+  // Never through a link; a lock file we may only read locks as well.
+  int fd = ::open(lock_name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 && errno == EACCES) {
+    fd = ::open(lock_name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   }
-  lock_ = fd;
+  if (fd < 0) return unguarded();
+  lock_ = std::make_unique<FileDescriptor>(fd);
 
   const QDeadlineTimer deadline(kAnswerTimeoutMs);
   for (;;) {
-    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
-      WriteHolder(lock_);
+    if (::flock(lock_->Get(), LOCK_EX | LOCK_NB) == 0) {
+      WriteHolder(lock_->Get());
       Listen(folder_path);
       return std::nullopt;
     }
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) {
-      PrintError(QStringLiteral("cannot lock the data folder \"%1\" (%2); going on without the "
-                                "guard against a second copy.")
-                     .arg(folder_path, QString::fromLocal8Bit(std::strerror(errno))));
-      return std::nullopt;
-    }
+    if (errno != EWOULDBLOCK) return unguarded();
     // A live copy holds the folder.
     if (AskRunningCopyToRaise(deadline)) return 0;
     if (deadline.hasExpired()) break;

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 class QDeadlineTimer;
@@ -22,6 +23,8 @@ class QSocketNotifier;
 class QWidget;
 
 namespace versetta {
+
+class FileDescriptor;
 
 class SingleInstance : public QObject {
   Q_OBJECT
@@ -57,8 +60,8 @@ class SingleInstance : public QObject {
   void AcceptConnections();
 
   std::filesystem::path data_location_;
-  QString server_name_;  // the socket's path
-  int lock_ = -1;        // the lock file, held locked while this copy runs
+  QString server_name_;                   // the socket's path
+  std::unique_ptr<FileDescriptor> lock_;  // the lock file, held locked while this copy runs
   QString refusal_;
   int listening_ = -1;  // the socket later starts connect to
   QSocketNotifier* listener_ = nullptr;

@@ -148,9 +148,9 @@ void CheckController::Answered(std::size_t index) {
 void CheckController::Finish() {
   seconds_ = static_cast<double>(clock_.elapsed()) / 1000.0;
   state_ = State::Summary;
-  std::vector<CheckFigures::Score> history = Record();
 
   CheckFigures figures;
+  Record(figures);
   figures.asked = static_cast<int>(check_->Asked());
   figures.right = static_cast<int>(check_->Right());
   figures.seconds = seconds_;
@@ -162,8 +162,6 @@ void CheckController::Finish() {
         std::u16string_view(text).substr(words[i].begin, words[i].end - words[i].begin);
     figures.missed.push_back({QString::fromStdU16String(std::u16string(word)), i});
   }
-  figures.history = std::move(history);
-  figures.not_kept = not_kept_;
 
   if (!summary_) {
     summary_ = new CheckSummary(&text_area_);
@@ -186,7 +184,7 @@ void CheckController::Finish() {
   emit CheckFinished();
 }
 
-std::vector<CheckFigures::Score> CheckController::Record() {
+void CheckController::Record(CheckFigures& figures) {
   const PracticeEngine& engine = practice_.Engine();
   CheckRecord record;
   record.finished_at = std::time(nullptr);
@@ -205,12 +203,10 @@ std::vector<CheckFigures::Score> CheckController::Record() {
                                static_cast<double>(PercentRight(check))};
   };
   const KeptChecks kept = records_->Keep(KeyOfCurrentText(), record, kHistoryShown);
-  not_kept_ = QString::fromStdString(kept.not_kept);
-  std::vector<CheckFigures::Score> history;
-  for (const CheckRecord& earlier : kept.recent) history.push_back(score(earlier));
+  figures.not_kept = QString::fromStdString(kept.not_kept);
+  for (const CheckRecord& earlier : kept.recent) figures.history.push_back(score(earlier));
   // Nowhere to keep it, or nothing read back: this check alone.
-  if (history.empty()) history.push_back(score(record));
-  return history;
+  if (figures.history.empty()) figures.history.push_back(score(record));
 }
 
 TextKey CheckController::KeyOfCurrentText() const {

@@ -71,8 +71,9 @@ class CheckController : public QObject, public RowMarks {
   KeyRouter::Take TakeKey(const QKeyEvent& key);
   void Answered(std::size_t index);
   void Finish();
-  // Keeps the finished check and gives this text's recent scores, this one last.
-  std::vector<CheckFigures::Score> Record();
+  // Keeps the finished check; gives `figures` this text's recent scores, this one last,
+  // and why the check was not kept, if it was not.
+  void Record(CheckFigures& figures);
   TextKey KeyOfCurrentText() const;
   void CloseSummary();
   void PlaceSummary();
@@ -90,7 +91,6 @@ class CheckController : public QObject, public RowMarks {
   std::unique_ptr<RecallCheck> check_;
   QElapsedTimer clock_;
   double seconds_ = 0;
-  QString not_kept_;  // why the last check was not kept
   QPointer<CheckSummary> summary_;
   QPointer<PracticeView> view_;  // the window's; it may go before this does
 };

@@ -4,12 +4,23 @@
 
 #include <QString>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "dialogs/info_dialog.h"
 
 namespace versetta {
+namespace {
+
+// The file at `path` as the system knows it, or nothing when there is none.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return std::pair{info.st_dev, info.st_ino};
+}
+
+}  // namespace
 
 ProgressFile::ProgressFile(std::filesystem::path path) : path_(std::move(path)) {}
 
@@ -44,20 +55,14 @@ void ProgressFile::MoveHistory(const TextKey& from, const TextKey& to) {
 
 ProgressStore* ProgressFile::Store(std::string* failure) {
   // Checks written to a file no longer in the folder would be lost with it.
-  if (store_ && !StillInPlace()) store_.reset();
+  if (store_ && FileIdentity(path_) != opened_file_) store_.reset();
   if (store_) return store_.get();
   ProgressStore::OpenResult opened = ProgressStore::Open(path_.string());
   store_ = std::move(opened.store);
-  struct stat info {};
-  if (store_ && ::stat(path_.c_str(), &info) == 0) opened_file_ = {info.st_dev, info.st_ino};
+  opened_file_ = FileIdentity(path_);
   if (opened.set_aside || !store_) Tell(opened.message);
   if (!store_) *failure = opened.message;
   return store_.get();
-}
-
-bool ProgressFile::StillInPlace() const {
-  struct stat info {};
-  return ::stat(path_.c_str(), &info) == 0 && std::pair{info.st_dev, info.st_ino} == opened_file_;
 }
 
 void ProgressFile::Tell(const std::string& message) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,13 +28,11 @@ class ProgressFile : public CheckRecords {
   // The open store, opened now if need be; nullptr with `failure` filled when there is
   // none.
   ProgressStore* Store(std::string* failure);
-  // The store's file is still the one opened.
-  bool StillInPlace() const;
   void Tell(const std::string& message);
 
   std::filesystem::path path_;
   std::unique_ptr<ProgressStore> store_;
-  std::pair<dev_t, ino_t> opened_file_{};
+  std::optional<std::pair<dev_t, ino_t>> opened_file_;  // the file the store has open
   bool failure_told_ = false;
 };
 

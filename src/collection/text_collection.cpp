@@ -185,7 +185,7 @@ void TextCollection::InsertEntry(std::u16string_view title, std::u16string_view 
   SpellOutStoredPositions();
   auto& records = table_.Records();
   records.insert(records.begin(), std::move(record));
-  if (!stored_.empty() || records.size() == 1) stored_.insert(stored_.begin(), 0);
+  stored_.insert(stored_.begin(), 0);  // spelt out for every entry there was, if any
   if (shown_ > 0) ++shown_;
   const std::size_t index = ordering_ ? Settle(0) : 0;
   cursor_ = static_cast<std::int32_t>(index) + 1;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "editor/text_editor.h"
+#include "storage/utf8_codec.h"
 
 namespace versetta {
 namespace {
@@ -46,9 +47,7 @@ QString TitleOfName(const QString& name) {
   QString title;
   title.reserve(name.size());
   for (const QChar c : name) {
-    const char16_t unit = c.unicode();
-    const bool direction = (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
-    if (c.category() == QChar::Other_Control || direction) continue;
+    if (c.category() == QChar::Other_Control || IsDirectionControl(c.unicode())) continue;
     title.append(c);
   }
   return title;

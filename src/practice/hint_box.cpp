@@ -80,4 +80,9 @@ void HintBox::PlaceFor(const QString& hint) {
   setGeometry(area.left(), area.top() + view_bottom - height, area.width() + 1, height);
 }
 
+void HintBox::Dismiss() {
+  timer_->stop();
+  hide();
+}
+
 }  // namespace versetta

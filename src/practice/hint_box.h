@@ -29,6 +29,8 @@ class HintBox : public QLabel {
   void HintChanged(const QString& hint);
   // Hides the box (a pending one still shows when its time comes, laid out anew).
   void HideBox() { hide(); }
+  // Hides the box and drops a pending one: the hints were switched off.
+  void Dismiss();
   QTimer* Timer() const { return timer_; }
 
  private:

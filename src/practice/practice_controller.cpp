@@ -256,6 +256,7 @@ void PracticeController::SetFontSize(int points) {
   if (render_.suspended) {
     // The text is wrapped for the new size when rendering resumes.
     view.SetFontSize(points);
+    Rewrap();
     return;
   }
   const std::size_t top_word = TopWord();
@@ -396,14 +397,17 @@ void PracticeController::SetItalic(bool on) {
 
 void PracticeController::ChangeFontStyle(const std::function<void()>& change) {
   PracticeView& view = surface_.View;
-  const TextMeasure before(view.font());
-  change();
-  emit OptionsChanged();
   if (render_.suspended) {
-    // Nothing shows yet: the text is wrapped for the new face when rendering resumes.
+    // Nothing shows yet: the text is wrapped for the new face when rendering resumes,
+    // and there is nothing to measure.
+    change();
+    emit OptionsChanged();
     Rewrap();
     return;
   }
+  const TextMeasure before(view.font());
+  change();
+  emit OptionsChanged();
   if (!text_units_) text_units_ = UnitsToMeasure(engine_.SourceText());
   if (!SameAdvances(before, TextMeasure(view.font()), *text_units_)) {
     // Some letters changed their width: wrap again, keeping the choice of words.

@@ -19,6 +19,12 @@ namespace versetta {
 constexpr bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 constexpr bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+// The characters that turn the direction of what follows them (embeddings, overrides,
+// isolates): in a title they could make the rest of a line read backwards.
+constexpr bool IsDirectionControl(std::uint32_t code) {
+  return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 class Utf8Codec {
  public:
   static std::string Encode(std::u16string_view text);

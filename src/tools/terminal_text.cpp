@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "storage/utf8_codec.h"
+
 namespace versetta {
 namespace {
 
@@ -37,12 +39,6 @@ std::size_t SequenceAt(std::string_view text, char32_t& code) {
   return length;
 }
 
-// The characters that turn the direction of what follows (embeddings, overrides,
-// isolates): a title could make the rest of a line read backwards.
-bool IsBidiControl(char32_t code) {
-  return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
-}
-
 }  // namespace
 
 std::string TerminalText(std::string_view text) {
@@ -56,7 +52,7 @@ std::string TerminalText(std::string_view text) {
     } else if (byte < 0x80) {
       out += text[i++];
     } else if (char32_t code = 0; const std::size_t length = SequenceAt(text.substr(i), code)) {
-      if (code <= 0x9F || IsBidiControl(code)) {
+      if (code <= 0x9F || IsDirectionControl(code)) {
         AppendEscape(out, "\\u%04X", static_cast<unsigned>(code));
       } else {
         out.append(text.substr(i, length));

@@ -16,10 +16,12 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -84,8 +86,16 @@ class Soak : public QObject {
     stepper_.start(0);
   }
 
+  // Tells the watchdog the soak is moving.
+  void Beat() {
+    ++beat;
+    moved.notify_one();
+  }
+
   std::atomic<int> beat{0};
   std::atomic<int> step{0};
+  std::mutex watch;
+  std::condition_variable moved;
 
  private:
   int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
@@ -119,21 +129,21 @@ class Soak : public QObject {
     // A drag of selected text waits in a loop of its own for the real pointer, which
     // these steps do not move: Escape ends it, as it would for a person.
     if (busy_ && since_step_.elapsed() > kStuckMs) {
-      ++beat;
+      Beat();
       QWidget* focus = QApplication::focusWidget();
       QTest::keyClick(focus != nullptr ? focus : &window_, Qt::Key_Escape);
       return;
     }
     // A menu open on a right-click waits in a loop of its own: a choice or Escape.
     if (QWidget* menu = QApplication::activePopupWidget()) {
-      ++beat;
+      Beat();
       if (Pick(2) == 0) QTest::keyClick(menu, Qt::Key_Down);
       QTest::keyClick(menu, Pick(2) == 0 ? Qt::Key_Return : Qt::Key_Escape);
       return;
     }
     QWidget* box = QApplication::activeModalWidget();
     if (box == nullptr) return;
-    ++beat;
+    Beat();
     QTest::keyClick(box, Pick(3) == 0 ? Qt::Key_Return : Qt::Key_Escape);
   }
 
@@ -155,7 +165,7 @@ class Soak : public QObject {
     since_step_.start();
     ++step;
     Act();
-    ++beat;
+    Beat();
     busy_ = false;
   }
 
@@ -266,16 +276,14 @@ int main(int argc, char** argv) {
 
   auto soak = std::make_unique<Soak>(seed, steps, data);
   std::atomic<bool> done{false};
+  // Waits for each beat; one that does not come within kHangSeconds is a hang.
   std::thread watchdog([&] {
-    int last = -1;
-    auto since = std::chrono::steady_clock::now();
+    std::unique_lock lock(soak->watch);
     while (!done) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      const int now = soak->beat;
-      if (now != last) {
-        last = now;
-        since = std::chrono::steady_clock::now();
-      } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(kHangSeconds)) {
+      const int seen = soak->beat;
+      const bool moved = soak->moved.wait_for(lock, std::chrono::seconds(kHangSeconds),
+                                              [&] { return done || soak->beat != seen; });
+      if (!moved) {
         std::fprintf(stderr, "soak: seed %u hangs at step %d\n", seed, soak->step.load());
         std::fflush(stderr);
         std::abort();
@@ -283,7 +291,11 @@ int main(int argc, char** argv) {
     }
   });
   const int status = QApplication::exec();
-  done = true;
+  {
+    const std::lock_guard lock(soak->watch);
+    done = true;
+  }
+  soak->moved.notify_one();
   watchdog.join();
   soak.reset();
 

@@ -19,11 +19,10 @@ mkdir -p "\$HOME" "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$suppressions"
-openbox --sm-disable &
-for _ in \$(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+# openbox tells it is up through a pipe, read as soon as it writes.
+mkfifo "$home/wm-ready"
+openbox --sm-disable --startup "sh -c 'echo up >$home/wm-ready'" &
+timeout 30 cat "$home/wm-ready" >/dev/null || { echo "openbox did not start"; exit 1; }
 status=0
 for seed in $*; do
   data="$home/data-\$seed"
