@@ -30,13 +30,11 @@ const Table& BigTable() {
     t.AddField("title", FieldType::Memo);
     t.AddField("text", FieldType::Memo);
     for (int i = 0; i < 2000; ++i) {
-      Record& record = t.AppendRecord();
-      record[0] = "Text number " + std::to_string(i);
       std::string body;
       while (body.size() < 10 * 1024)
         body += "It was many and many a year ago, " + std::to_string(i) + "\r\n";
       body.resize(10 * 1024);
-      record[1] = body;
+      t.Records().Append({"Text number " + std::to_string(i), body});
     }
     return t;
   }();

@@ -101,7 +101,7 @@ void TextCollection::SaveCollection(const std::filesystem::path& path) const {
 }
 
 std::int32_t TextCollection::EntryCount() const {
-  return static_cast<std::int32_t>(table_.Records().size());
+  return static_cast<std::int32_t>(table_.Records().Size());
 }
 
 void TextCollection::MoveTo(std::int32_t position) {
@@ -111,15 +111,15 @@ void TextCollection::MoveTo(std::int32_t position) {
 
 namespace {
 
-std::u16string MemoText(const Record& record, std::size_t field) {
-  const auto* bytes = std::get_if<std::string>(&ValueOf(record, field));
+std::u16string MemoText(const ValueView& value) {
+  const auto* bytes = std::get_if<std::string_view>(&value);
   return bytes ? Utf8Codec::Decode(*bytes) : std::u16string();
 }
 
 }  // namespace
 
 std::u16string TextCollection::TitleOf(std::size_t index) const {
-  return MemoText(table_.Records()[index], title_field_);
+  return MemoText(table_.Records().Views(index)[title_field_]);
 }
 
 std::u16string TextCollection::TitleAt(std::int32_t position) const {
@@ -131,8 +131,8 @@ TextEntry TextCollection::EntryAt() const { return EntryAt(cursor_); }
 
 TextEntry TextCollection::EntryAt(std::int32_t position) const {
   if (position < 1 || position > EntryCount()) return {};
-  const Record& record = table_.Records()[static_cast<std::size_t>(position - 1)];
-  return {MemoText(record, title_field_), MemoText(record, text_field_)};
+  const auto values = table_.Records().Views(static_cast<std::size_t>(position - 1));
+  return {MemoText(values[title_field_]), MemoText(values[text_field_])};
 }
 
 bool TextCollection::Before(const std::u16string& a, const std::u16string& b) const {
@@ -140,7 +140,7 @@ bool TextCollection::Before(const std::u16string& a, const std::u16string& b) co
 }
 
 std::size_t TextCollection::Settle(std::size_t index) {
-  const std::size_t count = table_.Records().size();
+  const std::size_t count = table_.Records().Size();
   const std::u16string title = TitleOf(index);
   while (index > 0 && Before(title, TitleOf(index - 1))) {
     SwapEntries(index, index - 1);
@@ -154,8 +154,7 @@ std::size_t TextCollection::Settle(std::size_t index) {
 }
 
 void TextCollection::SwapEntries(std::size_t a, std::size_t b) {
-  auto& records = table_.Records();
-  std::swap(records[a], records[b]);
+  table_.Records().Swap(a, b);
   if (!stored_.empty()) std::swap(stored_[a], stored_[b]);
   const auto position = [](std::size_t index) { return static_cast<std::int32_t>(index) + 1; };
   if (shown_ == position(a)) {
@@ -166,8 +165,8 @@ void TextCollection::SwapEntries(std::size_t a, std::size_t b) {
 }
 
 void TextCollection::SpellOutStoredPositions() {
-  if (!stored_.empty() || table_.Records().empty()) return;
-  stored_.resize(table_.Records().size());
+  if (!stored_.empty() || table_.Records().Size() == 0) return;
+  stored_.resize(table_.Records().Size());
   std::iota(stored_.begin(), stored_.end(), std::int32_t{1});
 }
 
@@ -183,8 +182,7 @@ void TextCollection::InsertEntry(std::u16string_view title, std::u16string_view 
   record[title_field_] = Utf8Codec::Encode(title);
   record[text_field_] = Utf8Codec::Encode(body);
   SpellOutStoredPositions();
-  auto& records = table_.Records();
-  records.insert(records.begin(), std::move(record));
+  table_.Records().Insert(0, record);
   stored_.insert(stored_.begin(), 0);  // spelt out for every entry there was, if any
   if (shown_ > 0) ++shown_;
   const std::size_t index = ordering_ ? Settle(0) : 0;
@@ -197,10 +195,10 @@ void TextCollection::UpdateCurrent(std::u16string_view title, std::u16string_vie
     return;
   }
   auto index = static_cast<std::size_t>(cursor_ - 1);
-  Record& record = table_.Records()[index];
-  record.resize(table_.Fields().size());
+  Record record = table_.Records().Get(index);
   record[title_field_] = Utf8Codec::Encode(title);
   record[text_field_] = Utf8Codec::Encode(body);
+  table_.Records().Set(index, record);
   if (ordering_) index = Settle(index);
   cursor_ = static_cast<std::int32_t>(index) + 1;
 }
@@ -209,10 +207,9 @@ void TextCollection::DeleteAt(std::vector<std::int32_t> positions) {
   std::sort(positions.begin(), positions.end(), std::greater<>());
   positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
   SpellOutStoredPositions();
-  auto& records = table_.Records();
   for (const std::int32_t position : positions) {
     if (position < 1 || position > EntryCount()) continue;
-    records.erase(records.begin() + (position - 1));
+    table_.Records().Erase(static_cast<std::size_t>(position - 1));
     stored_.erase(stored_.begin() + (position - 1));
     if (position == shown_) {
       shown_ = 0;
@@ -228,19 +225,17 @@ void TextCollection::DeleteAt(std::vector<std::int32_t> positions) {
 
 void TextCollection::SortByTitle(SortDirection direction) {
   ordering_ = direction;
-  auto& records = table_.Records();
+  const std::size_t count = table_.Records().Size();
   std::vector<std::u16string> titles;
-  titles.reserve(records.size());
-  for (std::size_t i = 0; i < records.size(); ++i) titles.push_back(TitleOf(i));
+  titles.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) titles.push_back(TitleOf(i));
 
-  std::vector<std::size_t> order(records.size());
+  std::vector<std::size_t> order(count);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return Before(titles[a], titles[b]); });
 
   SpellOutStoredPositions();
-  std::vector<Record> sorted;
-  sorted.reserve(records.size());
   std::vector<std::int32_t> stored;
   stored.reserve(stored_.size());
   std::int32_t cursor = cursor_;
@@ -250,10 +245,9 @@ void TextCollection::SortByTitle(SortDirection direction) {
     const auto to = static_cast<std::int32_t>(i) + 1;
     if (from == cursor_) cursor = to;
     if (from == shown_) shown = to;
-    sorted.push_back(std::move(records[order[i]]));
     stored.push_back(stored_[order[i]]);
   }
-  records = std::move(sorted);
+  table_.Records().Reorder(order);
   stored_ = std::move(stored);
   cursor_ = cursor;  // The cursor and the shown entry stay on theirs.
   shown_ = shown;

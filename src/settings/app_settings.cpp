@@ -104,14 +104,14 @@ SettingsLoadResult AppSettings::LoadOrCreate(const std::filesystem::path& path) 
     table_ = std::move(loaded);
   };
 
-  if (loaded.Records().empty()) {
+  if (loaded.Records().Size() == 0) {
     keep_layout();
     return {SettingsLoadResult::Status::NoRecord, {}};
   }
 
   // A field that was never written reads as 0 or false; one that the file lacks (or
   // holds with another type) keeps its designed value.
-  const Record& record = loaded.Records().front();
+  const Record record = loaded.Records().Get(0);
   bool bounds_read = true;
   for (const auto& binding : kFields) {
     const auto field = UsableField(loaded, binding);
@@ -161,9 +161,8 @@ std::string AppSettings::SaveFailureMessage(const std::string& reason) {
 }
 
 void AppSettings::Save(const std::filesystem::path& path, bool window_normal) {
-  if (table_.Records().empty()) table_.AppendRecord();
-  Record& record = table_.Records().front();
-  record.resize(table_.Fields().size());
+  if (table_.Records().Size() == 0) table_.Records().Append(Record());
+  Record record = table_.Records().Get(0);
   for (const auto& binding : kFields) {
     if (binding.Bound && !window_normal) continue;
     const std::size_t field = table_.FieldIndex(binding.Name);
@@ -173,6 +172,7 @@ void AppSettings::Save(const std::filesystem::path& path, bool window_normal) {
       record[field] = this->*std::get<BoolMember>(binding.Member);
     }
   }
+  table_.Records().Set(0, record);
   TableFile::Save(table_, path);
 }
 

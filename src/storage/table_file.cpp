@@ -31,7 +31,7 @@ bool LooksLikeXml(std::span<const std::uint8_t> bytes) {
   return SameIgnoringAsciiCase(letters, "xml");
 }
 
-void WriteValue(ByteWriter& out, const FieldDef& field, const FieldValue& value) {
+void WriteValue(ByteWriter& out, const FieldDef& field, const ValueView& value) {
   switch (field.Type) {
     case FieldType::Integer:
       if (const auto* v = std::get_if<std::int32_t>(&value)) {
@@ -48,7 +48,7 @@ void WriteValue(ByteWriter& out, const FieldDef& field, const FieldValue& value)
       }
       break;
     case FieldType::Memo:
-      if (const auto* v = std::get_if<std::string>(&value)) {
+      if (const auto* v = std::get_if<std::string_view>(&value)) {
         out.U32(static_cast<std::uint32_t>(v->size()));
         out.Chars(*v);
         return;
@@ -58,7 +58,34 @@ void WriteValue(ByteWriter& out, const FieldDef& field, const FieldValue& value)
   out.U32(0);  // Null, or a value that does not fit its field.
 }
 
-FieldValue ReadValue(ByteReader& in, FieldType type, std::uint32_t length) {
+// Writes the whole table to `out`, handing it to `flush` whenever a piece is ready.
+template <typename Flush>
+void WriteTable(const std::vector<FieldDef>& fields, const RecordStore& records, ByteWriter& out,
+                Flush&& flush) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  out.U16(TableFile::kWrittenVersion);
+  out.U16(static_cast<std::uint16_t>(fields.size()));
+  for (const auto& field : fields) {
+    out.U16(static_cast<std::uint16_t>(field.Name.size()));
+    out.Chars(field.Name);
+    out.U16(static_cast<std::uint16_t>(field.Type));
+    out.U16(field.Size);
+    out.I32(field.Precision);
+  }
+  out.U16(0);  // No field objects.
+  out.I32(static_cast<std::int32_t>(records.Size()));
+  std::vector<ValueView> values;
+  for (std::size_t r = 0; r < records.Size(); ++r) {
+    records.Views(r, values);
+    for (std::size_t f = 0; f < fields.size(); ++f) WriteValue(out, fields[f], values[f]);
+    if (out.Size() >= kPiece) flush();
+  }
+  flush();
+}
+
+// A value as the file holds it, checked against its field's type.
+ValueView ReadValue(ByteReader& in, FieldType type, std::uint32_t length) {
+  if (length == 0) return {};
   switch (type) {
     case FieldType::Integer:
       if (length != 4) throw StorageError(kStreamReadError);
@@ -67,9 +94,40 @@ FieldValue ReadValue(ByteReader& in, FieldType type, std::uint32_t length) {
       if (length != 2) throw StorageError(kStreamReadError);
       return in.U16() != 0;
     case FieldType::Memo:
-      return std::string(in.Chars(length));
+      return in.Chars(length);
   }
   throw StorageError(kStreamReadError);
+}
+
+// Reads the records that follow the definitions, handing each whole one to `keep`,
+// and fails as a load must: with the reader's error for a record cut short, and with
+// "record count wrong" for a negative count or (unless ignored) bytes after the
+// records the count gives, once the whole records found there are kept too.
+template <typename Keep>
+void ReadRecords(ByteReader in, const std::vector<FieldDef>& fields, bool wide_lengths,
+                 std::int32_t stored_count, TableFile::Leftovers leftovers, Keep&& keep) {
+  // A record without fields has no bytes, so such a count cannot be checked against
+  // the data; it is ignored rather than trusted.
+  const std::int32_t record_count = fields.empty() ? 0 : stored_count;
+  std::vector<ValueView> values(fields.size());
+  auto read_record = [&] {
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+      const std::uint32_t length = wide_lengths ? in.U32() : in.U16();
+      values[f] = ReadValue(in, fields[f].Type, length);
+    }
+    keep(std::span<const ValueView>(values));
+  };
+  for (std::int32_t r = 0; r < record_count; ++r) read_record();
+
+  const bool bytes_left = !in.AtEnd() && leftovers == TableFile::Leftovers::Damage;
+  if (record_count < 0 || bytes_left) {
+    // The count is wrong: whatever whole records follow are the user's too.
+    try {
+      while (!fields.empty() && !in.AtEnd()) read_record();
+    } catch (const StorageError&) {
+    }
+    throw StorageError(kRecordCountWrong);
+  }
 }
 
 }  // namespace
@@ -82,7 +140,7 @@ const FieldValue& ValueOf(const Record& record, std::size_t field) {
 void Table::AddField(std::string name, FieldType type) {
   if (name.empty()) throw StorageError(kFieldNameMissing);
   fields_.push_back({std::move(name), type, 0, 0});
-  for (auto& record : records_) record.resize(fields_.size());
+  records_.AddField();
 }
 
 std::size_t Table::FieldIndex(std::string_view name) const {
@@ -99,34 +157,14 @@ bool Table::HasField(std::string_view name) const {
   return false;
 }
 
-Record& Table::AppendRecord() {
-  records_.emplace_back(fields_.size());
-  return records_.back();
-}
-
 void Table::Clear() {
   fields_.clear();
-  records_.clear();
+  records_.Clear(0);
 }
 
 std::vector<std::uint8_t> TableFile::Encode(const Table& table) {
   ByteWriter out;
-  out.U16(kWrittenVersion);
-  out.U16(static_cast<std::uint16_t>(table.fields_.size()));
-  for (const auto& field : table.fields_) {
-    out.U16(static_cast<std::uint16_t>(field.Name.size()));
-    out.Chars(field.Name);
-    out.U16(static_cast<std::uint16_t>(field.Type));
-    out.U16(field.Size);
-    out.I32(field.Precision);
-  }
-  out.U16(0);  // No field objects.
-  out.I32(static_cast<std::int32_t>(table.records_.size()));
-  for (const auto& record : table.records_) {
-    for (std::size_t i = 0; i < table.fields_.size(); ++i) {
-      WriteValue(out, table.fields_[i], ValueOf(record, i));
-    }
-  }
+  WriteTable(table.fields_, table.records_, out, [] {});
   return out.Take();
 }
 
@@ -147,6 +185,7 @@ std::uint16_t TableFile::Decode(Table& table, std::span<const std::uint8_t> byte
     if (!IsSupported(code)) throw StorageError(kFieldTypeNotSupported);
     field.Type = static_cast<FieldType>(code);
     table.fields_.push_back(std::move(field));
+    table.records_.AddField();
   }
   if (version >= 1) {
     const std::uint16_t object_count = in.U16();
@@ -155,49 +194,34 @@ std::uint16_t TableFile::Decode(Table& table, std::span<const std::uint8_t> byte
       in.Skip(6);         // kind, type code, size
     }
   }
-  // A record without fields has no bytes, so such a count cannot be checked
-  // against the data; it is ignored rather than trusted.
+  // Counted first, stored second: the store is allocated once, at its exact size,
+  // whatever the stored count claims. The second pass fails where the first did.
   const std::int32_t stored_count = in.I32();
-  const std::int32_t record_count = table.fields_.empty() ? 0 : std::max(stored_count, 0);
   const bool wide_lengths = version >= 2;
-  const std::size_t fields = table.fields_.size();
-
-  // A record is added only once all its values are read, so a damaged file leaves
-  // whole records only.
-  auto read_record = [&] {
-    Record record;
-    for (std::size_t f = 0; f < fields; ++f) {
-      const std::uint32_t length = wide_lengths ? in.U32() : in.U16();
-      if (length == 0) continue;
-      if (record.empty()) record.resize(fields);
-      record[f] = ReadValue(in, table.fields_[f].Type, length);
-    }
-    table.records_.push_back(std::move(record));
-  };
-  // The stored count is never trusted for memory: no more records are reserved than
-  // the bytes left could hold.
-  if (fields > 0) {
-    const std::size_t least_record_bytes = fields * (wide_lengths ? 4 : 2);
-    table.records_.reserve(
-        std::min(static_cast<std::size_t>(record_count), in.Remaining() / least_record_bytes));
+  std::size_t records = 0;
+  std::size_t encoded = 0;
+  try {
+    ReadRecords(in, table.fields_, wide_lengths, stored_count, leftovers,
+                [&](std::span<const ValueView> values) {
+                  ++records;
+                  encoded += table.records_.EncodedSize(values);
+                });
+  } catch (const StorageError&) {
   }
-  for (std::int32_t r = 0; r < record_count; ++r) read_record();
-
-  const bool negative_count = stored_count < 0 && !table.fields_.empty();
-  const bool bytes_left = !in.AtEnd() && leftovers == Leftovers::Damage;
-  if (negative_count || bytes_left) {
-    // The count is wrong: whatever whole records follow are the user's too.
-    try {
-      while (fields > 0 && !in.AtEnd()) read_record();
-    } catch (const StorageError&) {
-    }
-    throw StorageError(kRecordCountWrong);
-  }
+  table.records_.Reserve(records, encoded);
+  ReadRecords(in, table.fields_, wide_lengths, stored_count, leftovers,
+              [&](std::span<const ValueView> values) { table.records_.AppendViews(values); });
   return version;
 }
 
 void TableFile::Save(const Table& table, const std::filesystem::path& path) {
-  WriteFileAtomically(path, Encode(table));
+  AtomicFileWriter file(path);
+  ByteWriter out;
+  WriteTable(table.fields_, table.records_, out, [&] {
+    file.Write(out.Data());
+    out.Data().clear();
+  });
+  file.Commit();
 }
 
 void TableFile::Load(Table& table, const std::filesystem::path& path, Leftovers leftovers) {

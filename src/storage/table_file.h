@@ -9,8 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "storage/record_store.h"
 
 namespace versetta {
 
@@ -23,30 +24,23 @@ struct FieldDef {
   std::int32_t Precision = 0;
 };
 
-// std::monostate is null. A Memo holds its stored bytes as they are.
-using FieldValue = std::variant<std::monostate, std::int32_t, bool, std::string>;
-// One value per field, in field order. A record read from a file in which every value
-// is null is kept empty, so that null values cost no memory: a value past the end of
-// a record is null.
-using Record = std::vector<FieldValue>;
-
 // The value of `field` in `record`: null past the record's end.
 const FieldValue& ValueOf(const Record& record, std::size_t field);
 
-// An in-memory table: its field definitions and its records, in order.
+// An in-memory table: its field definitions and its records, in order, packed so
+// that a table in memory takes about what its file takes on disk.
 class Table {
  public:
-  // Adds a field; fails with "Field name missing" for an empty name.
+  // Adds a field, null in every record; fails with "Field name missing" for an empty
+  // name.
   void AddField(std::string name, FieldType type);
   const std::vector<FieldDef>& Fields() const { return fields_; }
   // The index of the field called `name`; fails with "Field 'name' not found".
   std::size_t FieldIndex(std::string_view name) const;
   bool HasField(std::string_view name) const;
 
-  // Appends a record of nulls, one per field, and returns it.
-  Record& AppendRecord();
-  std::vector<Record>& Records() { return records_; }
-  const std::vector<Record>& Records() const { return records_; }
+  RecordStore& Records() { return records_; }
+  const RecordStore& Records() const { return records_; }
 
   // Drops the fields and the records.
   void Clear();
@@ -54,7 +48,7 @@ class Table {
  private:
   friend class TableFile;
   std::vector<FieldDef> fields_;
-  std::vector<Record> records_;
+  RecordStore records_;
 };
 
 class TableFile {
@@ -62,7 +56,7 @@ class TableFile {
   static constexpr std::uint16_t kWrittenVersion = 3;
 
   // Writes `table` to `path` as a whole, atomically: on any failure the previous
-  // file stays as it was.
+  // file stays as it was. The file is written a piece at a time, never whole in memory.
   static void Save(const Table& table, const std::filesystem::path& path);
   // What a load makes of bytes after the last record the count announces.
   enum class Leftovers {
@@ -75,7 +69,9 @@ class TableFile {
   // file cannot be opened the table is untouched; when it is damaged the load fails
   // (with "Stream read error" for a file cut short) and the table keeps what was read
   // before the damage: the definitions and the whole records. A file larger than
-  // kMaxDataFileSize is not read (FileTooLargeError).
+  // kMaxDataFileSize is not read (FileTooLargeError). The records are counted before
+  // they are stored, so the table is allocated once: at most about three times the
+  // file's size is held while it loads, the file's bytes included.
   static void Load(Table& table, const std::filesystem::path& path,
                    Leftovers leftovers = Leftovers::Damage);
 

@@ -30,9 +30,7 @@ int main(int argc, char** argv) {
           text += static_cast<char>(b);
       }
       while (text.ends_with("\r\n")) text.resize(text.size() - 2);
-      Record& record = table.AppendRecord();
-      record[0] = std::string(argv[i]);
-      record[1] = text;
+      table.Records().Append({std::string(argv[i]), text});
     }
     TableFile::Save(table, argv[1]);
   } catch (const StorageError& error) {

@@ -106,11 +106,11 @@ int List(const Args& args) {
   return 0;
 }
 
-std::string ValueJson(const FieldValue& value) {
+std::string ValueJson(const ValueView& value) {
   if (std::holds_alternative<std::monostate>(value)) return "null";
   if (const auto* v = std::get_if<std::int32_t>(&value)) return std::to_string(*v);
   if (const auto* v = std::get_if<bool>(&value)) return *v ? "true" : "false";
-  return JsonString(Utf8Codec::Decode(std::get<std::string>(value)));
+  return JsonString(Utf8Codec::Decode(std::get<std::string_view>(value)));
 }
 
 int Dump(const Args& args) {
@@ -129,11 +129,13 @@ int Dump(const Args& args) {
   }
   out << "], \"records\": [";
   const auto& records = table.Records();
-  for (std::size_t r = 0; r < records.size(); ++r) {
+  std::vector<ValueView> values;
+  for (std::size_t r = 0; r < records.Size(); ++r) {
     out << (r ? ", [" : "[");
+    records.Views(r, values);
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (f) out << ", ";
-      out << ValueJson(ValueOf(records[r], f));
+      out << ValueJson(values[f]);
     }
     out << "]";
   }

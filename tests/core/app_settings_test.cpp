@@ -22,9 +22,10 @@ Values FirstRecord(const std::filesystem::path& path) {
   Table table;
   TableFile::Load(table, path);
   Values values;
-  if (table.Records().empty()) return values;
+  if (table.Records().Size() == 0) return values;
+  const Record first = table.Records().Get(0);
   for (std::size_t i = 0; i < table.Fields().size(); ++i) {
-    values[table.Fields()[i].Name] = table.Records()[0][i];
+    values[table.Fields()[i].Name] = first[i];
   }
   return values;
 }
@@ -40,7 +41,7 @@ class AppSettingsFile : public ::testing::Test {
     designed.Save(Path(), true);
     Table table;
     TableFile::Load(table, Path());
-    table.Records()[0][table.FieldIndex(field)] = std::move(value);
+    table.Records().SetValue(0, table.FieldIndex(field), std::move(value));
     TableFile::Save(table, Path());
   }
 
@@ -172,11 +173,11 @@ TEST_F(AppSettingsFile, OnlyTheFirstOfSeveralRecordsIsReadAndUpdated) {
   WriteRecordWith("fontsize", 12);
   Table table;
   TableFile::Load(table, Path());
-  table.Records().push_back(table.Records()[0]);
-  table.Records()[1][table.FieldIndex("fontsize")] = std::int32_t{18};
-  table.Records()[1][table.FieldIndex("left")] = FieldValue();
+  table.Records().Append(table.Records().Get(0));
+  table.Records().SetValue(1, table.FieldIndex("fontsize"), std::int32_t{18});
+  table.Records().SetValue(1, table.FieldIndex("left"), FieldValue());
   TableFile::Save(table, Path());
-  const Record second = table.Records()[1];
+  const Record second = table.Records().Get(1);
 
   AppSettings settings;
   settings.LoadOrCreate(Path());
@@ -185,9 +186,9 @@ TEST_F(AppSettingsFile, OnlyTheFirstOfSeveralRecordsIsReadAndUpdated) {
   settings.Save(Path(), true);
 
   TableFile::Load(table, Path());
-  ASSERT_EQ(table.Records().size(), 2u);
-  EXPECT_EQ(table.Records()[0][table.FieldIndex("fontsize")], FieldValue(7));
-  EXPECT_EQ(table.Records()[1], second);
+  ASSERT_EQ(table.Records().Size(), 2u);
+  EXPECT_EQ(table.Records().Value(0, table.FieldIndex("fontsize")), FieldValue(7));
+  EXPECT_EQ(table.Records().Get(1), second);
 }
 
 struct RangeCase {
@@ -231,8 +232,8 @@ TEST_F(AppSettingsFile, NullValuesReadAsZeroAndAreThenHeldInRange) {
   WriteRecordWith("currentlabel", FieldValue());
   Table table;
   TableFile::Load(table, Path());
-  table.Records()[0][table.FieldIndex("hints")] = FieldValue();
-  table.Records()[0][table.FieldIndex("fontcolor")] = FieldValue();
+  table.Records().SetValue(0, table.FieldIndex("hints"), FieldValue());
+  table.Records().SetValue(0, table.FieldIndex("fontcolor"), FieldValue());
   TableFile::Save(table, Path());
 
   AppSettings settings;
@@ -264,7 +265,7 @@ TEST_P(DamagedSettings, GivesDesignedValuesAndIsReplacedWholeAtTheNextSave) {
   Table table;
   TableFile::Load(table, Path());
   EXPECT_EQ(table.Fields().size(), 21u);
-  EXPECT_EQ(table.Records().size(), 1u);
+  EXPECT_EQ(table.Records().Size(), 1u);
 }
 
 std::vector<std::uint8_t> SavedRecordCutShort() {
@@ -290,10 +291,7 @@ TEST_F(AppSettingsFile, FieldsTheFileLacksKeepTheirDesignedValuesAndAreAdded) {
   table.AddField("fontsize", FieldType::Integer);
   table.AddField("left", FieldType::Integer);
   table.AddField("hints", FieldType::Boolean);
-  auto& record = table.AppendRecord();
-  record[0] = std::int32_t{16};
-  record[1] = std::int32_t{300};
-  record[2] = false;
+  table.Records().Append({std::int32_t{16}, std::int32_t{300}, false});
   TableFile::Save(table, Path());
 
   AppSettings settings;
@@ -321,8 +319,9 @@ TEST_F(AppSettingsFile, AFieldOfAnotherTypeIsNotReadAndTheFileIsRewrittenInOurLa
   for (const auto& field : table.Fields()) {
     changed.AddField(field.Name, field.Name == "item" ? FieldType::Memo : field.Type);
   }
-  changed.Records() = table.Records();
-  changed.Records()[0][changed.FieldIndex("item")] = std::string("3");
+  Record first = table.Records().Get(0);
+  first[changed.FieldIndex("item")] = std::string("3");
+  changed.Records().Append(first);
   TableFile::Save(changed, Path());
 
   AppSettings settings;

@@ -43,7 +43,7 @@ TEST(FileStore, DefaultContainerHoldsTheDefaultTexts) {
 
   Table table;
   TableFile::Decode(table, store.Files()[0].Contents);
-  EXPECT_EQ(table.Records().size(), 2u);
+  EXPECT_EQ(table.Records().Size(), 2u);
 }
 
 struct PackCase {

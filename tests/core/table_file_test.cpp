@@ -54,9 +54,9 @@ TEST(TableFile, DefaultTextsRoundTripByteForByte) {
   const auto original = ReadWholeFile(VERSETTA_DEFAULT_TEXTS_DAT);
   Table table;
   EXPECT_EQ(TableFile::Decode(table, original), 3);
-  ASSERT_EQ(table.Records().size(), 2u);
-  EXPECT_EQ(std::get<std::string>(table.Records()[0][0]), "Annabel Lee");
-  EXPECT_EQ(std::get<std::string>(table.Records()[1][0]), "Mary had a little lamb");
+  ASSERT_EQ(table.Records().Size(), 2u);
+  EXPECT_EQ(std::get<std::string>(table.Records().Value(0, 0)), "Annabel Lee");
+  EXPECT_EQ(std::get<std::string>(table.Records().Value(1, 0)), "Mary had a little lamb");
   EXPECT_EQ(TableFile::Encode(table), original);
 
   // The header as the layout fixes it: 39 bytes for the texts table.
@@ -70,15 +70,16 @@ TEST(TableFile, DefaultTextsRoundTripByteForByte) {
 TEST(TableFile, SizesOfTheSystemTables) {
   Table settings = SettingsTable();
   EXPECT_EQ(TableFile::Encode(settings).size(), 395u);
-  Record& record = settings.AppendRecord();
+  Record record(settings.Fields().size());
   for (std::size_t i = 0; i < record.size(); ++i) {
     if (settings.Fields()[i].Type == FieldType::Boolean)
       record[i] = true;
     else
       record[i] = std::int32_t{7};
   }
+  settings.Records().Append(record);
   EXPECT_EQ(TableFile::Encode(settings).size(), 395u + 152u);
-  record[0] = std::monostate{};  // A null takes only its four length bytes.
+  settings.Records().SetValue(0, 0, std::monostate{});  // A null takes only its length bytes.
   EXPECT_EQ(TableFile::Encode(settings).size(), 395u + 152u - 4u);
 
   EXPECT_EQ(TableFile::Encode(Table{}), Bytes({3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -98,15 +99,15 @@ TEST_P(TableFileValues, WritesAndReadsTheValueBytes) {
   const auto& c = GetParam();
   Table table;
   table.AddField("v", c.type);
-  table.AppendRecord()[0] = c.value;
+  table.Records().Append({c.value});
   const auto bytes = TableFile::Encode(table);
   const std::vector<std::uint8_t> tail(bytes.end() - c.stored.size(), bytes.end());
   EXPECT_EQ(tail, c.stored);
 
   Table loaded;
   TableFile::Decode(loaded, bytes);
-  ASSERT_EQ(loaded.Records().size(), 1u);
-  EXPECT_EQ(ValueOf(loaded.Records()[0], 0), c.read_back);
+  ASSERT_EQ(loaded.Records().Size(), 1u);
+  EXPECT_EQ(loaded.Records().Value(0, 0), c.read_back);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,8 +150,8 @@ TEST_P(TableFileVersions, ReadsEveryVersion) {
   const auto& c = GetParam();
   Table table;
   EXPECT_EQ(TableFile::Decode(table, OneValueFile(c.version, 3, c.value)), c.version);
-  ASSERT_EQ(table.Records().size(), 1u);
-  EXPECT_EQ(table.Records()[0][0], FieldValue(std::int32_t{0x01020304}));
+  ASSERT_EQ(table.Records().Size(), 1u);
+  EXPECT_EQ(table.Records().Value(0, 0), FieldValue(std::int32_t{0x01020304}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableFileVersions,
@@ -169,7 +170,7 @@ TEST(TableFile, ReadsTheLowByteOfTheTypeAndStepsOverFieldObjects) {
   Table table;
   TableFile::Decode(table, file);
   EXPECT_EQ(table.Fields()[0].Type, FieldType::Boolean);
-  EXPECT_EQ(table.Records()[0][0], FieldValue(true));  // Any non-zero word is true.
+  EXPECT_EQ(table.Records().Value(0, 0), FieldValue(true));  // Any non-zero word is true.
 }
 
 TEST(TableFile, LoadReplacesTheCallersDefinitions) {
@@ -233,9 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TableFile, DamagedLoadKeepsWhatWasRead) {
   Table texts = TextsTable();
   for (const char* title : {"one", "two"}) {
-    Record& record = texts.AppendRecord();
-    record[0] = std::string(title);
-    record[1] = std::string("body of ") + title;
+    texts.Records().Append({std::string(title), std::string("body of ") + title});
   }
   auto bytes = TableFile::Encode(texts);
   bytes.resize(bytes.size() - 3);  // Cut inside the second record's text.
@@ -243,8 +242,8 @@ TEST(TableFile, DamagedLoadKeepsWhatWasRead) {
   EXPECT_THROW(TableFile::Decode(loaded, bytes), StorageError);
   EXPECT_EQ(loaded.Fields().size(), 2u);
   // Only whole records: the one cut off is not passed on half-read.
-  ASSERT_EQ(loaded.Records().size(), 1u);
-  EXPECT_EQ(loaded.Records()[0][1], FieldValue(std::string("body of one")));
+  ASSERT_EQ(loaded.Records().Size(), 1u);
+  EXPECT_EQ(loaded.Records().Value(0, 1), FieldValue(std::string("body of one")));
 }
 
 // Damage that the record count hides. The two records of "one" and "two" start at
@@ -252,9 +251,7 @@ TEST(TableFile, DamagedLoadKeepsWhatWasRead) {
 std::vector<std::uint8_t> TwoTexts() {
   Table texts = TextsTable();
   for (const char* title : {"one", "two"}) {
-    Record& record = texts.AppendRecord();
-    record[0] = std::string(title);
-    record[1] = std::string("body of ") + title;
+    texts.Records().Append({std::string(title), std::string("body of ") + title});
   }
   return TableFile::Encode(texts);
 }
@@ -296,7 +293,9 @@ TEST_P(TableFileCount, WrongCountsAreDamageThatKeepsEveryWholeRecord) {
     EXPECT_STREQ(error.what(), kRecordCountWrong);
   }
   std::vector<std::string> titles;
-  for (const auto& record : loaded.Records()) titles.push_back(std::get<std::string>(record[0]));
+  for (std::size_t r = 0; r < loaded.Records().Size(); ++r) {
+    titles.push_back(std::get<std::string>(loaded.Records().Value(r, 0)));
+  }
   EXPECT_EQ(titles, c.titles);
 
   Table ignoring;
@@ -304,7 +303,7 @@ TEST_P(TableFileCount, WrongCountsAreDamageThatKeepsEveryWholeRecord) {
     EXPECT_THROW(TableFile::Decode(ignoring, c.bytes, TableFile::Leftovers::Ignore), StorageError);
   } else {
     TableFile::Decode(ignoring, c.bytes, TableFile::Leftovers::Ignore);
-    EXPECT_EQ(ignoring.Records().size(), c.read_as_stated);
+    EXPECT_EQ(ignoring.Records().Size(), c.read_as_stated);
   }
 }
 
@@ -317,20 +316,19 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"ByteAfterTheEnd", WithByteAfterTheEnd(), {"one", "two"}, 2}),
     [](const auto& info) { return info.param.name; });
 
-TEST(TableFile, RecordsOfNullsHoldNoValuesAndWriteBackTheSame) {
+TEST(TableFile, RecordsOfNullsWriteBackTheSame) {
   Table table;
   table.AddField("a", FieldType::Memo);
   table.AddField("b", FieldType::Integer);
-  table.AppendRecord();
-  table.AppendRecord()[1] = std::int32_t{7};
-  table.AppendRecord();
+  table.Records().Append({});
+  table.Records().Append({FieldValue(), std::int32_t{7}});
+  table.Records().Append({});
   const auto bytes = TableFile::Encode(table);
   Table loaded;
   TableFile::Decode(loaded, bytes);
-  ASSERT_EQ(loaded.Records().size(), 3u);
-  EXPECT_TRUE(loaded.Records()[0].empty());
-  EXPECT_EQ(loaded.Records()[1], (Record{FieldValue(), FieldValue(std::int32_t{7})}));
-  EXPECT_TRUE(loaded.Records()[2].empty());
+  ASSERT_EQ(loaded.Records().Size(), 3u);
+  EXPECT_EQ(loaded.Records().Get(0), (Record{FieldValue(), FieldValue()}));
+  EXPECT_EQ(loaded.Records().Get(1), (Record{FieldValue(), FieldValue(std::int32_t{7})}));
   EXPECT_EQ(TableFile::Encode(loaded), bytes);
 }
 
@@ -368,13 +366,12 @@ TEST(TableFile, NamesAndFieldLookup) {
 TEST(TableFile, SaveAndLoadThroughFiles) {
   TempFolder folder;
   Table texts = TextsTable();
-  Record& record = texts.AppendRecord();
-  record[0] = std::string("T");
-  record[1] = std::string("\xED\xA0\xBD\xED\xB8\x80");  // Six-byte form of one emoji.
+  const Record record{std::string("T"), std::string("\xED\xA0\xBD\xED\xB8\x80")};
+  texts.Records().Append(record);  // the six-byte form of one emoji
   TableFile::Save(texts, folder / "texts.dat");
   Table loaded;
   TableFile::Load(loaded, folder / "texts.dat");
-  EXPECT_EQ(loaded.Records()[0][1], record[1]);
+  EXPECT_EQ(loaded.Records().Value(0, 1), record[1]);
 
   // Opening a missing file leaves the table untouched and names the path.
   try {
@@ -385,19 +382,19 @@ TEST(TableFile, SaveAndLoadThroughFiles) {
                   "Cannot open file \"" + (folder / "missing.dat").string() + "\". ", 0),
               0u);
   }
-  EXPECT_EQ(loaded.Records().size(), 1u);
+  EXPECT_EQ(loaded.Records().Size(), 1u);
 }
 
 TEST(TableFile, FailedSaveLeavesThePreviousFileWhole) {
   TempFolder folder;
   const auto path = folder / "texts.dat";
   Table texts = TextsTable();
-  texts.AppendRecord()[0] = std::string("kept");
+  texts.Records().Append({std::string("kept")});
   TableFile::Save(texts, path);
   const auto before = ReadWholeFile(path);
 
   Table big = TextsTable();
-  big.AppendRecord()[1] = std::string(1 << 20, 'x');
+  big.Records().Append({FieldValue(), std::string(1 << 20, 'x')});
   {
     FileSizeLimit limit(4096);
     try {

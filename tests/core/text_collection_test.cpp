@@ -398,9 +398,7 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t drop)
 std::vector<std::uint8_t> Encoded(const Table& table) { return TableFile::Encode(table); }
 
 Table OneRecord(Table table, FieldValue first, FieldValue second) {
-  auto& record = table.AppendRecord();
-  record[0] = std::move(first);
-  record[1] = std::move(second);
+  table.Records().Append({std::move(first), std::move(second)});
   return table;
 }
 
@@ -437,10 +435,7 @@ TEST(TextCollection, FieldsInAnotherOrderAndExtraFieldsSurviveASave) {
   TempDir dir;
   auto table = TableWithFields(
       {{"text", FieldType::Memo}, {"extra", FieldType::Integer}, {"title", FieldType::Memo}});
-  auto& record = table.AppendRecord();
-  record[0] = Utf8Codec::Encode(u"body");
-  record[1] = std::int32_t{42};
-  record[2] = Utf8Codec::Encode(u"Old");
+  table.Records().Append({Utf8Codec::Encode(u"body"), std::int32_t{42}, Utf8Codec::Encode(u"Old")});
   TableFile::Save(table, dir.Path() / "texts.dat");
 
   TextCollection texts;
@@ -454,9 +449,9 @@ TEST(TextCollection, FieldsInAnotherOrderAndExtraFieldsSurviveASave) {
   TableFile::Load(saved, dir.Path() / "texts.dat");
   ASSERT_EQ(saved.Fields().size(), 3u);
   EXPECT_EQ(saved.Fields()[1].Name, "extra");
-  ASSERT_EQ(saved.Records().size(), 2u);
-  EXPECT_EQ(saved.Records()[0][2], FieldValue(Utf8Codec::Encode(u"New")));
-  EXPECT_EQ(saved.Records()[1][1], FieldValue(std::int32_t{42}));
+  ASSERT_EQ(saved.Records().Size(), 2u);
+  EXPECT_EQ(saved.Records().Value(0, 2), FieldValue(Utf8Codec::Encode(u"New")));
+  EXPECT_EQ(saved.Records().Value(1, 1), FieldValue(std::int32_t{42}));
 }
 
 TEST(TextCollection, FailedSaveThrowsItsMessageAndKeepsTheChangeInMemory) {

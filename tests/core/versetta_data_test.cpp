@@ -77,11 +77,9 @@ TEST_F(VersettaData, DumpWritesEveryValueKind) {
   table.AddField("n", FieldType::Integer);
   table.AddField("b", FieldType::Boolean);
   table.AddField("m", FieldType::Memo);
-  Record& first = table.AppendRecord();
-  first[0] = std::int32_t{-5};
-  first[1] = true;
-  first[2] = std::string("Q\"\\\r\n\xC3\xA9\xED\xA0\xBD\xED\xB8\x80");
-  table.AppendRecord();  // all null
+  table.Records().Append(
+      {std::int32_t{-5}, true, std::string("Q\"\\\r\n\xC3\xA9\xED\xA0\xBD\xED\xB8\x80")});
+  table.Records().Append({});  // all null
   TableFile::Save(table, folder_ / "t.dat");
 
   const auto dump = Run("dump " + P("t.dat"));
@@ -365,35 +363,42 @@ TEST_F(VersettaDataMemory, UnpackStreamsEachFileToDisk) {
   EXPECT_LE(Above(run, baseline), 2 << 20);
 }
 
-TEST_F(VersettaDataMemory, DumpOfATableOfNullsStaysWithinAFewTimesItsSize) {
-  Table one = Table();
-  one.AddField("n", FieldType::Integer);
-  one.AppendRecord();
-  TableFile::Save(one, folder_ / "small.dat");
-
-  // 20 MB: five million records of one null value.
-  constexpr std::int32_t kRecords = 5 << 20;
+// A table of one Integer field and `records` null records: four bytes a record in
+// version 3, two (the fewest a record can take) in version 0.
+std::string TableOfNulls(std::uint16_t version, std::int32_t records) {
   ByteWriter out;
-  out.U16(3);
+  out.U16(version);
   out.U16(1);
   out.U16(1);
   out.Chars("n");
   out.U16(3);
   out.U16(0);
-  out.I32(0);
-  out.U16(0);
-  out.I32(kRecords);
-  auto bytes = out.Take();
-  bytes.resize(bytes.size() + 4 * static_cast<std::size_t>(kRecords), 0);
-  std::ofstream(folder_ / "nulls.dat", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
+  if (version >= 3) out.I32(0);
+  if (version >= 1) out.U16(0);
+  out.I32(records);
+  std::string bytes(out.Data().begin(), out.Data().end());
+  bytes.resize(bytes.size() + (version >= 2 ? 4u : 2u) * static_cast<std::size_t>(records), '\0');
+  return bytes;
+}
 
-  const auto baseline = RunLimited({"dump", Path("small.dat")}, folder_ / "small.json");
-  const auto run = RunLimited({"dump", Path("nulls.dat")}, "/dev/null");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_LE(Above(run, baseline), 8 * static_cast<long>(bytes.size()))
-      << "peak " << run.peak_kb << " KB for " << bytes.size() / 1024 << " KB of file";
+TEST_F(VersettaDataMemory, ReadersOfATableOfNullsStayWithinFourTimesItsSize) {
+  Write("small.dat", TableOfNulls(3, 1));
+  const auto copy_base = RunLimited({"copy", Path("small.dat"), Path("small.out")}, "/dev/null");
+  const auto dump_base = RunLimited({"dump", Path("small.dat")}, "/dev/null");
+  // 20 MB each: five and ten million records.
+  for (const std::uint16_t version : {3, 0}) {
+    const auto bytes = TableOfNulls(version, (version >= 2 ? 5 : 10) << 20);
+    Write("nulls.dat", bytes);
+    const long goal = 4 * static_cast<long>(bytes.size());
+    const auto copy = RunLimited({"copy", Path("nulls.dat"), Path("copy.dat")}, "/dev/null");
+    EXPECT_EQ(copy.status, 0);
+    EXPECT_LE(Above(copy, copy_base), goal) << "copy of version " << version;
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "copy.dat"),
+              TableOfNulls(3, (version >= 2 ? 5 : 10) << 20).size());
+    const auto dump = RunLimited({"dump", Path("nulls.dat")}, "/dev/null");
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_LE(Above(dump, dump_base), goal) << "dump of version " << version;
+  }
 }
 
 struct FailureCase {

@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = versetta::TableFile::Encode(table);
     versetta::Table again;
     versetta::TableFile::Decode(again, bytes);
-    if (again.Records().size() != table.Records().size()) __builtin_trap();
+    if (again.Records().Size() != table.Records().Size()) __builtin_trap();
+    for (std::size_t r = 0; r < table.Records().Size(); ++r) {
+      if (again.Records().Get(r) != table.Records().Get(r)) __builtin_trap();
+    }
   } catch (const versetta::StorageError&) {
   }
   return 0;
