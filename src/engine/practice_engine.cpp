@@ -53,6 +53,7 @@ void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   // Each line is kept as its place in the text, with the number of tokens the scan
   // counted.
   lines_.clear();
+  places_.clear();
   // The scan handed over with the text serves one wrap; later ones read the text's
   // lines again rather than keep a record per line twice.
   const std::u16string& source = *source_text_;
@@ -70,6 +71,12 @@ void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
                 record.first_word = entries;
                 record.token_count = tokens;
                 entries += tokens;
+                // A line of a script without spaces keeps the word breaker's tokens:
+                // a render then cuts it as quickly as a line cut at spaces.
+                if (tokens > 0 && NeedsWordBreaker(line)) {
+                  record.first_place = places_.size();
+                  BreakLine(line, places_);
+                }
               });
   word_count_ = entries;
   rendered_ = false;
@@ -170,17 +177,11 @@ std::size_t PracticeEngine::WriteRows(ViewRows& rows, MaskMode mode) {
       rows.EndRow();
       continue;
     }
-    const std::size_t size = line.size();
     std::size_t entry = record.first_word;
     std::size_t copied = 0;  // the line is in `out` up to here
-    std::size_t begin = 0;   // the token's start
-    std::size_t pos = 0;
-    while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
-    for (std::size_t k = 0; pos < size; ++k) {
-      const std::size_t word_begin = pos;
-      while (pos < size && !IsSeparatorUnit(line[pos])) ++pos;
-      const std::size_t word_end = pos;
-      while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
+    // One token: [begin, pos), its word [word_begin, word_end), its index k in the line.
+    const auto show = [&](std::size_t k, std::size_t begin, std::size_t word_begin,
+                          std::size_t word_end, std::size_t pos) {
       const std::u16string_view token = line.substr(begin, pos - begin);
       const WordSpan word{word_begin - begin, word_end - begin};
       const bool flagged = flags_[entry++];
@@ -210,7 +211,25 @@ std::size_t PracticeEngine::WriteRows(ViewRows& rows, MaskMode mode) {
           ++beginnings_masked;
         }
       }
-      begin = pos;
+    };
+    if (record.first_place != kNoPlaces) {
+      for (std::size_t k = 0; k < record.token_count; ++k) {
+        const TokenPlace& place = places_[record.first_place + k];
+        show(k, place.begin, place.word_begin, place.word_end, place.end);
+      }
+    } else {
+      const std::size_t size = line.size();
+      std::size_t begin = 0;  // the token's start
+      std::size_t pos = 0;
+      while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
+      for (std::size_t k = 0; pos < size; ++k) {
+        const std::size_t word_begin = pos;
+        while (pos < size && !IsSeparatorUnit(line[pos])) ++pos;
+        const std::size_t word_end = pos;
+        while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
+        show(k, begin, word_begin, word_end, pos);
+        begin = pos;
+      }
     }
     out.append(line.substr(copied));
     rows.EndRow();

@@ -156,9 +156,10 @@ class PracticeEngine {
   // Shared with the rows that show it as it stands ("Show all", the quick reveal),
   // so they need no copy of it.
   std::shared_ptr<const std::u16string> source_text_ = std::make_shared<const std::u16string>();
-  std::optional<TextScan> scan_;  // handed over with the text, until the first re-wrap
-  LineTable lines_;               // SourceLines and the WordList, as positions
-  std::size_t word_count_ = 0;    // WordList entries
+  std::optional<TextScan> scan_;    // handed over with the text, until the first re-wrap
+  LineTable lines_;                 // SourceLines and the WordList, as positions
+  std::vector<TokenPlace> places_;  // the tokens of the lines cut by the word breaker
+  std::size_t word_count_ = 0;      // WordList entries
   MaskFlags flags_;
   bool rendered_ = false;  // a render followed the last re-wrap
   MaskMode mode_ = MaskMode::ShowAll;
