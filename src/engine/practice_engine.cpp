@@ -73,6 +73,7 @@ void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
                 entries += tokens;
                 // A line of a script without spaces keeps the word breaker's tokens:
                 // a render then cuts it as quickly as a line cut at spaces.
+                record.right_to_left = StartsRightToLeft(line);
                 if (tokens > 0 && NeedsWordBreaker(line)) {
                   record.first_place = places_.size();
                   BreakLine(line, places_);
@@ -160,6 +161,7 @@ std::size_t PracticeEngine::WriteRows(ViewRows& rows, MaskMode mode) {
   std::u16string& out = rows.Buffer();
   for (std::size_t row = 0; row < lines_.size(); ++row) {
     const LineRecord& record = lines_[row];
+    if (record.right_to_left) rows.SetRightToLeft(row);
     if (record.token_count == 0) {  // a line without a word shows empty
       rows.EndRow();
       continue;
@@ -293,6 +295,54 @@ std::vector<int> PracticeEngine::Widths(std::size_t row) const {
   return widths;
 }
 
+std::vector<std::size_t> PracticeEngine::ShownEnds(std::size_t row) const {
+  std::vector<std::size_t> ends;
+  if (row >= lines_.size() || !rendered_) return ends;
+  const FirstLetterSwitches switches = SwitchesFor(rendered_mode_);
+  const std::size_t beginnings_limit = BeginningsLimit(amount_.Position());
+  std::size_t entry = lines_[row].first_word;
+  std::size_t end = 0;
+  std::u16string shown;
+  ForEachToken(SourceLine(row), [&](std::u16string_view token) {
+    const bool flagged = entry < flags_.size() && flags_[entry];
+    const std::size_t k = entry++ - lines_[row].first_word;
+    std::size_t length = token.size();
+    shown.clear();
+    if (IsFirstLetterMode(rendered_mode_)) {
+      AppendFirstLetterForm(shown, token, FindWord(token), flagged, switches.blanks,
+                            switches.hide_first);
+      length = shown.size();
+    } else if (rendered_mode_ == MaskMode::Beginnings && k >= beginnings_limit) {
+      AppendFirstLetterForm(shown, token, FindWord(token), true, true, true);
+      length = shown.size();
+    } else if (rendered_mode_ == MaskMode::CoverText && flagged) {
+      length += 2;  // the two cover marks
+    }
+    end += length;
+    ends.push_back(end);
+  });
+  return ends;
+}
+
+WordHit PracticeEngine::TokenHit(std::size_t row, std::size_t j, bool whole_line) const {
+  WordHit hit;
+  if (row >= lines_.size() || j >= lines_[row].token_count) return hit;
+  hit.found = true;
+  if (whole_line) {
+    hit.text = std::u16string(SourceLine(row));
+    return hit;
+  }
+  // The token as the source has it, less any formatting codes the text holds.
+  for (const char16_t c : Token(lines_[row].first_word + j)) {
+    if (!IsFormatCode(c)) hit.text.push_back(c);
+  }
+  if (j > 0 && !IsFirstLetterMode(rendered_mode_)) {
+    const WordSpan span = FindWord(hit.text);
+    hit.text = hit.text.substr(span.begin, span.end - span.begin);
+  }
+  return hit;
+}
+
 WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
   WordHit hit;
   if (whole_line) x = 0;
@@ -308,23 +358,12 @@ WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
     ++j;
     sum += widths[j];
   }
-  hit.found = true;
   if (whole_line) {
-    hit.text = std::u16string(SourceLine(row));
-    hit.left = 0;
+    hit = TokenHit(row, 0, true);
     hit.width = static_cast<int>(total);
     return hit;
   }
-  // The token as the source has it, less any formatting codes the text holds.
-  std::u16string text;
-  for (const char16_t c : Token(lines_[row].first_word + j)) {
-    if (!IsFormatCode(c)) text.push_back(c);
-  }
-  if (j > 0 && !IsFirstLetterMode(rendered_mode_)) {
-    const WordSpan span = FindWord(text);
-    text = text.substr(span.begin, span.end - span.begin);
-  }
-  hit.text = std::move(text);
+  hit = TokenHit(row, j, false);
   hit.left = static_cast<int>(left);
   hit.width = widths[j];
   return hit;
@@ -343,6 +382,7 @@ void PracticeEngine::PlaceLines(ViewRows& rows, bool empty_wordless) const {
   rows.Reserve(0, lines_.size());
   for (const LineRecord& record : lines_) {
     rows.AddPlace(record.start, empty_wordless && record.token_count == 0 ? 0 : record.length);
+    if (record.right_to_left) rows.SetRightToLeft(rows.size() - 1);
   }
 }
 

@@ -141,6 +141,7 @@ struct LineRecord {
   // A line cut by the word breaker: where its tokens' places start in the engine's
   // list of them; kNoPlaces for a line cut at separators alone.
   std::size_t first_place = static_cast<std::size_t>(-1);
+  bool right_to_left = false;  // its first strong character is right-to-left
 
   std::size_t TokenCount() const { return token_count; }
 };

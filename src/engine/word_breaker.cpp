@@ -146,6 +146,27 @@ std::size_t ClusterCount(std::u16string_view text) {
   return starts.size();
 }
 
+bool StartsRightToLeft(std::u16string_view line) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char16_t unit = line[at];
+    if (unit < 0x80) {
+      if ((unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z')) return false;
+      continue;  // digits, spaces and signs are not strong
+    }
+    switch (u_charDirection(static_cast<UChar32>(CodePointAt(line, at)))) {
+      case U_LEFT_TO_RIGHT:
+        return false;
+      case U_RIGHT_TO_LEFT:
+      case U_RIGHT_TO_LEFT_ARABIC:
+        return true;
+      default:
+        break;
+    }
+    if (U16_IS_LEAD(unit)) ++at;
+  }
+  return false;
+}
+
 bool JoinsNext(std::u16string_view word, std::size_t first_units) {
   if (word.empty()) return false;
   const auto joining = [](char32_t c) {

@@ -81,6 +81,10 @@ std::size_t ClusterCount(std::u16string_view text);
 // be followed by a zero-width joiner to keep the form it has in the word.
 bool JoinsNext(std::u16string_view word, std::size_t first_units);
 
+// Whether a line's first strong character is right-to-left (Hebrew, Arabic, Syriac,
+// Thaana, ...): such a line is laid out right to left and set against the right edge.
+bool StartsRightToLeft(std::u16string_view line);
+
 // The zero-width joiner.
 inline constexpr char16_t kZeroWidthJoiner = 0x200D;
 
