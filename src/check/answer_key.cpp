@@ -22,8 +22,21 @@ char32_t FoldedKey(char32_t character) {
   const QString decomposed =
       QString::fromUcs4(&character, 1).normalized(QString::NormalizationForm_KD);
   qsizetype at = 0;
+  // Arabic marks and Hebrew points follow their letter and fall away with the rest;
+  // hamza on or under alef, and madda, decompose to alef. The letter variants that
+  // do not decompose fold here: alef wasla to alef, alef maksura to yeh, teh marbuta
+  // to heh.
   const char32_t base = decomposed.isEmpty() ? character : CharacterAt(decomposed, at);
-  return QChar::toCaseFolded(base);
+  switch (base) {
+    case 0x0671:
+      return 0x0627;
+    case 0x0649:
+      return 0x064A;
+    case 0x0629:
+      return 0x0647;
+    default:
+      return QChar::toCaseFolded(base);
+  }
 }
 
 std::optional<char32_t> AnswerKey(QStringView word) {

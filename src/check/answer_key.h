@@ -1,5 +1,6 @@
-// What a typed recall check compares: a character with its case and accents
-// folded away, so that "É", "é" and "e" are one key.
+// What a typed recall check compares: a character with its case, accents and marks
+// folded away, so that "É", "é" and "e" are one key, a pointed Hebrew letter is the
+// bare letter, and the Arabic alef forms (أ إ آ ٱ) are alef, ى is ي and ة is ه.
 //
 //   AnswerKey(u"Élan")   -> U'e'
 //   AnswerKey(u"'tis")   -> U'\''   (a word takes its first character, whatever it is)

@@ -70,6 +70,8 @@ void CheckController::StartWith(std::vector<CheckWord> words) {
   if (!practice_.CheckViewShown()) practice_.ShowCheckView();
   PracticeView& view = *view_;
   view.SetRowMarks(this);
+  // Words of scripts typed through an input method are answered by what it commits.
+  view.setAttribute(Qt::WA_InputMethodEnabled, true);
   if (!practice_.PanelHoldsFocus()) view.setFocus();
   ShowProgress();
   Follow(0);
@@ -86,6 +88,7 @@ void CheckController::Leave(bool render) {
   state_ = State::Idle;
   if (summary_) summary_->hide();
   view_->SetRowMarks(nullptr);
+  view_->setAttribute(Qt::WA_InputMethodEnabled, false);
   practice_.EndCheckView();
   // The practised view comes back as it was: the same mode, amount and words.
   if (render) practice_.Render(false);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/text_model.h"
-#include "storage/utf8_codec.h"
+#include "engine/word_breaker.h"
 
 namespace versetta {
 namespace {
@@ -25,15 +25,13 @@ void SwapRandomly(Items& items, std::size_t first, std::size_t m, RandomSource& 
   }
 }
 
-bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
-
-// The number of characters of a word; a surrogate pair is one.
-std::size_t CharacterCount(std::u16string_view word) {
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < word.size(); ++i, ++characters) {
-    if (IsHighSurrogate(word[i]) && i + 1 < word.size() && IsLowSurrogate(word[i + 1])) ++i;
+// Whether every unit of `word` is a character of its own (no combining mark, no
+// surrogate, no joiner): then a unit is a character and nothing asks ICU.
+bool SimpleWord(std::u16string_view word) {
+  for (const char16_t unit : word) {
+    if (unit >= 0x300) return false;
   }
-  return characters;
+  return true;
 }
 
 }  // namespace
@@ -67,19 +65,23 @@ void AppendFirstLetterForm(std::u16string& out, std::u16string_view token, WordS
   }
   const std::u16string_view word = token.substr(span.begin, span.end - span.begin);
   out.append(token.substr(0, span.begin));
-  // The first character: one unit, or two for a surrogate pair.
-  const std::size_t first_units =
-      word.size() >= 2 && IsHighSurrogate(word[0]) && IsLowSurrogate(word[1]) ? 2
-      : word.empty()                                                          ? 0
-                                                                              : 1;
-  if (!blanks) {
+  // The first character as a reader sees it: a letter with its marks, an emoji with
+  // its modifiers. A cursive letter shown alone keeps the form it has in the word.
+  const std::size_t first_units = FirstClusterLength(word);
+  const auto append_first = [&] {
     out.append(word.substr(0, first_units));
+    if (first_units < word.size() && word[0] >= 0x600 && JoinsNext(word, first_units)) {
+      out.push_back(kZeroWidthJoiner);
+    }
+  };
+  if (!blanks) {
+    append_first();
   } else {
-    const std::size_t characters = CharacterCount(word);
+    const std::size_t characters = ClusterCount(word);
     if (hide_first || characters == 0) {
       out.append(characters, kBlank);
     } else {
-      out.append(word.substr(0, first_units));
+      append_first();
       out.append(characters - 1, kBlank);
     }
   }
@@ -104,12 +106,10 @@ void AppendScrambledForm(std::u16string& out, std::u16string_view token, WordSpa
   out.append(token);
   if (!flagged) return;
   const std::u16string_view word = token.substr(span.begin, span.end - span.begin);
-  bool pairs = false;
   for (const char16_t unit : word) {
     if (unit >= u'0' && unit <= u'9') return;
-    pairs = pairs || IsSurrogate(unit);
   }
-  if (!pairs) {
+  if (SimpleWord(word)) {
     // A unit is a character: the draws and swaps are made on the units in place.
     const std::size_t n = word.size();
     if ((!whole && n < 4) || n == 0) return;
@@ -120,7 +120,7 @@ void AppendScrambledForm(std::u16string& out, std::u16string_view token, WordSpa
   }
   thread_local std::vector<std::size_t> starts;
   starts.clear();
-  CharacterStarts(word, starts);
+  ClusterStarts(word, starts);
   const std::size_t n = starts.size();
   if (!whole && n < 4) return;
   // The characters as views into `word`; the part to mix is [first, first + m).

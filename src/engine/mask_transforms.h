@@ -6,9 +6,12 @@
 //   ScrambleTransform(t, f, whole, random)         15 random swaps of the letters
 //   BeginningsTransform(tokens, p)                 blanks every token from index p on
 //
-// A character is a Unicode character of the word's UTF-16 form: a surrogate pair
-// (an emoji, say) counts as one, so a first letter is never half a character, one
-// blank stands for the whole character and scrambling moves pairs whole.
+// A character is what a reader sees as one (an extended grapheme cluster: a letter
+// with its combining marks, an emoji with its modifiers and joiners), so a first
+// letter is never part of a character, one blank stands for the whole character and
+// scrambling moves characters whole. A cursive letter (Arabic, Syriac, ...) shown as
+// a word's first letter is followed by a zero-width joiner when it joins the next
+// letter in the word, so it keeps the form it has there.
 #pragma once
 
 #include <cstddef>

@@ -53,6 +53,7 @@ void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
   // Each line is kept as its place in the text, with the number of tokens the scan
   // counted.
   lines_.clear();
+  places_.clear();
   // The scan handed over with the text serves one wrap; later ones read the text's
   // lines again rather than keep a record per line twice.
   const std::u16string& source = *source_text_;
@@ -70,6 +71,13 @@ void PracticeEngine::Rewrap(WidthFunction measure, int available_width) {
                 record.first_word = entries;
                 record.token_count = tokens;
                 entries += tokens;
+                // A line of a script without spaces keeps the word breaker's tokens:
+                // a render then cuts it as quickly as a line cut at spaces.
+                record.right_to_left = StartsRightToLeft(line);
+                if (tokens > 0 && NeedsWordBreaker(line)) {
+                  record.first_place = places_.size();
+                  BreakLine(line, places_);
+                }
               });
   word_count_ = entries;
   rendered_ = false;
@@ -153,6 +161,7 @@ std::size_t PracticeEngine::WriteRows(ViewRows& rows, MaskMode mode) {
   std::u16string& out = rows.Buffer();
   for (std::size_t row = 0; row < lines_.size(); ++row) {
     const LineRecord& record = lines_[row];
+    if (record.right_to_left) rows.SetRightToLeft(row);
     if (record.token_count == 0) {  // a line without a word shows empty
       rows.EndRow();
       continue;
@@ -170,17 +179,11 @@ std::size_t PracticeEngine::WriteRows(ViewRows& rows, MaskMode mode) {
       rows.EndRow();
       continue;
     }
-    const std::size_t size = line.size();
     std::size_t entry = record.first_word;
     std::size_t copied = 0;  // the line is in `out` up to here
-    std::size_t begin = 0;   // the token's start
-    std::size_t pos = 0;
-    while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
-    for (std::size_t k = 0; pos < size; ++k) {
-      const std::size_t word_begin = pos;
-      while (pos < size && !IsSeparatorUnit(line[pos])) ++pos;
-      const std::size_t word_end = pos;
-      while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
+    // One token: [begin, pos), its word [word_begin, word_end), its index k in the line.
+    const auto show = [&](std::size_t k, std::size_t begin, std::size_t word_begin,
+                          std::size_t word_end, std::size_t pos) {
       const std::u16string_view token = line.substr(begin, pos - begin);
       const WordSpan word{word_begin - begin, word_end - begin};
       const bool flagged = flags_[entry++];
@@ -210,7 +213,25 @@ std::size_t PracticeEngine::WriteRows(ViewRows& rows, MaskMode mode) {
           ++beginnings_masked;
         }
       }
-      begin = pos;
+    };
+    if (record.first_place != kNoPlaces) {
+      for (std::size_t k = 0; k < record.token_count; ++k) {
+        const TokenPlace& place = places_[record.first_place + k];
+        show(k, place.begin, place.word_begin, place.word_end, place.end);
+      }
+    } else {
+      const std::size_t size = line.size();
+      std::size_t begin = 0;  // the token's start
+      std::size_t pos = 0;
+      while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
+      for (std::size_t k = 0; pos < size; ++k) {
+        const std::size_t word_begin = pos;
+        while (pos < size && !IsSeparatorUnit(line[pos])) ++pos;
+        const std::size_t word_end = pos;
+        while (pos < size && IsSeparatorUnit(line[pos])) ++pos;
+        show(k, begin, word_begin, word_end, pos);
+        begin = pos;
+      }
     }
     out.append(line.substr(copied));
     rows.EndRow();
@@ -274,6 +295,54 @@ std::vector<int> PracticeEngine::Widths(std::size_t row) const {
   return widths;
 }
 
+std::vector<std::size_t> PracticeEngine::ShownEnds(std::size_t row) const {
+  std::vector<std::size_t> ends;
+  if (row >= lines_.size() || !rendered_) return ends;
+  const FirstLetterSwitches switches = SwitchesFor(rendered_mode_);
+  const std::size_t beginnings_limit = BeginningsLimit(amount_.Position());
+  std::size_t entry = lines_[row].first_word;
+  std::size_t end = 0;
+  std::u16string shown;
+  ForEachToken(SourceLine(row), [&](std::u16string_view token) {
+    const bool flagged = entry < flags_.size() && flags_[entry];
+    const std::size_t k = entry++ - lines_[row].first_word;
+    std::size_t length = token.size();
+    shown.clear();
+    if (IsFirstLetterMode(rendered_mode_)) {
+      AppendFirstLetterForm(shown, token, FindWord(token), flagged, switches.blanks,
+                            switches.hide_first);
+      length = shown.size();
+    } else if (rendered_mode_ == MaskMode::Beginnings && k >= beginnings_limit) {
+      AppendFirstLetterForm(shown, token, FindWord(token), true, true, true);
+      length = shown.size();
+    } else if (rendered_mode_ == MaskMode::CoverText && flagged) {
+      length += 2;  // the two cover marks
+    }
+    end += length;
+    ends.push_back(end);
+  });
+  return ends;
+}
+
+WordHit PracticeEngine::TokenHit(std::size_t row, std::size_t j, bool whole_line) const {
+  WordHit hit;
+  if (row >= lines_.size() || j >= lines_[row].token_count) return hit;
+  hit.found = true;
+  if (whole_line) {
+    hit.text = std::u16string(SourceLine(row));
+    return hit;
+  }
+  // The token as the source has it, less any formatting codes the text holds.
+  for (const char16_t c : Token(lines_[row].first_word + j)) {
+    if (!IsFormatCode(c)) hit.text.push_back(c);
+  }
+  if (j > 0 && !IsFirstLetterMode(rendered_mode_)) {
+    const WordSpan span = FindWord(hit.text);
+    hit.text = hit.text.substr(span.begin, span.end - span.begin);
+  }
+  return hit;
+}
+
 WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
   WordHit hit;
   if (whole_line) x = 0;
@@ -289,23 +358,12 @@ WordHit PracticeEngine::WordAt(std::size_t row, int x, bool whole_line) const {
     ++j;
     sum += widths[j];
   }
-  hit.found = true;
   if (whole_line) {
-    hit.text = std::u16string(SourceLine(row));
-    hit.left = 0;
+    hit = TokenHit(row, 0, true);
     hit.width = static_cast<int>(total);
     return hit;
   }
-  // The token as the source has it, less any formatting codes the text holds.
-  std::u16string text;
-  for (const char16_t c : Token(lines_[row].first_word + j)) {
-    if (!IsFormatCode(c)) text.push_back(c);
-  }
-  if (j > 0 && !IsFirstLetterMode(rendered_mode_)) {
-    const WordSpan span = FindWord(text);
-    text = text.substr(span.begin, span.end - span.begin);
-  }
-  hit.text = std::move(text);
+  hit = TokenHit(row, j, false);
   hit.left = static_cast<int>(left);
   hit.width = widths[j];
   return hit;
@@ -324,6 +382,7 @@ void PracticeEngine::PlaceLines(ViewRows& rows, bool empty_wordless) const {
   rows.Reserve(0, lines_.size());
   for (const LineRecord& record : lines_) {
     rows.AddPlace(record.start, empty_wordless && record.token_count == 0 ? 0 : record.length);
+    if (record.right_to_left) rows.SetRightToLeft(rows.size() - 1);
   }
 }
 

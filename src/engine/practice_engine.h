@@ -105,6 +105,13 @@ class PracticeEngine {
   // row's last token, on a row without tokens, past the last row, or before the
   // first render after a re-wrap.
   WordHit WordAt(std::size_t row, int x, bool whole_line) const;
+  // What the reveal shows for token `j` of row `row` (whole_line: the row's source
+  // line), without a place: a right-to-left row is hit-tested by the view's layout.
+  WordHit TokenHit(std::size_t row, std::size_t j, bool whole_line) const;
+  // Where each token of row `row` ends in the row the last render showed, in UTF-16
+  // units (cover marks and the masks' forms included): the view finds a token's
+  // letters in its layout from them.
+  std::vector<std::size_t> ShownEnds(std::size_t row) const;
 
   // The caption of the last render, and the one shown during a quick reveal.
   const std::u16string& WordCountLabel() const { return word_count_label_; }
@@ -156,9 +163,10 @@ class PracticeEngine {
   // Shared with the rows that show it as it stands ("Show all", the quick reveal),
   // so they need no copy of it.
   std::shared_ptr<const std::u16string> source_text_ = std::make_shared<const std::u16string>();
-  std::optional<TextScan> scan_;  // handed over with the text, until the first re-wrap
-  LineTable lines_;               // SourceLines and the WordList, as positions
-  std::size_t word_count_ = 0;    // WordList entries
+  std::optional<TextScan> scan_;    // handed over with the text, until the first re-wrap
+  LineTable lines_;                 // SourceLines and the WordList, as positions
+  std::vector<TokenPlace> places_;  // the tokens of the lines cut by the word breaker
+  std::size_t word_count_ = 0;      // WordList entries
   MaskFlags flags_;
   bool rendered_ = false;  // a render followed the last re-wrap
   MaskMode mode_ = MaskMode::ShowAll;

@@ -28,6 +28,12 @@ int CachedWidths::operator()(std::u16string_view text) const {
 namespace {
 
 using Emit = std::function<void(std::u16string_view)>;
+
+std::size_t BrokenTokenCount(std::u16string_view line) {
+  std::vector<TokenPlace> places;
+  BreakLine(line, places);
+  return places.size();
+}
 using CountedEmit = std::function<void(std::u16string_view, std::size_t)>;
 
 // Breaks one line (no line-break characters) at `available_width`, handing each
@@ -43,6 +49,18 @@ void WrapLine(std::u16string_view line, const CachedWidths& measure, int availab
     return;
   }
   thread_local std::vector<std::size_t> starts;
+  // In a line of a script written without spaces a line may also break where a word
+  // starts right after the one before it.
+  thread_local std::vector<std::size_t> word_starts;
+  word_starts.clear();
+  if (NeedsWordBreaker(line)) {
+    std::vector<TokenPlace> places;
+    BreakLine(line, places);
+    for (const TokenPlace& place : places) {
+      if (place.begin > 0 && line[place.begin - 1] != u' ') word_starts.push_back(place.begin);
+    }
+  }
+  std::size_t next_word_start = 0;
   const long long space_width = measure(u" ");
   std::size_t line_start = 0;
   long long line_width = 0;      // up to the end of the last word on the line
@@ -56,7 +74,13 @@ void WrapLine(std::u16string_view line, const CachedWidths& measure, int availab
     std::size_t word_end = pos;
     int ascii_width = 0;
     bool other = false;
-    for (; word_end < size && (word_end < first_word || line[word_end] != u' '); ++word_end) {
+    while (next_word_start < word_starts.size() && word_starts[next_word_start] <= word_start) {
+      ++next_word_start;
+    }
+    const std::size_t piece_limit =
+        next_word_start < word_starts.size() ? word_starts[next_word_start] : size;
+    for (; word_end < piece_limit && (word_end < first_word || line[word_end] != u' ');
+         ++word_end) {
       const char16_t unit = line[word_end];
       if (unit < 128) {
         ascii_width += measure.Ascii(unit);
@@ -79,7 +103,7 @@ void WrapLine(std::u16string_view line, const CachedWidths& measure, int availab
       // Too wide for any line: break between characters.
       const std::u16string_view word = line.substr(word_start, word_end - word_start);
       starts.clear();
-      CharacterStarts(word, starts);
+      ClusterStarts(word, starts);
       long long width = 0;
       for (std::size_t k = 0; k < starts.size(); ++k) {
         const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : word.size();
@@ -118,18 +142,25 @@ std::size_t CountTokens(std::u16string_view line) {
   // so the loop carries nothing from one unit to the next but the count.
   if (line.empty()) return 0;
   std::size_t count = IsSeparatorUnit(line[0]) ? 0 : 1;
+  unsigned all_units = line[0];
   for (std::size_t i = 1; i < line.size(); ++i) {
     count += static_cast<std::size_t>(!IsSeparatorUnit(line[i])) &
              static_cast<std::size_t>(IsSeparatorUnit(line[i - 1]));
+    all_units |= line[i];
   }
+  // The word breaker's scripts all lie at 0x0E00 and above.
+  if (all_units >= 0x0E00 && NeedsWordBreaker(line)) return BrokenTokenCount(line);
   return count;
 }
 
 WordSpan FindWord(std::u16string_view token) {
+  const auto separator = [](char16_t unit) {
+    return IsSeparatorUnit(unit) || IsWidePunctuation(unit);
+  };
   WordSpan span;
-  while (span.begin < token.size() && IsSeparatorUnit(token[span.begin])) ++span.begin;
+  while (span.begin < token.size() && separator(token[span.begin])) ++span.begin;
   span.end = span.begin;
-  while (span.end < token.size() && !IsSeparatorUnit(token[span.end])) ++span.end;
+  while (span.end < token.size() && !separator(token[span.end])) ++span.end;
   return span;
 }
 
@@ -154,6 +185,10 @@ TextScan ScanText(std::u16string_view text) {
       const bool separator = IsSeparatorUnit(unit);
       tokens += static_cast<std::size_t>(!separator & separator_before);
       separator_before = separator;
+    }
+    if (all_units >= 0x0E00) {
+      const std::u16string_view line = text.substr(start, end - start);
+      if (NeedsWordBreaker(line)) tokens = BrokenTokenCount(line);
     }
     scan.lines.push_back({start, end - start, tokens, all_units < 0x80});
     if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ++end;

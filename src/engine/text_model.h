@@ -30,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/word_breaker.h"
+
 namespace versetta {
 
 // Measures a UTF-16 text in pixels in the view's current font. Widths add up
@@ -87,9 +89,16 @@ constexpr bool IsSeparatorUnit(char16_t unit) {
 // Hands each token of one line (no line-break characters in it) to `emit`, in
 // order, as a view into `line`: a run of word units with the run of separators after
 // it, the first also carrying the separators the line begins with. A line without
-// a word unit gives nothing.
+// a word unit gives nothing. A line in a script written without spaces is cut by the
+// word breaker (BreakLine) into words with no separator between them.
 template <class Emit>
 void ForEachToken(std::u16string_view line, Emit&& emit) {
+  if (NeedsWordBreaker(line)) {
+    std::vector<TokenPlace> places;
+    BreakLine(line, places);
+    for (const TokenPlace& place : places) emit(line.substr(place.begin, place.end - place.begin));
+    return;
+  }
   const std::size_t size = line.size();
   std::size_t pos = 0;
   while (pos < size && IsSeparatorUnit(line[pos])) ++pos;  // leading separators
@@ -107,7 +116,8 @@ void CutLine(std::u16string_view line, std::vector<std::u16string_view>& out);
 // The number of tokens of one line.
 std::size_t CountTokens(std::u16string_view line);
 
-// The word of a token: [begin, end) of its one run of word units.
+// The word of a token: [begin, end) of its one run of word units (East Asian
+// punctuation, which only a line cut by the word breaker holds, counts as a separator).
 struct WordSpan {
   std::size_t begin = 0;
   std::size_t end = 0;
@@ -128,18 +138,24 @@ struct LineRecord {
   std::size_t length = 0;       // UTF-16 units, no line break
   std::size_t first_word = 0;   // WordList index of the line's first token
   std::size_t token_count = 0;  // tokens on the line
+  // A line cut by the word breaker: where its tokens' places start in the engine's
+  // list of them; kNoPlaces for a line cut at separators alone.
+  std::size_t first_place = static_cast<std::size_t>(-1);
+  bool right_to_left = false;  // its first strong character is right-to-left
 
   std::size_t TokenCount() const { return token_count; }
 };
 using LineTable = std::vector<LineRecord>;
+inline constexpr std::size_t kNoPlaces = static_cast<std::size_t>(-1);
 
 // The re-wrap step's lines: the view's text is CR LF followed by `text`, so the
 // first line is always empty. CR LF, a lone CR and a lone LF each end a line; a
 // final line break makes no further empty line. Each line wider than
-// `available_width` (kNoWrap: never) is broken greedily at spaces: spaces at a break
-// stay at the end of the line and do not count against the width; a word wider
-// than the line is broken between characters (a surrogate pair is one character),
-// at least one character per line. Leading spaces count with the first word.
+// `available_width` (kNoWrap: never) is broken greedily at spaces, and in a line of
+// a script written without spaces also between two words with nothing between them:
+// spaces at a break stay at the end of the line and do not count against the width;
+// a word wider than the line is broken between characters as a reader sees them
+// (ClusterStarts), at least one character per line. Leading spaces count with the first word.
 // Widths are summed from measures of single words, runs of spaces and characters,
 // so the cost is linear in the text's length.
 std::vector<std::u16string> WrapText(std::u16string_view text, const WidthFunction& measure,

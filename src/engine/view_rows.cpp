@@ -26,6 +26,7 @@ void ViewRows::clear() {
   shared_.reset();
   starts_.clear();
   shared_characters_ = 0;
+  right_to_left_.clear();
 }
 
 void ViewRows::Reserve(std::size_t characters, std::size_t rows) {

@@ -57,6 +57,16 @@ class ViewRows {
     shared_characters_ += length;
   }
 
+  // Rows whose line is read right to left (its first strong character is): the view
+  // lays them out by the bidirectional algorithm and sets them against its right edge.
+  void SetRightToLeft(std::size_t row) {
+    if (right_to_left_.size() <= row) right_to_left_.resize(row + 1, false);
+    right_to_left_[row] = true;
+  }
+  bool RightToLeft(std::size_t row) const {
+    return row < right_to_left_.size() && right_to_left_[row];
+  }
+
   // No rows, and no share of a text; the memory stays for the next rows.
   void clear();
   void Reserve(std::size_t characters, std::size_t rows);
@@ -105,6 +115,7 @@ class ViewRows {
   std::shared_ptr<const std::u16string> shared_;
   std::vector<std::size_t> starts_;
   std::size_t shared_characters_ = 0;
+  std::vector<bool> right_to_left_;  // empty while no row is
 };
 
 }  // namespace versetta

@@ -27,6 +27,28 @@ class BodyWriter {
   explicit BodyWriter(std::u16string& out) : out_(out) {}
 
   void Line(std::u16string_view line) {
+    Content(line);
+    Append(out_, "<BR>\r\n");
+  }
+
+  // A line read right to left: a block of its own, so that a browser orders it by
+  // the bidirectional algorithm from the right; no colour runs across its edges.
+  void RightToLeftLine(std::u16string_view line) {
+    CloseAll();
+    Append(out_, "<DIV DIR=\"rtl\" ALIGN=RIGHT>");
+    Content(line);
+    CloseAll();
+    Append(out_, "</DIV>\r\n");
+  }
+
+  // The closing-tags line (without its line end).
+  void CloseAll() {
+    if (open_) Append(out_, "</FONT>");
+    open_.reset();
+  }
+
+ private:
+  void Content(std::u16string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       const char16_t c = line[i];
       if (c == kCoverMark16) {
@@ -55,16 +77,8 @@ class BodyWriter {
         out_.push_back(c);
       }
     }
-    Append(out_, "<BR>\r\n");
   }
 
-  // The closing-tags line (without its line end).
-  void CloseAll() {
-    if (open_) Append(out_, "</FONT>");
-    open_.reset();
-  }
-
- private:
   std::optional<Colours> WantedFor(char16_t c) const {
     const bool digit = c >= u'0' && c <= u'9';
     if (digit)
@@ -129,7 +143,13 @@ std::u16string HtmlDocument(const ViewRows& lines, const HtmlViewStyle& style) {
   if (lines.empty()) {
     body.Line(u"");
   } else {
-    for (const std::u16string_view line : lines) body.Line(line);
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+      if (lines.RightToLeft(row)) {
+        body.RightToLeftLine(lines[row]);
+      } else {
+        body.Line(lines[row]);
+      }
+    }
   }
   body.CloseAll();
   Append(out, "\r\n</DIV>\r\n</BODY>\r\n</HTML>\r\n");

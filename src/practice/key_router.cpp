@@ -1,6 +1,7 @@
 #include "practice/key_router.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
@@ -99,6 +100,8 @@ std::optional<KeyCommand> KeyRouter::CommandForRelease(int key) const {
 
 bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  if (type == QEvent::InputMethod)
+    return TakeCommit(watched, *static_cast<QInputMethodEvent*>(event));
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
   // A key a control leaves alone travels up to its parents and passes here again;
   // the answer is the same each time, and a command is used up at the first.
@@ -122,6 +125,26 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
   if (!command) return false;
   run_(*command);
   return true;
+}
+
+bool KeyRouter::TakeCommit(QObject* watched, const QInputMethodEvent& input) {
+  // What an input method commits is taken like keys typing it, one per character,
+  // by whoever takes keys (the recall check); nothing else here reads text.
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != &window_ || !taker_ || panels_.TakesKeys()) {
+    return false;
+  }
+  const QString committed = input.commitString();
+  if (committed.isEmpty()) return false;
+  bool used = false;
+  for (qsizetype at = 0; at < committed.size();) {
+    const qsizetype units = committed[at].isHighSurrogate() && at + 1 < committed.size() ? 2 : 1;
+    const QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                        committed.mid(at, units));
+    used = taker_(key) == Take::UsedUp || used;
+    at += units;
+  }
+  return used;
 }
 
 }  // namespace versetta

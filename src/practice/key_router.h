@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 
+class QInputMethodEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -88,6 +89,7 @@ class KeyRouter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool TakeCommit(QObject* watched, const QInputMethodEvent& input);
   QWidget& window_;
   const PanelHost& panels_;
   Runner run_;

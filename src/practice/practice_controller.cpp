@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -468,9 +469,35 @@ void PracticeController::OnPointerMoved(QPoint pos, int row, int text_x) {
 void PracticeController::RevealAt(int row, int text_x) {
   PracticeView& view = surface_.View;
   if (showing_ == Showing::Check || row < 0 || text_x + PracticeView::kMargin < 0) return;
+  if (view.RowIsRightToLeft(row)) {
+    RevealRightToLeft(row, text_x);
+    return;
+  }
   const WordHit hit = engine_.WordAt(static_cast<std::size_t>(row), text_x, options_.ShowLine);
   if (hit.found) {
     view.ShowReveal(row, hit.left, ToQString(hit.text));
+  } else {
+    view.HideReveal();
+  }
+}
+
+void PracticeController::RevealRightToLeft(int row, int text_x) {
+  // The row is laid out by the bidirectional algorithm: its tokens are found where the
+  // layout put them, and the box ends where the word starts, at its right.
+  PracticeView& view = surface_.View;
+  const auto at = static_cast<std::size_t>(row);
+  const BidiRow layout = view.RowLayout(row);
+  const std::vector<std::size_t> ends = engine_.ShownEnds(at);
+  const BidiRow::Extent whole = layout.ExtentOf(0, ends.empty() ? 0 : ends.back());
+  std::optional<BidiRow::TokenPlace> place;
+  if (options_.ShowLine) {
+    if (!whole.Empty()) place = BidiRow::TokenPlace{0, whole};
+  } else {
+    place = layout.TokenAt(text_x, ends);
+  }
+  const WordHit hit = place ? engine_.TokenHit(at, place->index, options_.ShowLine) : WordHit{};
+  if (hit.found) {
+    view.ShowRevealRightAligned(row, place->extent.right, ToQString(hit.text));
   } else {
     view.HideReveal();
   }

@@ -154,6 +154,7 @@ class PracticeController : public QObject {
   // What every render ends with: the scroll bar, the gutter and the focus follow the view.
   void FollowRender();
   void OnPointerMoved(QPoint pos, int row, int text_x);
+  void RevealRightToLeft(int row, int text_x);
   void RevealAt(int row, int text_x);
   void RebuildGutter();
   // Runs `change` on the view's font; wraps again only when a width changed.

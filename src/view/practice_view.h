@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/view_rows.h"
+#include "view/bidi_row.h"
 #include "view/practice_layout.h"
 #include "view/reveal_box.h"
 #include "view/row_marks.h"
@@ -102,6 +103,12 @@ class PracticeView : public QWidget, public ScrollableView {
   // Shows the box over text_x pixels into row, with text.
   void ShowReveal(int row, int text_x, const QString& text, bool to_front = true);
   void HideReveal();
+  // Rows read right to left: laid out by the bidirectional algorithm and set against
+  // the right edge. RowLayout gives a row's layout for hit-testing its tokens;
+  // ShowRevealRightAligned shows the box with its text ending at text_right.
+  bool RowIsRightToLeft(int row) const;
+  BidiRow RowLayout(int row) const;
+  void ShowRevealRightAligned(int row, int text_right, const QString& text, bool to_front = true);
   // Called when the re-wrap step starts.
   void RewrapStarted();
 
@@ -139,6 +146,7 @@ class PracticeView : public QWidget, public ScrollableView {
  private:
   void RequestPaint();
   void PaintRow(QPainter& painter, int row, std::u16string_view line, int top) const;
+  void PaintRightToLeftRow(QPainter& painter, int row, std::u16string_view line, int top) const;
   void PaintUnderlines(QPainter& painter, std::u16string_view line, int top) const;
   void SetFontStyle(bool bold, bool italic);
 

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "view/bidi_row.h"
+
 namespace versetta {
 
 RevealBox::RevealBox(QWidget* parent) : QWidget(parent) {
@@ -22,12 +24,24 @@ const TextMeasure& RevealBox::Measure() {
   return *measure_;
 }
 
-void RevealBox::Show(const QRect& at, const QString& text, bool to_front) {
+void RevealBox::Show(const QRect& at, const QString& text, bool to_front, bool right_to_left) {
   text_ = text;
+  right_to_left_ = right_to_left;
   const TextMeasure& measure = Measure();
   const int height = std::max(at.height(), measure.LineHeight());
-  setGeometry(at.left() - kInset, at.top() - kInset, measure.Width(QStringView(text_)) + 2 * kInset,
-              height + 2 * kInset);
+  if (right_to_left) {
+    // Shaped and ordered as the view's right-to-left row lays it out.
+    const int width = BidiRow(std::u16string_view(reinterpret_cast<const char16_t*>(text_.utf16()),
+                                                  static_cast<size_t>(text_.size())),
+                              measure.Font(), 0)
+                          .ExtentOf(0, static_cast<size_t>(text_.size()))
+                          .Width();
+    setGeometry(at.left() - width - kInset, at.top() - kInset, width + 2 * kInset,
+                height + 2 * kInset);
+  } else {
+    setGeometry(at.left() - kInset, at.top() - kInset,
+                measure.Width(QStringView(text_)) + 2 * kInset, height + 2 * kInset);
+  }
   show();
   if (to_front) raise();
   update();
@@ -49,6 +63,13 @@ void RevealBox::paintEvent(QPaintEvent* /*event*/) {
   painter.fillRect(rect(), Qt::white);
   painter.setFont(measure.Font());
   painter.setPen(Qt::black);
+  if (right_to_left_) {
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(text_.utf16()),
+                                   static_cast<size_t>(text_.size()));
+    BidiRow(text, measure.Font(), width() - 2 * kInset)
+        .Draw(painter, kInset, kInset, measure.Ascent());
+    return;
+  }
   // Control characters have no width and are not drawn, as in the view, so the
   // letters sit over the ones the view painted in the same place.
   const std::u16string_view text(reinterpret_cast<const char16_t*>(text_.utf16()),

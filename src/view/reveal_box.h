@@ -23,7 +23,8 @@ class RevealBox : public QWidget {
 
   // at: where the hidden text starts and how high its row is, in the parent's
   // coordinates. The box grows to the width of text.
-  void Show(const QRect& at, const QString& text, bool to_front = true);
+  // With right_to_left the text is laid out right to left and ends at at.left().
+  void Show(const QRect& at, const QString& text, bool to_front = true, bool right_to_left = false);
   void Hide();
   const QString& Text() const { return text_; }
 
@@ -36,6 +37,7 @@ class RevealBox : public QWidget {
 
   std::unique_ptr<TextMeasure> measure_;
   QString text_;
+  bool right_to_left_ = false;
 };
 
 }  // namespace versetta

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -38,6 +39,10 @@ class TextMeasure {
     return MeasureAdvance(unit);
   }
 
+  // The width of one character as a reader sees it (ClusterEnd): a letter with its
+  // marks or an emoji sequence is measured whole, as it is drawn.
+  int ClusterWidth(std::u16string_view cluster) const;
+
   int LineHeight() const { return line_height_; }
   int Ascent() const { return ascent_; }
   const QFont& Font() const { return font_; }
@@ -54,7 +59,14 @@ class TextMeasure {
   int ascent_ = 0;
   // One slot per UTF-16 code unit, filled on first use; -1 means not yet measured.
   mutable std::vector<std::int16_t> advances_;
+  mutable QHash<QString, int> clusters_;  // widths of characters of several units
 };
+
+// Where the character as a reader sees it that starts at `at` ends: a letter with its
+// combining marks, an emoji with its modifiers, variation selectors and joined
+// pictures, a flag's pair of letters. Units of scripts without marks (CJK, most of
+// Latin) end at once.
+std::size_t ClusterEnd(std::u16string_view text, std::size_t at);
 
 // The distinct code units of `text` and of what the masks write in its place: what a
 // change of font must measure to tell whether any line of the text changes its width.

@@ -163,3 +163,25 @@ TEST(HtmlExport, ColourCodes) {
 
 }  // namespace
 }  // namespace versetta
+
+namespace versetta {
+namespace {
+
+TEST(HtmlExport, RightToLeftLinesAreBlocksOfTheirOwn) {
+  // A right-to-left line is a block read from the right, its colours closed inside
+  // it; the lines around it are written as ever.
+  ViewRows rows{u"", u"one \x03two\x03", u"\x03שלום\x03 עולם 7", u"x 9"};
+  rows.SetRightToLeft(2);
+  const std::string bytes = ExportHtml(rows, HtmlViewStyle{});
+  const std::string cover = "<FONT STYLE=\"color: #8B8B8B; background-color: #808080\">";
+  const std::string digit = "<FONT STYLE=\"color: #0080FF\">";
+  const std::string expected = "<BR>\r\none " + cover + "two</FONT><BR>\r\n" +
+                               "<DIV DIR=\"rtl\" ALIGN=RIGHT>" + cover +
+                               "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D</FONT> "
+                               "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D " +
+                               digit + "7</FONT></DIV>\r\nx " + digit + "9<BR>\r\n";
+  EXPECT_NE(bytes.find(expected), std::string::npos) << bytes;
+}
+
+}  // namespace
+}  // namespace versetta

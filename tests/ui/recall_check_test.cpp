@@ -3,6 +3,7 @@
 // and the progress store tell the result.
 #define QTEST_QPA_MOUSE_HANDLING
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,6 +110,7 @@ class RecallCheckTest : public QObject {
   void ADamagedStoreIsSetAsideAndToldOnce();
   void EveryCheckTriesTheStoreAndSaysWhenItWasNotKept();
   void PictureStartsACheckAndAskedWordsFollowTheMode();
+  void AnInputMethodCommitAnswersLikeTypedKeys();
 };
 
 void RecallCheckTest::KeysAnswerTheFirstLetter_data() {
@@ -141,6 +143,22 @@ void RecallCheckTest::KeysAnswerTheFirstLetter_data() {
   QTest::newRow("letter after symbol") << "'tis"
                                        << "t" << false << 1;
   QTest::newRow("punctuation word skipped") << QString::fromUtf8("— … kingdom") << "k" << true << 1;
+  // Marks and letter variants fold away, in the word and in what is typed.
+  QTest::newRow("Hebrew points") << QStringLiteral("בְּרֵאשִׁית") << QStringLiteral("ב") << true << 1;
+  QTest::newRow("Hebrew point typed") << QStringLiteral("שלום") << QStringLiteral("שׁ") << true << 1;
+  QTest::newRow("Arabic harakat") << QStringLiteral("بِسْمِ") << QStringLiteral("ب") << true << 1;
+  QTest::newRow("hamza above alef") << QStringLiteral("أحمد") << QStringLiteral("ا") << true << 1;
+  QTest::newRow("hamza below alef") << QStringLiteral("إسلام") << QStringLiteral("ا") << true << 1;
+  QTest::newRow("madda") << QStringLiteral("آمين") << QStringLiteral("ا") << true << 1;
+  QTest::newRow("alef wasla") << QStringLiteral("ٱلله") << QStringLiteral("ا") << true << 1;
+  QTest::newRow("alef typed with hamza")
+      << QStringLiteral("ابن") << QStringLiteral("أ") << true << 1;
+  QTest::newRow("alef maksura typed") << QStringLiteral("يوم") << QStringLiteral("ى") << true << 1;
+  QTest::newRow("teh marbuta typed") << QStringLiteral("هو") << QStringLiteral("ة") << true << 1;
+  QTest::newRow("Arabic other letter")
+      << QStringLiteral("بيت") << QStringLiteral("ت") << false << 1;
+  QTest::newRow("Thai word: its first character")
+      << QStringLiteral("เมือง") << QStringLiteral("เ") << true << 1;
 }
 
 void RecallCheckTest::KeysAnswerTheFirstLetter() {
@@ -442,6 +460,29 @@ void RecallCheckTest::PictureStartsACheckAndAskedWordsFollowTheMode() {
   QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
   QVERIFY(!f.Check().Asking());
   QVERIFY(!f.Practice().CheckViewShown());
+}
+
+void RecallCheckTest::AnInputMethodCommitAnswersLikeTypedKeys() {
+  // Each word of a Chinese line asks its first character; an input method commits
+  // one or several, each answering a word in turn.
+  Fixture f(u"床前明月光");
+  f.Key(Qt::Key_T);
+  QVERIFY(f.Check().Asking());
+  QCOMPARE(static_cast<int>(f.Check().Check()->Asked()), 4);
+  QVERIFY(f.View().testAttribute(Qt::WA_InputMethodEnabled));
+  QInputMethodEvent composing(QStringLiteral("chuang"), {});
+  QApplication::sendEvent(&f.View(), &composing);
+  QCOMPARE(static_cast<int>(f.Check().Check()->Answered()), 0);
+  QInputMethodEvent one;
+  one.setCommitString(QStringLiteral("床"));
+  QApplication::sendEvent(&f.View(), &one);
+  QInputMethodEvent two;
+  two.setCommitString(QStringLiteral("前木"));
+  QApplication::sendEvent(&f.View(), &two);
+  QCOMPARE(f.Check().Check()->AnswerOf(0), CheckAnswer::Right);
+  QCOMPARE(f.Check().Check()->AnswerOf(1), CheckAnswer::Right);
+  QCOMPARE(f.Check().Check()->AnswerOf(2), CheckAnswer::Missed);
+  QCOMPARE(f.Caption(), QStringLiteral("3/4 "));
 }
 
 QTEST_MAIN(RecallCheckTest)
