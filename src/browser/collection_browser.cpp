@@ -1,6 +1,7 @@
 #include "browser/collection_browser.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +63,7 @@ void CollectionBrowser::SetupList() {
   model_ = new TitleListModel(this);
   list_ = new TitleListView(this);
   list_->setObjectName(QStringLiteral("titleList"));
+  list_->setAccessibleName(QStringLiteral("Titles"));
   list_->setModel(model_);
   list_->setFrameShape(QFrame::NoFrame);
   QFont font(QStringLiteral("Arial"));
@@ -99,12 +101,14 @@ void CollectionBrowser::SetupBottomBar() {
   close->setObjectName(QStringLiteral("browserCloseButton"));
   close->setGeometry(kMargin, 58, kButtonWidth, kButtonHeight);
   close->setStatusTip(QStringLiteral("Close the list of texts"));
+  close->TakeTabFocus();
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
 
   auto* remove = new FlatButton(QStringLiteral("Delete selected"), bottom_bar_);
   remove->setObjectName(QStringLiteral("deleteButton"));
   remove->setGeometry(kMargin + kButtonWidth + kMargin, 58, kButtonWidth, kButtonHeight);
   remove->setStatusTip(QStringLiteral("Delete the selected texts from the collection"));
+  remove->TakeTabFocus();
   connect(remove, &QPushButton::clicked, this, &CollectionBrowser::DeleteSelected);
 
   auto* label = new QLabel(QStringLiteral("Type part of a title:"), bottom_bar_);
@@ -116,6 +120,7 @@ void CollectionBrowser::SetupBottomBar() {
 
   filter_ = new QLineEdit(bottom_bar_);
   filter_->setObjectName(QStringLiteral("filterBox"));
+  filter_->setAccessibleName(QStringLiteral("Type part of a title"));
   filter_->setMaxLength(kFilterLength);
   filter_->setFont(SmallFixedFont());
   filter_->setFrame(true);
@@ -141,6 +146,16 @@ void CollectionBrowser::SetupMenu() {
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { menu_->popup(list_->viewport()->mapToGlobal(pos)); });
+}
+
+void CollectionBrowser::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the browser from any of its controls, as it does from the list.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void CollectionBrowser::resizeEvent(QResizeEvent* event) {

@@ -68,6 +68,7 @@ class CollectionBrowser : public QWidget {
   void ListRefreshed();
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

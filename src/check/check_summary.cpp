@@ -14,6 +14,7 @@
 #include "widgets/gradient_panel.h"
 #include "widgets/mode_label.h"
 #include "widgets/panel_look.h"
+#include "widgets/pressable_control.h"
 
 namespace versetta {
 namespace {
@@ -85,6 +86,7 @@ CheckSummary::CheckSummary(QWidget* parent) : QWidget(parent) {
   SetupChart();
   SetupNotKeptLine();
   SetupButtons();
+  DescribeFromHints(*this);
   ShowFigures({});
 }
 
@@ -138,6 +140,7 @@ void CheckSummary::SetupMissedList() {
 
   missed_list_ = new QListWidget(this);
   missed_list_->setObjectName(QStringLiteral("missedWordList"));
+  missed_list_->setAccessibleName(QStringLiteral("Missed words"));
   missed_list_->setFont(look::PixelFont(QStringLiteral("Arial"), kTextPixels));
   // As many whole rows of words as the place holds, so no row peeks in cut.
   const int row_height = WordHeight() + 2 * kWordSpacing;

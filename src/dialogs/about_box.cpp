@@ -7,6 +7,7 @@
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/panel_look.h"
+#include "widgets/pressable_control.h"
 #include "widgets/svg_picture.h"
 
 namespace versetta {
@@ -65,6 +66,7 @@ AboutBox::AboutBox(QWidget* main_window)
 
   auto* link = new LinkLabel(QStringLiteral("Read me"), gradient);
   link->setObjectName(QStringLiteral("linkLabel"));
+  MakePressable(*link, QAccessible::Link);
   QFont underlined = Arial(11);
   underlined.setUnderline(true);
   link->setFont(underlined);

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "dialogs/url_opener.h"
+#include "practice/picture_keys.h"
 #include "view/plain_text_scroll.h"
 #include "view/scroll_bar.h"
 #include "view/sync_scroll_bar.h"
@@ -100,11 +101,13 @@ void HelpPanel::SetupTopBar() {
   auto* close = new FlatButton(QStringLiteral("Close"), top_bar_);
   close->setObjectName(QStringLiteral("helpCloseButton"));
   close->setGeometry(3, 5, 74, 25);
+  close->TakeTabFocus();
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
 
   auto* about = new FlatButton(QStringLiteral("About"), top_bar_);
   about->setObjectName(QStringLiteral("aboutButton"));
   about->setGeometry(83, 5, 74, 25);
+  about->TakeTabFocus();
   connect(about, &QPushButton::clicked, this, &HelpPanel::AboutRequested);
 
   auto* open_folder = new FlatButton(QStringLiteral("Open Application Folder"), top_bar_);
@@ -114,6 +117,7 @@ void HelpPanel::SetupTopBar() {
   small.setPixelSize(11);
   open_folder->setFont(small);
   open_folder->resize(121, 25);
+  open_folder->TakeTabFocus();
   connect(open_folder, &QPushButton::clicked, this, &HelpPanel::OpenDataFolder);
   open_folder_ = open_folder;
 }
@@ -121,6 +125,7 @@ void HelpPanel::SetupTopBar() {
 void HelpPanel::SetupView() {
   view_ = new QPlainTextEdit(this);
   view_->setObjectName(QStringLiteral("helpText"));
+  view_->setAccessibleName(QStringLiteral("Help"));
   view_->setReadOnly(true);
   view_->setFrameShape(QFrame::NoFrame);
   view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -136,7 +141,8 @@ void HelpPanel::SetupView() {
   // Shown as lines; the text's own line ends are CR LF.
   QString shown = HelpText();
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  shown.chop(1);
+  // The picture buttons' keys follow under a heading of their own.
+  shown += PictureKeyHelpLines().join(QLatin1Char('\n'));
   view_->setPlainText(shown);
 
   bar_ = new ScrollBar(this);

@@ -68,6 +68,9 @@ InfoDialog::~InfoDialog() {
 int InfoDialog::Ask(const QString& message, const std::optional<QString>& first,
                     const std::optional<QString>& second) {
   message_->setText(message);
+  // A screen reader names the box by its message when the box opens.
+  setAccessibleName(message);
+  setAccessibleDescription(message);
   first_->setText(first.value_or(QString()));
   second_->setText(second.value_or(QString()));
   first_->setVisible(first.has_value());

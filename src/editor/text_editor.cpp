@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
@@ -76,13 +77,18 @@ void TextEditor::SetupTopBar() {
   accept->setObjectName(QStringLiteral("acceptButton"));
   accept->setGeometry(3, 6, kButtonWidth, kButtonHeight);
   accept->setStatusTip(QStringLiteral("Store the text in the collection"));
+  accept->TakeTabFocus();
   connect(accept, &QPushButton::clicked, this, &TextEditor::Accept);
 
   auto* cancel = new FlatButton(QStringLiteral("Cancel"), top_bar_);
   cancel->setObjectName(QStringLiteral("cancelButton"));
   cancel->setGeometry(3 + kButtonWidth + 6, 6, kButtonWidth, kButtonHeight);
   cancel->setStatusTip(QStringLiteral("Close the editor and store nothing"));
+  cancel->TakeTabFocus();
   connect(cancel, &QPushButton::clicked, this, &TextEditor::Cancel);
+  // Escape is "Cancel" while the editor shows, wherever the focus is; the text boxes
+  // would keep the key to themselves.
+  new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TextEditor::Cancel, Qt::WindowShortcut);
 
   title_label_ = new QLabel(QStringLiteral("Title:"), top_bar_);
   title_label_->setObjectName(QStringLiteral("titleCaption"));
@@ -92,6 +98,7 @@ void TextEditor::SetupTopBar() {
 
   title_box_ = new QLineEdit(UntitledTitle(), top_bar_);
   title_box_->setObjectName(QStringLiteral("titleBox"));
+  title_box_->setAccessibleName(QStringLiteral("Title"));
   title_box_->setMaxLength(kTitleLength);
   title_box_->setFont(EditorFont());
   title_box_->setStyleSheet(
@@ -108,6 +115,7 @@ void TextEditor::SetupBody() {
 
   body_ = new QPlainTextEdit(this);
   body_->setObjectName(QStringLiteral("editorBody"));
+  body_->setAccessibleName(QStringLiteral("Text"));
   body_->setFrameShape(QFrame::NoFrame);
   body_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   body_->setFont(EditorFont());

@@ -1,5 +1,6 @@
 #include "options/options_panel.h"
 
+#include <QKeyEvent>
 #include <QPalette>
 #include <QTimer>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/panel_look.h"
+#include "widgets/pressable_control.h"
 
 namespace versetta {
 namespace {
@@ -71,6 +73,10 @@ void OptionsPanel::SetupFrame() {
 void OptionsPanel::SetupSwatches() {
   for (const ColourScheme& scheme : kColourSchemes) {
     auto* swatch = new SchemeSwatch(scheme, this);
+    MakePressable(*swatch, QAccessible::Button);
+    swatch->setFocusPolicy(Qt::TabFocus);
+    swatch->setAccessibleName(
+        QStringLiteral("Colour scheme %1").arg(QString::fromLatin1(scheme.Caption)));
     swatch->move(scheme.X, kSwatchTop);
     connect(swatch, &SchemeSwatch::Clicked, this, [this, &scheme] {
       practice_.SetColourScheme(scheme.FontColor, scheme.BackgroundColor, scheme.PictureIndex);
@@ -86,6 +92,8 @@ void OptionsPanel::SetupLabels() {
     label->setStatusTip(design.Key ? HintWithKeys(design.Hint, {*design.Key})
                                    : QString::fromLatin1(design.Hint));
     label->move(kLabelLeft, design.Top);
+    label->setFocusPolicy(Qt::TabFocus);
+    MakePressable(*label, QAccessible::CheckBox);
     const auto which = static_cast<DisplayOption>(i);
     connect(label, &OptionLabel::Clicked, this, [this, which](bool on) { ApplyOption(which, on); });
     labels_[i] = label;
@@ -101,7 +109,18 @@ void OptionsPanel::SetupCloseButton() {
                      "border: 1px solid rgb(90,90,90); padding: 0px; }"
                      "QPushButton:hover { background: rgb(70,70,70); color: white; }"
                      "QPushButton:pressed { background: rgb(30,30,30); }"));
+  close->TakeTabFocus();
   connect(close, &FlatButton::clicked, this, &QWidget::hide);
+}
+
+void OptionsPanel::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the panel from any control of it that Tab reached.
+  if (event->key() == Qt::Key_Escape) {
+    event->accept();
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void OptionsPanel::ShowOptions() {

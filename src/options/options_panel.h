@@ -37,6 +37,9 @@ class OptionsPanel : public QWidget {
   // "Show hints" was switched off: a hint box that shows must go.
   void HintsSwitchedOff();
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void SetupFrame();
   void SetupSwatches();

@@ -35,6 +35,11 @@ void SchemeSwatch::paintEvent(QPaintEvent* /*event*/) {
   painter.drawText(rect(), Qt::AlignCenter, QString::fromLatin1(scheme_.Caption));
   painter.setPen(kEdge);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  // Only Tab gives a swatch the focus; it shows as a dotted edge in the scheme's text colour.
+  if (hasFocus()) {
+    painter.setPen(QPen(ColorFromCode(scheme_.FontColor), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
+  }
 }
 
 void SchemeSwatch::mousePressEvent(QMouseEvent* event) {

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "practice/panel_host.h"
+#include "practice/picture_keys.h"
 
 namespace versetta {
 namespace {
@@ -36,6 +37,15 @@ constexpr std::array<KeyBinding, 22> kPracticeKeys{{
     {Qt::Key_Asterisk, true, KeyCommand::FontReset},
     {Qt::Key_T, false, KeyCommand::StartCheck},
 }};
+
+// A control that only Tab reaches (a panel's button, option or swatch) has the focus
+// because the user tabbed to it: Space and Enter press it rather than acting as keys.
+bool PressesFocusedControl(const QKeyEvent& key, const QWidget& window) {
+  const int code = key.key();
+  if (code != Qt::Key_Space && code != Qt::Key_Return && code != Qt::Key_Enter) return false;
+  const QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr && focus->window() == &window && focus->focusPolicy() == Qt::TabFocus;
+}
 
 }  // namespace
 
@@ -108,6 +118,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != &window_) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
+  if (PressesFocusedControl(*key, window_)) return false;
   if (type == QEvent::KeyPress && taker_ && key->key() != Qt::Key_F11 &&
       !(key->key() == Qt::Key_Escape && panels_.IsShown(Panel::Help)) && !panels_.TakesKeys()) {
     const Take take = taker_(*key);
@@ -120,6 +131,10 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     // A held Space repeats its release as well; the reveal ends at the real one.
     if (!key->isAutoRepeat()) run_(*command);
     return true;
+  }
+  if (!panels_.TakesKeys()) {
+    const auto picture = PictureKeyFor(key->key(), key->modifiers());
+    if (picture && ClickPicture(window_, *picture)) return true;
   }
   const auto command = CommandForPress(key->key(), key->modifiers());
   if (!command) return false;

@@ -6,6 +6,7 @@
 
 #include "practice/practice_window.h"
 #include "view/practice_view.h"
+#include "widgets/pressable_control.h"
 
 namespace versetta {
 namespace {
@@ -26,6 +27,7 @@ PanelHost::PanelHost(PracticeWindow& window)
 
 void PanelHost::Add(Panel which, QWidget* panel) {
   panels_[Index(which)] = panel;
+  DescribeFromHints(*panel);
   panel->hide();
   panel->installEventFilter(this);
 }

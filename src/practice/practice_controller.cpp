@@ -1,5 +1,6 @@
 #include "practice/practice_controller.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLayout>
 #include <algorithm>
@@ -170,6 +171,11 @@ void PracticeController::FollowRender() {
 }
 
 void PracticeController::ShowWordCount() {
+  // Whether the view's blanks stand for letters follows what it shows, as the caption does.
+  const MaskMode mode = engine_.Mode();
+  surface_.View.SetBlanksHideLetters(showing_ == Showing::Practice &&
+                                     (mode == MaskMode::FirstLetterBlanks ||
+                                      mode == MaskMode::Blanks || mode == MaskMode::Beginnings));
   switch (showing_) {
     case Showing::Practice:
       window_.SetWordCount(ToQString(engine_.WordCountLabel()));
@@ -433,11 +439,23 @@ void PracticeController::ShowCheckView() {
 
 void PracticeController::EndCheckView() {
   if (showing_ == Showing::Check) showing_ = Showing::Practice;
+  TellAskedPlace(QString());
 }
 
 void PracticeController::ShowCheckProgress(std::size_t answered, std::size_t asked) {
   check_progress_ = QStringLiteral("%1/%2 ").arg(answered).arg(asked);
   ShowWordCount();
+  // The word asked for is told by its place among the asked ones, never by its text.
+  TellAskedPlace(answered < asked ? QStringLiteral("word %1 of %2").arg(answered + 1).arg(asked)
+                                  : QString());
+}
+
+void PracticeController::TellAskedPlace(const QString& place) {
+  PracticeView& view = surface_.View;
+  if (view.accessibleDescription() == place) return;
+  view.setAccessibleDescription(place);
+  QAccessibleEvent event(&view, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 // --- Quick reveal -------------------------------------------------------------------------

@@ -151,6 +151,8 @@ class PracticeController : public QObject {
   void ShowAmount();
   // The word-count caption for what the view shows.
   void ShowWordCount();
+  // What a screen reader hears of the word a check asks for: "word 12 of 57".
+  void TellAskedPlace(const QString& place);
   // What every render ends with: the scroll bar, the gutter and the focus follow the view.
   void FollowRender();
   void OnPointerMoved(QPoint pos, int row, int text_x);

@@ -32,12 +32,14 @@ PracticeTitleBar::PracticeTitleBar(QWidget* parent) : QWidget(parent) {
 
   auto* export_picture = new PictureButton(QStringLiteral(":/pictures/export_html.svg"), this);
   export_picture->setObjectName("exportPicture");
+  export_picture->setAccessibleName("Save as HTML");
   export_picture->setFixedSize(16, 16);
   export_picture->setStatusTip("Save current view as a html file");
   connect(export_picture, &PictureButton::Clicked, this, &PracticeTitleBar::ExportClicked);
 
   auto* check_picture = new PictureButton(QStringLiteral(":/pictures/check.svg"), this);
   check_picture->setObjectName("checkPicture");
+  check_picture->setAccessibleName("Check yourself");
   check_picture->setFixedSize(16, 16);
   check_picture->setStatusTip(
       HintWithKeys("Check yourself: type the first letter of each hidden word  [ %1 ]",

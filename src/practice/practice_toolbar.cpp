@@ -68,6 +68,7 @@ PracticeToolbar::PracticeToolbar(QWidget* parent)
     const std::string_view caption = ModeCaption(mode);
     auto* label = new ModeLabel(QString::fromUtf8(caption.data(), caption.size()), this);
     label->setObjectName(design.Name);
+    label->SetOneOfMany(true);
     label->setStatusTip(HintWithKeys(design.Hint, {design.Key}));
     label->move(design.Place);
     connect(label, &ModeLabel::Pressed, this, [this, mode] { emit ModePressed(mode); });
@@ -84,6 +85,7 @@ PracticeToolbar::PracticeToolbar(QWidget* parent)
 
   amount_slider_ = new AmountSlider(this);
   amount_slider_->setObjectName("amountSlider");
+  amount_slider_->setAccessibleName("Amount hidden");
   amount_slider_->setStatusTip(
       HintWithKeys(kAmountHint, {KeyCommand::AmountDown, KeyCommand::AmountUp}));
   amount_slider_->setGeometry(kAmountTrackBarPlace);

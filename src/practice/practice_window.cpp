@@ -19,14 +19,17 @@
 #include <QWindow>
 
 #include "practice/key_router.h"
+#include "practice/picture_keys.h"
 #include "practice/practice_title_bar.h"
 #include "practice/practice_toolbar.h"
+#include "view/accessible_practice_view.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
 #include "view/reveal_box.h"
 #include "view/scroll_bar.h"
 #include "widgets/panel_look.h"
 #include "widgets/picture_button.h"
+#include "widgets/pressable_control.h"
 #include "widgets/svg_picture.h"
 
 namespace versetta {
@@ -41,23 +44,27 @@ struct ButtonDesign {
   const char* Picture;
   const char* Hint;  // %1 is the key's name, when there is one
   std::optional<KeyCommand> Key;
+  const char* Spoken;  // the short name a screen reader gives the button
 };
 
 // In the order of FrameLayout::Button.
 constexpr std::array<ButtonDesign, FrameLayout::kButtonCount> kButtons{{
-    {"closeButton", ":/pictures/close.svg", "Close the application", std::nullopt},
-    {"fontUpButton", ":/pictures/font_up.svg", "Increase font    [ %1 ]", KeyCommand::FontLarger},
-    {"fontDownButton", ":/pictures/font_down.svg", "Decrease font  [ %1 ]",
-     KeyCommand::FontSmaller},
+    {"closeButton", ":/pictures/close.svg", "Close the application", std::nullopt, "Close"},
+    {"fontUpButton", ":/pictures/font_up.svg", "Increase font    [ %1 ]", KeyCommand::FontLarger,
+     "Larger font"},
+    {"fontDownButton", ":/pictures/font_down.svg", "Decrease font  [ %1 ]", KeyCommand::FontSmaller,
+     "Smaller font"},
     {"quickRevealButton", ":/pictures/quick_reveal.svg",
-     "Quickly reveal the text while the mouse is down   [%1]", KeyCommand::StartQuickReveal},
+     "Quickly reveal the text while the mouse is down   [%1]", KeyCommand::StartQuickReveal,
+     "Reveal all"},
     {"collectionButton", ":/pictures/collection.svg", "Show available texts in collection",
-     std::nullopt},
+     std::nullopt, "Your texts"},
     {"addTextButton", ":/pictures/add_text.svg",
-     "Add new text to the collection from the clipboard", std::nullopt},
-    {"editTextButton", ":/pictures/edit_text.svg", "Edit the current text", std::nullopt},
-    {"helpButton", ":/pictures/help.svg", "Info and keyboard shortcuts", std::nullopt},
-    {"optionsButton", ":/pictures/options.svg", "Display options", std::nullopt},
+     "Add new text to the collection from the clipboard", std::nullopt, "New text from clipboard"},
+    {"editTextButton", ":/pictures/edit_text.svg", "Edit the current text", std::nullopt,
+     "Edit text"},
+    {"helpButton", ":/pictures/help.svg", "Info and keyboard shortcuts", std::nullopt, "Help"},
+    {"optionsButton", ":/pictures/options.svg", "Display options", std::nullopt, "Display options"},
 }};
 
 // A frame line of the given width drawn just inside `bounds`.
@@ -72,11 +79,20 @@ void DrawFrameLine(QPainter& painter, const QRect& bounds, const QColor& colour)
 }  // namespace
 
 PracticeWindow::PracticeWindow(QWidget* parent) : QWidget(parent) {
+  // Before any control is made: an interface made for a control is kept for its life.
+  InstallControlAccessibility();
+  InstallPracticeViewAccessibility();
   SetupWindow();
   SetupPictures();
   SetupTextArea();
   SetupButtons();
+  SetupAccessibility();
   LayoutPass();
+}
+
+void PracticeWindow::SetupAccessibility() {
+  NamePictureKeys(*this);
+  DescribeFromHints(*this);
 }
 
 void PracticeWindow::SetupWindow() {
@@ -119,6 +135,7 @@ void PracticeWindow::SetupTextArea() {
   gutter_->setFixedWidth(LineNumberGutter::kWidth);
   view_ = new PracticeView(text_area_);
   view_->setObjectName("practiceView");
+  view_->setAccessibleName("Practice text");
   scroll_bar_ = new ScrollBar(text_area_);
   scroll_bar_->setObjectName("practiceScrollBar");
   scroll_bar_->setFixedWidth(ScrollBar::kWidth);
@@ -172,6 +189,7 @@ void PracticeWindow::SetupButtons() {
     button->setObjectName(design.Name);
     button->setStatusTip(design.Key ? HintWithKeys(design.Hint, {*design.Key})
                                     : QString::fromLatin1(design.Hint));
+    button->setAccessibleName(QString::fromLatin1(design.Spoken));
     buttons_[i] = button;
   }
   const auto button = [this](FrameLayout::Button which) {
@@ -193,6 +211,7 @@ void PracticeWindow::SetupButtons() {
 
   toolbar_toggle_ = new PictureButton(QStringLiteral(":/pictures/toolbar_toggle.svg"), this);
   toolbar_toggle_->setObjectName("toolbarToggle");
+  toolbar_toggle_->setAccessibleName("Show or hide the toolbar");
   toolbar_toggle_->setStatusTip(
       HintWithKeys("Show/Hide the toolbar  [%1]", {KeyCommand::ToggleToolbar}));
   connect(toolbar_toggle_, &PictureButton::Pressed, this, &PracticeWindow::ToggleToolbar);

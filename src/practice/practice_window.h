@@ -140,6 +140,8 @@ class PracticeWindow : public QWidget {
   void SetupTitleBar();
   void SetupToolbar();
   void SetupButtons();
+  // What screen readers are told of the picture keys and the hints.
+  void SetupAccessibility();
 
   void SetWindowShape(int corner);
   void StartDrag(bool resize);

@@ -56,6 +56,7 @@ PracticeView::~PracticeView() = default;
 
 ViewRows PracticeView::SetLines(ViewRows lines) {
   std::swap(lines_, lines);
+  ++shown_version_;
   RequestPaint();
   const int max_first = Layout().MaxFirstRow();
   if (first_line_ > max_first) SetFirstVisibleLine(max_first);
@@ -191,12 +192,19 @@ void PracticeView::HideReveal() {
 
 void PracticeView::RewrapStarted() { HideReveal(); }
 
+void PracticeView::SetBlanksHideLetters(bool on) {
+  if (on != blanks_hide_letters_) ++shown_version_;
+  blanks_hide_letters_ = on;
+}
+
 void PracticeView::SetRowMarks(const RowMarks* marks) {
   row_marks_ = marks;
+  ++shown_version_;
   RequestPaint();
 }
 
 void PracticeView::UpdateRow(int row) {
+  ++shown_version_;
   const PracticeLayout layout = Layout();
   if (row < first_line_ || row >= first_line_ + layout.RowsInSight() + 1) return;
   update(0, layout.RowTop(row), width(), LineHeight());

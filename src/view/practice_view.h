@@ -117,6 +117,14 @@ class PracticeView : public QWidget, public ScrollableView {
   // Paints `row` again if it is in sight: its marks changed.
   void UpdateRow(int row);
 
+  const RowMarks* Marks() const { return row_marks_; }
+  // Whether the rows' blanks stand for hidden letters (in the modes that write them),
+  // so that a screen reader hears "blank" rather than a dash.
+  void SetBlanksHideLetters(bool on);
+  bool BlanksHideLetters() const { return blanks_hide_letters_; }
+  // Counts every change of what the rows say: their lines, marks or blanks.
+  quint64 ShownVersion() const { return shown_version_; }
+
   // Rows walked by the last paint, as a half-open range.
   std::pair<int, int> PaintedRows() const { return painted_rows_; }
 
@@ -163,6 +171,8 @@ class PracticeView : public QWidget, public ScrollableView {
   bool paint_pending_ = false;
   int wheel_remainder_ = 0;
   std::pair<int, int> painted_rows_{0, 0};
+  bool blanks_hide_letters_ = false;
+  quint64 shown_version_ = 0;
 };
 
 }  // namespace versetta

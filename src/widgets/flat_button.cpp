@@ -20,4 +20,10 @@ FlatButton::FlatButton(const QString& caption, QWidget* parent) : QPushButton(ca
       "QPushButton:pressed { background: rgb(55,55,55); }"));
 }
 
+void FlatButton::TakeTabFocus() {
+  setFocusPolicy(Qt::TabFocus);
+  setStyleSheet(styleSheet() +
+                QStringLiteral("QPushButton:focus { border: 1px solid white; color: white; }"));
+}
+
 }  // namespace versetta

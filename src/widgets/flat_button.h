@@ -11,6 +11,11 @@ class FlatButton : public QPushButton {
 
  public:
   FlatButton(const QString& caption, QWidget* parent);
+
+  // Lets Tab reach the button (a click still gives no focus, so the mouse sees no
+  // change) and shows the focus as a white edge; Space presses it. Call it after
+  // any style sheet of the button's own.
+  void TakeTabFocus();
 };
 
 }  // namespace versetta

@@ -1,7 +1,9 @@
 #include "widgets/mode_label.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 
 namespace versetta {
@@ -25,8 +27,25 @@ ModeLabel::ModeLabel(const QString& caption, QWidget* parent) : QLabel(caption, 
 }
 
 void ModeLabel::SetMarked(bool marked) {
+  const bool changed = marked != marked_;
   marked_ = marked;
   SetOpaque(marked);
+  if (changed) {
+    // The mark is the state a screen reader tells, not only a colour.
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent event(this, checked);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void ModeLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  // Only a label reached by Tab has the focus; it wears a dotted edge then.
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ModeLabel::SetOpaque(bool opaque) {

@@ -20,6 +20,10 @@ class ModeLabel : public QLabel {
   ModeLabel(const QString& caption, QWidget* parent);
 
   bool IsMarked() const { return marked_; }
+  // One of a set of labels of which one is marked (the modes), rather than a switch
+  // of its own; assistive technology hears a radio button or a check box.
+  bool IsOneOfMany() const { return one_of_many_; }
+  void SetOneOfMany(bool one_of_many) { one_of_many_ = one_of_many; }
   bool IsOpaque() const { return autoFillBackground(); }
   void SetMarked(bool marked);
 
@@ -28,6 +32,7 @@ class ModeLabel : public QLabel {
   void Pressed();
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
@@ -37,6 +42,7 @@ class ModeLabel : public QLabel {
   void SetOpaque(bool opaque);
 
   bool marked_ = false;
+  bool one_of_many_ = false;
 };
 
 }  // namespace versetta

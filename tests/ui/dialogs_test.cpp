@@ -439,10 +439,23 @@ void DialogsTest::KeysInTheBoxNeverReachTheWindow() {
 void DialogsTest::HelpTextLineByLine() {
   QCOMPARE(HelpPanel::HelpText(), kHelpText);
   QCOMPARE(HelpPanel::HelpText().count(u"\r\n"_s), 32);
-  // The view shows the same lines, read-only, in the fixed-width font.
+  // The view shows the same lines, then the picture buttons' keys under a heading of
+  // their own, read-only, in the fixed-width font.
   QString shown = kHelpText;
   shown.replace(u"\r\n"_s, u"\n"_s);
-  shown.chop(1);
+  shown +=
+      QStringList{
+          u""_s,
+          u"Picture buttons:"_s,
+          u""_s,
+          u"Close Versetta         [ Ctrl+Q ]"_s,
+          u"New text (clipboard)   [ Ctrl+V ]"_s,
+          u"Edit the text          [ Ctrl+D ]"_s,
+          u"Help and shortcuts     [ Ctrl+I ]"_s,
+          u"Display options        [ Ctrl+O ]"_s,
+          u"Save view as HTML      [ Ctrl+X ]"_s,
+      }
+          .join(u'\n');
   QCOMPARE(HelpView()->toPlainText(), shown);
   QVERIFY(HelpView()->isReadOnly());
   QCOMPARE(HelpView()->font().pixelSize(), 13);
@@ -474,11 +487,11 @@ void DialogsTest::HelpOverASmallWindowScrollsByItsBar() {
   QCOMPARE(HelpTopRow(), bar->Maximum());
   // The last line is in sight.
   const QPoint bottom_left(1, HelpView()->viewport()->height() - 2);
-  QCOMPARE(HelpView()->cursorForPosition(bottom_left).blockNumber(), 31);
+  QCOMPARE(HelpView()->cursorForPosition(bottom_left).blockNumber(), HelpView()->blockCount() - 1);
 
   // In a window that holds the whole text the bar goes: it is fitted on each
   // size change.
-  window_->resize(window_->width() + 300, window_->height() + 200);
+  window_->resize(window_->width() + 300, window_->height() + 400);
   QTRY_COMPARE(Help()->geometry(), window_->TextArea()->geometry());
   QTRY_VERIFY(!bar->isVisible());
   QCOMPARE(HelpTopRow(), 0);
