@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# The real program under Xvfb with openbox, on a real accessibility bus (AT-SPI),
+# read the way a screen reader reads it: the window's tree has the named buttons,
+# the mode radio buttons and the named slider; pressing "Cover text" through its
+# action interface covers the words, and the practice text read back holds none
+# of them, only placeholders; the "Close" button's action ends the program.
+#   accessibility_smoke.sh VERSETTA
+set -euo pipefail
+program="$(realpath "$1")"
+
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run"
+export XDG_DATA_HOME="$home/data"
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+# The screen reader's side: pyatspi of the system's Python, not of any other.
+python=/usr/bin/python3
+
+cat >"$home/reader.py" <<'READER'
+import re
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+# What the program announced, as a screen reader hears it: (event type, source name, detail).
+heard = []
+
+
+def hear(event):
+    try:
+        name = event.source.name
+    except Exception:
+        name = ""
+    heard.append((event.type, name, event.any_data))
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def poll(find, what, seconds=20):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump()
+        found = find()
+        if found:
+            return found
+        time.sleep(0.1)
+    sys.exit(f"timed out waiting for {what}")
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name.lower().startswith("versetta") and app.childCount > 0:
+            return app
+    return None
+
+
+def named(root, role, name):
+    for node in walk(root):
+        if node.getRole() == role and node.name == name:
+            return node
+    return None
+
+
+def press(node):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        sys.exit(f"{node.name}: no Press action among {names}")
+    action.doAction(names.index("Press"))
+
+
+def spoken(view):
+    text = view.queryText()
+    return text.getText(0, text.characterCount)
+
+
+for kind in ("object:state-changed:checked", "object:property-change:accessible-name",
+             "object:property-change:accessible-description"):
+    pyatspi.Registry.registerEventListener(hear, kind)
+
+app = poll(application, "the program on the accessibility bus")
+# The tree a screen reader walks: every control named and of its kind.
+for role, name in [
+    (pyatspi.ROLE_PUSH_BUTTON, "Close"),
+    (pyatspi.ROLE_PUSH_BUTTON, "Your texts"),
+    (pyatspi.ROLE_PUSH_BUTTON, "Larger font"),
+    (pyatspi.ROLE_PUSH_BUTTON, "Check yourself"),
+    (pyatspi.ROLE_RADIO_BUTTON, "Show all"),
+    (pyatspi.ROLE_RADIO_BUTTON, "Cover text"),
+    (pyatspi.ROLE_CHECK_BOX, "Spread evenly"),
+    (pyatspi.ROLE_SLIDER, "Amount hidden"),
+]:
+    poll(lambda: named(app, role, name), f"{name} ({role})")
+for node in walk(app):
+    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and not node.name:
+        sys.exit("a push button without a name")
+show_all = named(app, pyatspi.ROLE_RADIO_BUTTON, "Show all")
+if not show_all.getState().contains(pyatspi.STATE_CHECKED):
+    sys.exit("the current mode is not told as checked")
+
+view = poll(lambda: named(app, pyatspi.ROLE_TEXT, "Practice text"), "the practice text")
+shown = spoken(view)
+if not re.search(r"[A-Za-z]{3}", shown):
+    sys.exit(f"the practice text reads as nothing: {shown!r}")
+
+# Everything hidden: the amount at its top, then "Cover text" pressed as a reader does.
+slider = named(app, pyatspi.ROLE_SLIDER, "Amount hidden").queryValue()
+slider.currentValue = slider.maximumValue
+cover = named(app, pyatspi.ROLE_RADIO_BUTTON, "Cover text")
+press(cover)
+poll(lambda: cover.getState().contains(pyatspi.STATE_CHECKED), "Cover text checked")
+covered = poll(lambda: (lambda t: t if "[hidden," in t else None)(spoken(view)), "covered words")
+left = re.sub(r"\[hidden, \d+ letters?\]", "", covered)
+if re.search(r"[^\W\d_]", left):
+    sys.exit(f"a hidden word is read out: {left!r}")
+print(f"read back: {covered[:120]!r}")
+# The new mode and the new word count were announced.
+poll(lambda: any(t.startswith("object:state-changed:checked") and n == "Cover text"
+                 for t, n, _ in heard), "the mode announced")
+poll(lambda: any(t.startswith("object:property-change:accessible-name") and "/" in n
+                 for t, n, _ in heard), "the word count announced")
+
+# A check names the word it asks for by its place, never by its text.
+press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Check yourself"))
+poll(lambda: re.fullmatch(r"word 1 of \d+", view.description or ""), "the asked word's place")
+asked = spoken(view)
+if ", asked]" not in asked:
+    sys.exit(f"the asked word is not marked: {asked!r}")
+
+press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Close"))
+READER
+
+cat >"$home/session.sh" <<'SESSION'
+#!/usr/bin/env bash
+# Inside the X display and a D-Bus session of its own.
+set -euo pipefail
+home="$1"
+program="$2"
+python="$3"
+openbox --sm-disable &
+wm=$!
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+bus=$!
+trap 'kill $wm $bus 2>/dev/null || true' EXIT
+# The accessibility bus is up once it answers its address.
+for ((tries = 0; tries < 200; ++tries)); do
+  if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1; then
+    break
+  fi
+  sleep 0.05
+done
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
+pid=$!
+status=0
+timeout 60 "$python" "$home/reader.py" || status=$?
+# The Close action ends the program; a failed reader leaves it to be stopped here.
+for ((tries = 0; tries < 200; ++tries)); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 $pid 2>/dev/null; then
+  kill $pid
+  echo "the program did not close by its Close button" >&2
+  status=1
+fi
+wait $pid || true
+exit $status
+SESSION
+chmod +x "$home/session.sh"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  dbus-run-session -- "$home/session.sh" "$home" "$program" "$python"
+echo "accessibility smoke test passed"
