@@ -34,8 +34,12 @@ void ReviewStateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
   painter->save();
   painter->setFont(small);
+  // On the selection's colour the state takes the selected title's.
   const bool due = index.data(kDueRole).toBool();
-  painter->setPen(due ? ModeLabel::kAccentColour : look::kGray);
+  const bool selected = (option.state & QStyle::State_Selected) != 0;
+  painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                  : due    ? ModeLabel::kAccentColour
+                           : look::kGray);
   painter->drawText(caption_place, Qt::AlignRight | Qt::AlignVCenter, caption);
   painter->restore();
 }

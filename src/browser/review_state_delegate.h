@@ -1,5 +1,6 @@
 // Paints a title of the browser's list with its review state small at the right of
-// its row ("due" in the toolbar's orange, "in 3 d" and "new" in grey), the title cut
+// its row ("due" in the toolbar's orange, "in 3 d" and "new" in grey; on a selected row
+// in the selection's text colour), the title cut
 // short with an ellipsis before it should it reach that far. The rows keep their
 // height and their look.
 #pragma once
