@@ -25,6 +25,7 @@
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
 #include "practice/practice_window.h"
+#include "recall/review_schedule.h"
 #include "view/practice_view.h"
 
 namespace versetta {
@@ -173,7 +174,22 @@ bool PracticeSession::EnsurePanels() {
       new CheckController(*window_.TextArea(), *practice_, *keys_,
                           std::make_unique<ProgressFile>(files_.Folder.Path() / "progress.sqlite"));
   connect(texts_->Editor(), &TextEditor::CurrentTextChanged, check_, &CheckController::MoveHistory);
+
+  // What to practise today: the same clock and the same store for the check, the
+  // browser's states and the title bar's mark.
+  const auto now = [this] { return clock_(); };
+  check_->SetClock(now);
+  texts_->Browser()->SetReviewSource({[this] { return check_->Records().Schedules(); }, now});
+  connect(check_, &CheckController::CheckFinished, this, &PracticeSession::UpdateDueMark);
+  connect(this, &PracticeSession::TextLoaded, this, &PracticeSession::UpdateDueMark);
+  UpdateDueMark();
   return true;
+}
+
+void PracticeSession::UpdateDueMark() {
+  if (check_ == nullptr) return;
+  const auto schedule = check_->Records().ScheduleOf(check_->KeyOfCurrentText());
+  window_.SetReviewDue(StateAt(schedule, clock_()).status == ReviewStatus::Due);
 }
 
 void PracticeSession::LoadSelectedText() {

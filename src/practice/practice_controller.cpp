@@ -130,7 +130,10 @@ void PracticeController::ShowPendingLines() {
 
 void PracticeController::Render(bool reselect) {
   if (render_.suspended) return;
-  if (reselect) emit SelectionRedrawing();
+  if (reselect) {
+    peeked_ = false;
+    emit SelectionRedrawing();
+  }
   WrapIfOwed();
   PracticeView& view = surface_.View;
   // The owed plain lines have as many rows as the rendered ones, which take their place.
@@ -139,6 +142,7 @@ void PracticeController::Render(bool reselect) {
   const int first_line = view.FirstVisibleLine();
   view.BeginUpdate();
   RenderResult shown = engine_.Render(reselect);
+  hides_words_ = shown.masked > 0;
   switch (showing_) {
     case Showing::Check:
       engine_.RecycleLines(std::move(shown.lines));
@@ -446,6 +450,7 @@ void PracticeController::StartQuickReveal() {
   // A held Space repeats its press; a check shows the plain text already.
   if (showing_ != Showing::Practice) return;
   showing_ = Showing::QuickReveal;
+  peeked_ = peeked_ || hides_words_;
   saved_lines_ = ShowLines(engine_.UnmaskedLines());
   ShowWordCount();
 }
@@ -475,6 +480,7 @@ void PracticeController::RevealAt(int row, int text_x) {
   }
   const WordHit hit = engine_.WordAt(static_cast<std::size_t>(row), text_x, options_.ShowLine);
   if (hit.found) {
+    peeked_ = peeked_ || hides_words_;
     view.ShowReveal(row, hit.left, ToQString(hit.text));
   } else {
     view.HideReveal();
