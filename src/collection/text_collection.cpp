@@ -238,7 +238,7 @@ void TextCollection::SortByTitle(SortDirection direction) {
 }
 
 void TextCollection::Arrange(const std::vector<std::int32_t>& positions) {
-  const std::size_t count = table_.Records().size();
+  const std::size_t count = table_.Records().Size();
   std::vector<std::size_t> order;
   order.reserve(count);
   std::vector<bool> taken(count, false);
@@ -255,7 +255,6 @@ void TextCollection::Arrange(const std::vector<std::int32_t>& positions) {
 }
 
 void TextCollection::Reorder(const std::vector<std::size_t>& order) {
-  auto& records = table_.Records();
   SpellOutStoredPositions();
   std::vector<std::int32_t> stored;
   stored.reserve(stored_.size());
