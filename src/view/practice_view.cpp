@@ -478,6 +478,10 @@ BidiRow PracticeView::RowLayout(int row) const {
   const std::u16string_view line = row >= 0 && static_cast<size_t>(row) < lines_.size()
                                        ? lines_[static_cast<size_t>(row)]
                                        : std::u16string_view();
+  return LineLayout(line);
+}
+
+BidiRow PracticeView::LineLayout(std::u16string_view line) const {
   return BidiRow(line, measure_->Font(), ClientTextWidth());
 }
 
