@@ -35,6 +35,7 @@ class CheckController;
 class CollectionPanels;
 class HintBox;
 class HtmlExportAction;
+class PaperSheetAction;
 class PanelHost;
 class PracticeController;
 class SettingsApplier;
@@ -120,6 +121,7 @@ class PracticeSession : public QObject {
   CheckController* check_ = nullptr;        // owned by the window
   CollectionPanels* texts_ = nullptr;       // owned by the window
   HtmlExportAction* export_ = nullptr;      // owned by the window
+  PaperSheetAction* paper_ = nullptr;       // owned by the window
   std::unique_ptr<SettingsApplier> settings_;
   QPointer<CompanionWindow> companion_;  // set by SetUpPanels
   // The view, watched for its first paint; kept, as the window may be half gone
