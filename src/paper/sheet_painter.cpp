@@ -21,6 +21,9 @@ namespace {
 constexpr double kTextInsetInches = 10.0 / 96.0;
 constexpr double kHeaderPoints = 9;
 const QColor kHeaderColor(0x40, 0x40, 0x40);
+// Latin and its signs, below the combining marks: no joining, no reordering, so a
+// row is as wide as its characters' advances (kerning is off, as in the view).
+constexpr char16_t kSimpleScriptsEnd = 0x0300;
 
 QColor FromCode(std::int32_t code) {
   const Rgb rgb = RgbFromColorCode(static_cast<std::uint32_t>(code));
@@ -44,6 +47,7 @@ struct RowText {
 RowText SplitRow(std::u16string_view row) {
   RowText out;
   out.text.reserve(static_cast<qsizetype>(row.size()));
+  out.stretches.reserve(8);
   bool covered = false;
   for (const char16_t unit : row) {
     if (unit == kCoverMark16) {
@@ -91,19 +95,37 @@ int Digits(int number) {
 
 SheetPainter::SheetPainter(const PaperSheet& sheet, QPagedPaintDevice& device)
     : sheet_(sheet), device_(device), font_(sheet.Font), header_font_(QStringLiteral("Arial")) {
+  // As the view measures and paints: a run of text is as wide as its advances.
+  font_.setKerning(false);
   header_font_.setPointSizeF(kHeaderPoints);
   const QSizeF paint_size(device.width(), device.height());
   inset_ = kTextInsetInches * device.logicalDpiX();
   const QFontMetricsF header(header_font_, &device);
 
   // The widest row, and the gutter for the highest number, at the font's own size.
-  const QFontMetricsF natural(font_, &device);
+  const QFontMetricsF natural(font_, &device);  // the practice font, not yet scaled
   const double digit = natural.horizontalAdvance(QLatin1Char('0'));
   const double gutter = sheet.LineNumbers ? Digits(std::max(1, RowCount())) * digit + inset_ : 0;
   double widest = 0;
   if (sheet.Rows != nullptr) {
+    // Rows of scripts whose letters keep their width side by side are summed from
+    // each character's advance, remembered; only the others are shaped to be measured.
+    std::vector<double> advances(kSimpleScriptsEnd, -1);
     for (const std::u16string_view row : *sheet.Rows) {
-      widest = std::max(widest, natural.horizontalAdvance(Stripped(row)));
+      double width = 0;
+      bool simple = true;
+      for (const char16_t unit : row) {
+        if (unit >= kSimpleScriptsEnd) {
+          simple = false;
+          break;
+        }
+        if (unit < u' ' && unit != u'\t') continue;
+        double& advance = advances[unit];
+        if (advance < 0) advance = natural.horizontalAdvance(QChar(unit == u'\t' ? u' ' : unit));
+        width += advance;
+      }
+      if (!simple) width = natural.horizontalAdvance(Stripped(row));
+      widest = std::max(widest, width);
     }
   }
   const double room = paint_size.width() - gutter - 2 * inset_;
@@ -130,7 +152,9 @@ int SheetPainter::TextWidth() const {
 }
 
 WidthFunction SheetPainter::Measure() const {
-  return [metrics = QFontMetricsF(sheet_.Font, &device_)](std::u16string_view text) {
+  QFont natural = sheet_.Font;
+  natural.setKerning(false);
+  return [metrics = QFontMetricsF(natural, &device_)](std::u16string_view text) {
     return static_cast<int>(std::ceil(metrics.horizontalAdvance(Stripped(text))));
   };
 }
