@@ -1,5 +1,6 @@
 #include "app/practice_session.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "editor/collection_panels.h"
 #include "editor/text_editor.h"
 #include "exporting/html_export_action.h"
+#include "exporting/paper_sheet_action.h"
 #include "options/options_panel.h"
 #include "practice/hint_box.h"
 #include "practice/panel_host.h"
@@ -118,6 +120,10 @@ void PracticeSession::SetUpPanels(CompanionWindow& companion) {
   connect(&window_, &PracticeWindow::ExportClicked, this, [this] {
     if (EnsurePanels()) export_->Run();
   });
+  // Ctrl+P and the export picture's context menu print the sheet of the view.
+  connect(PaperSheetAction::AddPrintEntry(window_), &QAction::triggered, this, [this] {
+    if (!panels_->TakesKeys() && EnsurePanels()) paper_->Print();
+  });
   connect(&window_, &PracticeWindow::CheckClicked, this, [this] {
     if (EnsurePanels()) check_->Start();
   });
@@ -168,6 +174,8 @@ bool PracticeSession::EnsurePanels() {
   panels_->Add(Panel::Options, options);
   connect(options, &OptionsPanel::HintsSwitchedOff, hint_box_, &HintBox::Dismiss);
   export_ = new HtmlExportAction(*window_.View(), &window_);
+  paper_ = new PaperSheetAction(*window_.View(), *practice_, &window_);
+  export_->OfferPaper(paper_);
 
   // The typed recall check; a changed text takes its scores along.
   check_ =

@@ -36,6 +36,7 @@ class CheckController;
 class CollectionPanels;
 class HintBox;
 class HtmlExportAction;
+class PaperSheetAction;
 class PanelHost;
 class PracticeController;
 class SettingsApplier;
@@ -126,6 +127,7 @@ class PracticeSession : public QObject {
   CheckController* check_ = nullptr;        // owned by the window
   CollectionPanels* texts_ = nullptr;       // owned by the window
   HtmlExportAction* export_ = nullptr;      // owned by the window
+  PaperSheetAction* paper_ = nullptr;       // owned by the window
   std::unique_ptr<SettingsApplier> settings_;
   Clock clock_ = SystemClock();
   QPointer<CompanionWindow> companion_;  // set by SetUpPanels

@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "  titles TEXTSFILE [--sort az|za] [--filter TEXT]\n"
     "                            the titles of a texts.dat, one per line\n"
     "  sheet [--mode M] [--amount N] [--spread] [--seed S] [--columns C]\n"
-    "        [--html] [--count] TEXTFILE\n"
+    "        [--html | --pdf OUT | --count] TEXTFILE\n"
     "                            a practice sheet of TEXTFILE as the view shows it\n"
     "  progress DATAFOLDER [--json]\n"
     "                            the recall checks recorded in DATAFOLDER, read only\n"
