@@ -1,5 +1,6 @@
 #include "app/practice_session.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -20,11 +21,13 @@
 #include "editor/collection_panels.h"
 #include "editor/text_editor.h"
 #include "exporting/html_export_action.h"
+#include "exporting/paper_sheet_action.h"
 #include "options/options_panel.h"
 #include "practice/hint_box.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
 #include "practice/practice_window.h"
+#include "recall/review_schedule.h"
 #include "view/practice_view.h"
 
 namespace versetta {
@@ -117,6 +120,10 @@ void PracticeSession::SetUpPanels(CompanionWindow& companion) {
   connect(&window_, &PracticeWindow::ExportClicked, this, [this] {
     if (EnsurePanels()) export_->Run();
   });
+  // Ctrl+P and the export picture's context menu print the sheet of the view.
+  connect(PaperSheetAction::AddPrintEntry(window_), &QAction::triggered, this, [this] {
+    if (!panels_->TakesKeys() && EnsurePanels()) paper_->Print();
+  });
   connect(&window_, &PracticeWindow::CheckClicked, this, [this] {
     if (EnsurePanels()) check_->Start();
   });
@@ -167,13 +174,30 @@ bool PracticeSession::EnsurePanels() {
   panels_->Add(Panel::Options, options);
   connect(options, &OptionsPanel::HintsSwitchedOff, hint_box_, &HintBox::Dismiss);
   export_ = new HtmlExportAction(*window_.View(), &window_);
+  paper_ = new PaperSheetAction(*window_.View(), *practice_, &window_);
+  export_->OfferPaper(paper_);
 
   // The typed recall check; a changed text takes its scores along.
   check_ =
       new CheckController(*window_.TextArea(), *practice_, *keys_,
                           std::make_unique<ProgressFile>(files_.Folder.Path() / "progress.sqlite"));
   connect(texts_->Editor(), &TextEditor::CurrentTextChanged, check_, &CheckController::MoveHistory);
+
+  // What to practise today: the same clock and the same store for the check, the
+  // browser's states and the title bar's mark.
+  const auto now = [this] { return clock_(); };
+  check_->SetClock(now);
+  texts_->Browser()->SetReviewSource({[this] { return check_->Records().Schedules(); }, now});
+  connect(check_, &CheckController::CheckFinished, this, &PracticeSession::UpdateDueMark);
+  connect(this, &PracticeSession::TextLoaded, this, &PracticeSession::UpdateDueMark);
+  UpdateDueMark();
   return true;
+}
+
+void PracticeSession::UpdateDueMark() {
+  if (check_ == nullptr) return;
+  const auto schedule = check_->Records().ScheduleOf(check_->KeyOfCurrentText());
+  window_.SetReviewDue(StateAt(schedule, clock_()).status == ReviewStatus::Due);
 }
 
 void PracticeSession::LoadSelectedText() {

@@ -23,6 +23,7 @@
 
 #include "engine/text_model.h"
 #include "practice/key_router.h"
+#include "recall/clock.h"
 #include "settings/start_up.h"
 
 class QWidget;
@@ -35,6 +36,7 @@ class CheckController;
 class CollectionPanels;
 class HintBox;
 class HtmlExportAction;
+class PaperSheetAction;
 class PanelHost;
 class PracticeController;
 class SettingsApplier;
@@ -94,6 +96,11 @@ class PracticeSession : public QObject {
   CheckController* Check() const { return check_; }
   StartupFiles& Files() { return files_; }
   const StartupFiles& Files() const { return files_; }
+  // The one clock of the checks, their schedules and the states shown; the system's
+  // unless a test moves it.
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+  // Shows in the title bar whether the practised text is due for review.
+  void UpdateDueMark();
 
  signals:
   void TextLoaded();
@@ -120,7 +127,9 @@ class PracticeSession : public QObject {
   CheckController* check_ = nullptr;        // owned by the window
   CollectionPanels* texts_ = nullptr;       // owned by the window
   HtmlExportAction* export_ = nullptr;      // owned by the window
+  PaperSheetAction* paper_ = nullptr;       // owned by the window
   std::unique_ptr<SettingsApplier> settings_;
+  Clock clock_ = SystemClock();
   QPointer<CompanionWindow> companion_;  // set by SetUpPanels
   // The view, watched for its first paint; kept, as the window may be half gone
   // when its last events pass.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "browser/review_state_delegate.h"
 #include "browser/save_texts.h"
 #include "browser/title_list_model.h"
 #include "browser/title_list_view.h"
@@ -65,6 +66,7 @@ void CollectionBrowser::SetupList() {
   list_->setObjectName(QStringLiteral("titleList"));
   list_->setAccessibleName(QStringLiteral("Titles"));
   list_->setModel(model_);
+  list_->setItemDelegate(new ReviewStateDelegate(list_));
   list_->setFrameShape(QFrame::NoFrame);
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(16);
@@ -143,6 +145,10 @@ void CollectionBrowser::SetupMenu() {
   QAction* descending = menu_->addAction(QStringLiteral("Sort titles from Z-A"));
   descending->setObjectName(QStringLiteral("sortDescending"));
   connect(descending, &QAction::triggered, this, [this] { Sort(SortDirection::Descending); });
+  menu_->addSeparator();
+  QAction* due_first = menu_->addAction(QStringLiteral("Due first"));
+  due_first->setObjectName(QStringLiteral("sortDueFirst"));
+  connect(due_first, &QAction::triggered, this, &CollectionBrowser::SortDueFirst);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { menu_->popup(list_->viewport()->mapToGlobal(pos)); });
@@ -187,8 +193,47 @@ void CollectionBrowser::SelectCollectionCursor() {
   SelectItem(collection_.CurrentPosition() - 1);
 }
 
+void CollectionBrowser::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  UpdateReviewStates();
+}
+
+void CollectionBrowser::SetReviewSource(ReviewSource source) {
+  review_ = std::move(source);
+  keys_ = KeysOf(collection_);
+  UpdateReviewStates();
+}
+
+void CollectionBrowser::UpdateReviewStates() {
+  if (!review_.schedules || keys_.size() != static_cast<std::size_t>(Count())) return;
+  const auto schedules = SchedulesFor(keys_, review_.schedules());
+  const std::int64_t now = review_.clock();
+  std::vector<QString> captions;
+  std::vector<bool> due;
+  captions.reserve(schedules.size());
+  due.reserve(schedules.size());
+  for (const auto& schedule : schedules) {
+    const ReviewState state = StateAt(schedule, now);
+    captions.push_back(StateCaption(state));
+    due.push_back(state.status == ReviewStatus::Due);
+  }
+  model_->SetStates(std::move(captions), std::move(due));
+}
+
+void CollectionBrowser::SortDueFirst() {
+  if (Count() == 0 || !review_.schedules) return;
+  const auto schedules = SchedulesFor(keys_, review_.schedules());
+  collection_.Arrange(DueFirstOrder(schedules, review_.clock()));
+  RefreshTitleList();
+  emit ListRefreshed();
+}
+
 void CollectionBrowser::RefreshTitleList() {
   model_->Fill(collection_);
+  if (review_.schedules) {
+    keys_ = KeysOf(collection_);
+    UpdateReviewStates();
+  }
   collection_.MoveTo(collection_.EntryCount());
   if (Count() > 0) {
     list_->selectionModel()->setCurrentIndex(model_->index(0), QItemSelectionModel::NoUpdate);

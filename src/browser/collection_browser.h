@@ -1,6 +1,8 @@
 // The collection browser: the list of every title over the text area,
 // with a bar below it for closing, deleting the selected texts and selecting
-// titles by part of their name, and a context menu that sorts the collection.
+// titles by part of their name, and a context menu that sorts the collection. With a
+// review source, each title shows its review state at the right of its row, and the
+// menu can put the texts due first.
 //
 // A plain click on a title loads it 150 ms later (its load timer), unless a double-click
 // comes first, which asks for the editor instead; Enter loads the current title
@@ -10,6 +12,9 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <vector>
+
+#include "browser/review_states.h"
 
 class QLineEdit;
 class QMenu;
@@ -58,6 +63,14 @@ class CollectionBrowser : public QWidget {
   void ApplyFilter(const QString& filter);
   void DeleteSelected();
   void Sort(SortDirection direction);
+  // Puts the due texts first (the earliest due at the top), then the others by when
+  // they fall due, then those never checked.
+  void SortDueFirst();
+
+  // Where the review states are read; they are read again whenever the list shows or
+  // is filled.
+  void SetReviewSource(ReviewSource source);
+  void UpdateReviewStates();
 
  signals:
   // The collection's cursor is on the chosen text: show it.
@@ -70,6 +83,7 @@ class CollectionBrowser : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void SetupList();
@@ -86,6 +100,8 @@ class CollectionBrowser : public QWidget {
   QLineEdit* filter_ = nullptr;
   QMenu* menu_ = nullptr;
   QTimer* load_timer_ = nullptr;
+  ReviewSource review_;
+  std::vector<TextKey> keys_;  // the texts' keys in the list's order, with a review source
 };
 
 }  // namespace versetta

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "browser/review_state_delegate.h"
 #include "collection/text_collection.h"
 
 namespace versetta {
@@ -28,13 +29,28 @@ QVariant TitleListModel::data(const QModelIndex& index, int role) const {
       return titles_[static_cast<std::size_t>(index.row())];
     case Qt::SizeHintRole:
       return QSize(1, kRowHeight);
+    case ReviewStateDelegate::kCaptionRole:
+      return index.row() < static_cast<int>(captions_.size())
+                 ? captions_[static_cast<std::size_t>(index.row())]
+                 : QString();
+    case ReviewStateDelegate::kDueRole:
+      return index.row() < static_cast<int>(due_.size()) &&
+             due_[static_cast<std::size_t>(index.row())];
     default:
       return {};
   }
 }
 
+void TitleListModel::SetStates(std::vector<QString> captions, std::vector<bool> due) {
+  captions_ = std::move(captions);
+  due_ = std::move(due);
+  if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
+}
+
 void TitleListModel::Fill(const TextCollection& collection) {
   beginResetModel();
+  captions_.clear();
+  due_.clear();
   const std::int32_t count = collection.EntryCount();
   titles_.clear();
   match_keys_.clear();

@@ -27,6 +27,9 @@ class TitleListModel : public QAbstractListModel {
   // Takes every title of `collection`, positions 1 to N in order.
   void Fill(const TextCollection& collection);
   QString Title(int row) const;
+  // Each row's review state, in the rows' order (see ReviewStateDelegate); none to
+  // show none.
+  void SetStates(std::vector<QString> captions, std::vector<bool> due);
   // The rows whose titles the filter matches, neighbours joined into ranges, so
   // that selecting them is one change however many there are.
   QItemSelection Matching(const QString& filter) const;
@@ -37,6 +40,8 @@ class TitleListModel : public QAbstractListModel {
   std::vector<QString> titles_;
   // Each title as the filter compares it, made once per fill rather than per keystroke.
   std::vector<std::string> match_keys_;
+  std::vector<QString> captions_;
+  std::vector<bool> due_;
 };
 
 }  // namespace versetta

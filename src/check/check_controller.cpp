@@ -4,13 +4,13 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <algorithm>
-#include <ctime>
 
 #include "check/answer_key.h"
 #include "check/check_summary.h"
 #include "dialogs/info_dialog.h"
 #include "practice/practice_controller.h"
 #include "recall/hidden_words.h"
+#include "recall/review_schedule.h"
 #include "view/practice_view.h"
 #include "view/readable_colour.h"
 #include "widgets/mode_label.h"
@@ -59,13 +59,15 @@ void CheckController::Start() {
   StartWith(std::move(words));
 }
 
-void CheckController::StartWith(std::vector<CheckWord> words) {
+void CheckController::StartWith(std::vector<CheckWord> words, bool drill) {
   if (words.empty()) {
     ShowInfo(QStringLiteral("There is no word to check in this text."));
     return;
   }
   if (summary_) summary_->hide();
   check_ = std::make_unique<RecallCheck>(std::move(words));
+  drill_ = drill;
+  peeked_ = practice_.TakePeek();
   state_ = State::Asking;
   if (!practice_.CheckViewShown()) practice_.ShowCheckView();
   PracticeView& view = *view_;
@@ -76,7 +78,7 @@ void CheckController::StartWith(std::vector<CheckWord> words) {
   ShowProgress();
   Follow(0);
   seconds_ = 0;
-  clock_.start();
+  timer_.start();
 }
 
 void CheckController::Cancel() {
@@ -105,7 +107,7 @@ KeyRouter::Take CheckController::TakeKey(const QKeyEvent& key) {
       return Take::UsedUp;
     }
     if (key.key() == Qt::Key_T && plain) {
-      StartWith(check_->Words());
+      StartWith(check_->Words(), drill_);
       return Take::UsedUp;
     }
     return Take::ToControl;
@@ -149,7 +151,7 @@ void CheckController::Answered(std::size_t index) {
 }
 
 void CheckController::Finish() {
-  seconds_ = static_cast<double>(clock_.elapsed()) / 1000.0;
+  seconds_ = static_cast<double>(timer_.elapsed()) / 1000.0;
   state_ = State::Summary;
 
   CheckFigures figures;
@@ -169,9 +171,9 @@ void CheckController::Finish() {
   if (!summary_) {
     summary_ = new CheckSummary(&text_area_);
     connect(summary_, &CheckSummary::CheckAgainClicked, this,
-            [this] { StartWith(check_->Words()); });
+            [this] { StartWith(check_->Words(), drill_); });
     connect(summary_, &CheckSummary::MissedOnlyClicked, this,
-            [this] { StartWith(check_->MissedWords()); });
+            [this] { StartWith(check_->MissedWords(), true); });
     connect(summary_, &CheckSummary::CloseClicked, this, &CheckController::Cancel);
     connect(summary_, &CheckSummary::MissedWordClicked, this, [this](std::size_t index) {
       const int row = RowOf(check_->Words()[index].begin);
@@ -190,12 +192,14 @@ void CheckController::Finish() {
 void CheckController::Record(CheckFigures& figures) {
   const PracticeEngine& engine = practice_.Engine();
   CheckRecord record;
-  record.finished_at = std::time(nullptr);
+  record.finished_at = clock_();
   record.mode = ModeNumber(engine.Mode());
   record.amount = engine.GetAmount().Position();
   record.asked = static_cast<int>(check_->Asked());
   record.right = static_cast<int>(check_->Right());
   record.seconds = seconds_;
+  record.drill = drill_;
+  record.peeked = peeked_;
   const std::u16string& text = engine.SourceText();
   for (const CheckWord& word : check_->MissedWords()) {
     const std::u16string piece = text.substr(word.begin, word.end - word.begin);
@@ -208,8 +212,9 @@ void CheckController::Record(CheckFigures& figures) {
   const KeptChecks kept = records_->Keep(KeyOfCurrentText(), record, kHistoryShown);
   figures.not_kept = QString::fromStdString(kept.not_kept);
   for (const CheckRecord& earlier : kept.recent) figures.history.push_back(score(earlier));
-  // Nowhere to keep it, or nothing read back: this check alone.
-  if (figures.history.empty()) figures.history.push_back(score(record));
+  // Nowhere to keep it, or nothing read back: this check alone, unless it is a drill.
+  if (figures.history.empty() && !drill_) figures.history.push_back(score(record));
+  if (kept.schedule) figures.next_review = StateAt(kept.schedule, clock_());
 }
 
 TextKey CheckController::KeyOfCurrentText() const {

@@ -21,6 +21,7 @@
 #include "check/check_records.h"
 #include "check/check_summary.h"
 #include "practice/key_router.h"
+#include "recall/clock.h"
 #include "recall/recall_check.h"
 #include "view/row_marks.h"
 
@@ -43,8 +44,9 @@ class CheckController : public QObject, public RowMarks {
 
   // A check of the words the view hides now.
   void Start();
-  // A check of just these words (they lie in reading order).
-  void StartWith(std::vector<CheckWord> words);
+  // A check of just these words (they lie in reading order); a drill is kept apart:
+  // it moves no schedule and stays out of the chart.
+  void StartWith(std::vector<CheckWord> words, bool drill = false);
   // Ends a check under way without recording it, or closes the summary.
   void Cancel();
 
@@ -54,6 +56,12 @@ class CheckController : public QObject, public RowMarks {
   CheckSummary* Summary() const { return summary_; }
   // The history of one text moves with it when the editor changes it.
   void MoveHistory(const TextKey& from, const TextKey& to);
+  // Where the results go; also what the schedules are read from.
+  CheckRecords& Records() { return *records_; }
+  // The practised text as the records know it.
+  TextKey KeyOfCurrentText() const;
+  // The time a check finishes at, and the summary's "now".
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
 
   // RowMarks: the asked words of a row, covered, underlined or coloured.
   void MarksOn(int row, std::vector<RowMark>& out) const override;
@@ -74,7 +82,6 @@ class CheckController : public QObject, public RowMarks {
   // Keeps the finished check; gives `figures` this text's recent scores, this one last,
   // and why the check was not kept, if it was not.
   void Record(CheckFigures& figures);
-  TextKey KeyOfCurrentText() const;
   void CloseSummary();
   void PlaceSummary();
   // Back to practice; `render` false when a render is already on its way.
@@ -89,7 +96,10 @@ class CheckController : public QObject, public RowMarks {
   std::unique_ptr<CheckRecords> records_;
   State state_ = State::Idle;
   std::unique_ptr<RecallCheck> check_;
-  QElapsedTimer clock_;
+  bool drill_ = false;   // the check under way asks only missed words
+  bool peeked_ = false;  // the person revealed words before it began
+  Clock clock_ = SystemClock();
+  QElapsedTimer timer_;
   double seconds_ = 0;
   QPointer<CheckSummary> summary_;
   QPointer<PracticeView> view_;  // the window's; it may go before this does

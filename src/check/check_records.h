@@ -3,18 +3,22 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "recall/progress_store.h"
+#include "recall/schedule_record.h"
 
 namespace versetta {
 
-// What keeping a check gave: the text's last checks, oldest first (none when there is
-// nowhere to keep them), and why the check was not kept, or nothing when it was.
+// What keeping a check gave: the text's last checks that count, oldest first (none
+// when there is nowhere to keep them), why the check was not kept, or nothing when it
+// was, and the text's review schedule after it.
 struct KeptChecks {
   std::vector<CheckRecord> recent;
   std::string not_kept;
+  std::optional<ReviewSchedule> schedule;
 };
 
 class CheckRecords {
@@ -25,6 +29,10 @@ class CheckRecords {
   virtual KeptChecks Keep(const TextKey& text, const CheckRecord& check, std::size_t count) = 0;
   // The history of one text moves with it when the editor changes the text.
   virtual void MoveHistory(const TextKey& from, const TextKey& to) = 0;
+  // The review schedule of one text, and of every text with one; nothing when there is
+  // none, or no store to read.
+  virtual std::optional<ReviewSchedule> ScheduleOf(const TextKey& text) = 0;
+  virtual std::vector<TextSchedule> Schedules() = 0;
 };
 
 }  // namespace versetta

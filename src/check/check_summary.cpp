@@ -33,7 +33,8 @@ constexpr int kWordBorder = 1;   // around each missed word, as the style sheet 
 constexpr int kWordPadding = 5;  // left and right of a missed word
 constexpr int kScrollBarWidth = 6;
 constexpr QRect kChartPlace{kMargin, 132, kInnerWidth, 122};
-// Under a chart made shorter for it, when the check was not saved.
+// Under a chart made shorter for it: that the check was not saved, or else when the
+// text is due next.
 constexpr int kNotKeptHeight = 16;
 constexpr QRect kNotKeptPlace{kMargin, kChartPlace.bottom() + 1 - kNotKeptHeight, kInnerWidth,
                               kNotKeptHeight};
@@ -85,6 +86,7 @@ CheckSummary::CheckSummary(QWidget* parent) : QWidget(parent) {
   SetupMissedList();
   SetupChart();
   SetupNotKeptLine();
+  SetupNextReviewLine();
   SetupButtons();
   DescribeFromHints(*this);
   ShowFigures({});
@@ -195,6 +197,14 @@ void CheckSummary::SetupNotKeptLine() {
   not_kept_->hide();
 }
 
+void CheckSummary::SetupNextReviewLine() {
+  next_review_ = MakeLabel(this, "nextReviewLine", kTextPixels, look::kSilver);
+  next_review_->setAlignment(Qt::AlignCenter);
+  next_review_->setGeometry(kNotKeptPlace);
+  next_review_->setStatusTip(QStringLiteral("When to check yourself on this text again"));
+  next_review_->hide();
+}
+
 void CheckSummary::SetupButtons() {
   // Flat buttons as the panels have them, but these take the keyboard: the one
   // with focus wears the toolbar's orange edge, and Enter or Space presses it.
@@ -253,6 +263,12 @@ QString CheckSummary::TimeCaption(double seconds) {
   return QStringLiteral("%1 s").arg(rest);
 }
 
+QString CheckSummary::NextReviewCaption(const ReviewState& state) {
+  if (state.status != ReviewStatus::Later) return QStringLiteral("Next review today");
+  if (state.days == 1) return QStringLiteral("Next review in 1 day");
+  return QStringLiteral("Next review in %1 days").arg(state.days);
+}
+
 void CheckSummary::ShowFigures(const CheckFigures& figures) {
   headline_->setText(Headline(figures.asked, figures.right));
   time_->setText(TimeCaption(figures.seconds));
@@ -281,9 +297,13 @@ void CheckSummary::ShowFigures(const CheckFigures& figures) {
 
   chart_->SetScores(figures.history);
   const bool kept = figures.not_kept.isEmpty();
-  chart_->setGeometry(kept ? kChartPlace : kChartPlace.adjusted(0, 0, 0, -kNotKeptHeight - 2));
+  const bool scheduled = kept && figures.next_review.has_value();
+  if (scheduled) next_review_->setText(NextReviewCaption(*figures.next_review));
+  chart_->setGeometry(kept && !scheduled ? kChartPlace
+                                         : kChartPlace.adjusted(0, 0, 0, -kNotKeptHeight - 2));
   not_kept_->setVisible(!kept);
   not_kept_->setStatusTip(figures.not_kept);
+  next_review_->setVisible(scheduled);
 }
 
 int CheckSummary::WordHeight() const {

@@ -11,9 +11,11 @@
 #include <QString>
 #include <QWidget>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "check/score_chart.h"
+#include "recall/review_schedule.h"
 
 class QLabel;
 class QListWidget;
@@ -31,8 +33,9 @@ struct CheckFigures {
   };
   std::vector<Missed> missed;  // in reading order
   using Score = CheckScore;
-  std::vector<Score> history;  // this text's last checks, oldest first, this one last
-  QString not_kept;            // why this check was not saved; empty when it was
+  std::vector<Score> history;              // this text's last checks, oldest first, this one last
+  QString not_kept;                        // why this check was not saved; empty when it was
+  std::optional<ReviewState> next_review;  // when the text is due; none when unknown
 };
 
 class CheckSummary : public QWidget {
@@ -53,6 +56,8 @@ class CheckSummary : public QWidget {
   static QString Headline(int asked, int right);
   // "45 s", "1 min 12 s", "2 min", "1 h 5 min", in whole seconds.
   static QString TimeCaption(double seconds);
+  // "Next review in 4 days", "Next review in 1 day", "Next review today".
+  static QString NextReviewCaption(const ReviewState& state);
 
  signals:
   void CheckAgainClicked();
@@ -74,6 +79,7 @@ class CheckSummary : public QWidget {
   void SetupMissedList();
   void SetupChart();
   void SetupNotKeptLine();
+  void SetupNextReviewLine();
   void SetupButtons();
   void ChooseWord();
   int WordHeight() const;
@@ -85,6 +91,7 @@ class CheckSummary : public QWidget {
   QListWidget* missed_list_ = nullptr;
   ScoreChart* chart_ = nullptr;
   QLabel* not_kept_ = nullptr;
+  QLabel* next_review_ = nullptr;
   QPushButton* check_again_ = nullptr;
   QPushButton* missed_only_ = nullptr;
   QPushButton* close_ = nullptr;

@@ -36,16 +36,33 @@ KeptChecks ProgressFile::Keep(const TextKey& text, const CheckRecord& check, std
     Tell(kept.not_kept);
   }
   kept.recent = store->RecentChecks(text, count);
+  kept.schedule = store->Schedule(text);
   return kept;
+}
+
+std::optional<ReviewSchedule> ProgressFile::ScheduleOf(const TextKey& text) {
+  ProgressStore* store = ExistingStore();
+  if (store == nullptr) return std::nullopt;
+  return store->Schedule(text);
+}
+
+std::vector<TextSchedule> ProgressFile::Schedules() {
+  ProgressStore* store = ExistingStore();
+  if (store == nullptr) return {};
+  return store->AllSchedules();
+}
+
+ProgressStore* ProgressFile::ExistingStore() {
+  std::error_code error;
+  if (!store_ && !std::filesystem::exists(path_, error)) return nullptr;
+  std::string failure;
+  return Store(&failure);
 }
 
 void ProgressFile::MoveHistory(const TextKey& from, const TextKey& to) {
   if (from == to) return;
   // No store yet means no history to move: none is made for it.
-  std::error_code error;
-  if (!store_ && !std::filesystem::exists(path_, error)) return;
-  std::string failure;
-  ProgressStore* store = Store(&failure);
+  ProgressStore* store = ExistingStore();
   if (store == nullptr) return;
   std::string message;
   if (!store->MoveHistory(from, to, &message)) {

@@ -23,11 +23,15 @@ class ProgressFile : public CheckRecords {
 
   KeptChecks Keep(const TextKey& text, const CheckRecord& check, std::size_t count) override;
   void MoveHistory(const TextKey& from, const TextKey& to) override;
+  std::optional<ReviewSchedule> ScheduleOf(const TextKey& text) override;
+  std::vector<TextSchedule> Schedules() override;
 
  private:
   // The open store, opened now if need be; nullptr with `failure` filled when there is
   // none.
   ProgressStore* Store(std::string* failure);
+  // The store when there is one to read; none is made for reading.
+  ProgressStore* ExistingStore();
   void Tell(const std::string& message);
 
   std::filesystem::path path_;

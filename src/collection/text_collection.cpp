@@ -234,7 +234,27 @@ void TextCollection::SortByTitle(SortDirection direction) {
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return Before(titles[a], titles[b]); });
+  Reorder(order);
+}
 
+void TextCollection::Arrange(const std::vector<std::int32_t>& positions) {
+  const std::size_t count = table_.Records().Size();
+  std::vector<std::size_t> order;
+  order.reserve(count);
+  std::vector<bool> taken(count, false);
+  for (const std::int32_t position : positions) {
+    if (position < 1 || static_cast<std::size_t>(position) > count) return;
+    const auto index = static_cast<std::size_t>(position) - 1;
+    if (taken[index]) return;
+    taken[index] = true;
+    order.push_back(index);
+  }
+  if (order.size() != count) return;
+  ordering_.reset();
+  Reorder(order);
+}
+
+void TextCollection::Reorder(const std::vector<std::size_t>& order) {
   SpellOutStoredPositions();
   std::vector<std::int32_t> stored;
   stored.reserve(stored_.size());

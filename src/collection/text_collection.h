@@ -86,6 +86,10 @@ class TextCollection {
   // Re-orders every entry by title and keeps that ordering for later inserts and
   // updates. Titles that compare equal keep their relative order.
   void SortByTitle(SortDirection direction);
+  // Puts the entries in the order of `positions`, which names each position once, and
+  // drops the title ordering; anything else leaves the order as it is. The cursor and
+  // the shown entry stay on theirs.
+  void Arrange(const std::vector<std::int32_t>& positions);
 
   // The practice view shows the entry under the cursor. The collection follows that
   // entry through inserts, updates, deletes and sorts, wherever the cursor goes.
@@ -112,6 +116,8 @@ class TextCollection {
   // Moves the entry at `index` to its place in the active ordering, one neighbour at
   // a time, and returns its new index.
   std::size_t Settle(std::size_t index);
+  // Moves the entry at order[i] to index i, for every i, and whatever follows them.
+  void Reorder(const std::vector<std::size_t>& order);
   // Swaps two entries, and whatever follows them.
   void SwapEntries(std::size_t a, std::size_t b);
   // Gives every entry its stored position explicitly, before a change of order.

@@ -1,5 +1,6 @@
 // The export picture's action: asks for a file name with the save dialog and
-// writes the practice view, as it shows at that moment, as an HTML page. The file
+// writes the practice view, as it shows at that moment, as an HTML page, or, where
+// the paper sheet is offered and its file type chosen, as a PDF. The file
 // is replaced whole or not at all (written beside, flushed, renamed over); when
 // that fails the person is told which file and why, and an older file of that
 // name stays as it was.
@@ -14,6 +15,7 @@
 
 namespace versetta {
 
+class PaperSheetAction;
 class PracticeView;
 
 class HtmlExportAction : public QObject {
@@ -27,7 +29,10 @@ class HtmlExportAction : public QObject {
   // window.
   HtmlExportAction(const PracticeView& view, QObject* owner);
 
-  // The save dialog, then the file. Cancel does nothing.
+  // Adds "PDF files (*.pdf)" to the save dialog's file types, written by `paper`.
+  void OfferPaper(PaperSheetAction* paper) { paper_ = paper; }
+
+  // The save dialog, then the file of the type chosen. Cancel does nothing.
   void Run();
   // Writes the view to `path`; false (after telling the person) when it failed.
   bool SaveTo(const QString& path);
@@ -40,6 +45,7 @@ class HtmlExportAction : public QObject {
 
  private:
   const PracticeView& view_;
+  PaperSheetAction* paper_ = nullptr;
   QString last_name_;
 };
 

@@ -131,7 +131,10 @@ void PracticeController::ShowPendingLines() {
 
 void PracticeController::Render(bool reselect) {
   if (render_.suspended) return;
-  if (reselect) emit SelectionRedrawing();
+  if (reselect) {
+    peeked_ = false;
+    emit SelectionRedrawing();
+  }
   WrapIfOwed();
   PracticeView& view = surface_.View;
   // The owed plain lines have as many rows as the rendered ones, which take their place.
@@ -140,6 +143,7 @@ void PracticeController::Render(bool reselect) {
   const int first_line = view.FirstVisibleLine();
   view.BeginUpdate();
   RenderResult shown = engine_.Render(reselect);
+  hides_words_ = shown.masked > 0;
   switch (showing_) {
     case Showing::Check:
       engine_.RecycleLines(std::move(shown.lines));
@@ -464,6 +468,7 @@ void PracticeController::StartQuickReveal() {
   // A held Space repeats its press; a check shows the plain text already.
   if (showing_ != Showing::Practice) return;
   showing_ = Showing::QuickReveal;
+  peeked_ = peeked_ || hides_words_;
   saved_lines_ = ShowLines(engine_.UnmaskedLines());
   ShowWordCount();
 }
@@ -493,6 +498,7 @@ void PracticeController::RevealAt(int row, int text_x) {
   }
   const WordHit hit = engine_.WordAt(static_cast<std::size_t>(row), text_x, options_.ShowLine);
   if (hit.found) {
+    peeked_ = peeked_ || hides_words_;
     view.ShowReveal(row, hit.left, ToQString(hit.text));
   } else {
     view.HideReveal();
@@ -504,7 +510,12 @@ void PracticeController::RevealRightToLeft(int row, int text_x) {
   // layout put them, and the box ends where the word starts, at its right.
   PracticeView& view = surface_.View;
   const auto at = static_cast<std::size_t>(row);
-  const BidiRow layout = view.RowLayout(row);
+  // The tokens' ends count in the row the last render showed, which a quick reveal has
+  // put aside: that row is the one looked up, as a left-to-right row's widths are.
+  const std::u16string_view shown = showing_ == Showing::QuickReveal && at < saved_lines_.size()
+                                        ? saved_lines_[at]
+                                        : view.Lines()[at];
+  const BidiRow layout = view.LineLayout(shown);
   const std::vector<std::size_t> ends = engine_.ShownEnds(at);
   const BidiRow::Extent whole = layout.ExtentOf(0, ends.empty() ? 0 : ends.back());
   std::optional<BidiRow::TokenPlace> place;
@@ -514,6 +525,17 @@ void PracticeController::RevealRightToLeft(int row, int text_x) {
     place = layout.TokenAt(text_x, ends);
   }
   const WordHit hit = place ? engine_.TokenHit(at, place->index, options_.ShowLine) : WordHit{};
+  if (hit.found && !options_.ShowLine) {
+    // A word shown without its separators lies over the word, not over the token: in a
+    // left-to-right run inside the row the separators stand at the word's right.
+    const WordSpan word = FindWord(hit.text);
+    const std::size_t begin = place->index == 0 ? 0 : ends[place->index - 1];
+    const WordSpan in_row = FindWord(shown.substr(begin, ends[place->index] - begin));
+    if (word.begin == 0 && word.end == hit.text.size() && in_row.end > in_row.begin) {
+      const BidiRow::Extent extent = layout.ExtentOf(begin + in_row.begin, begin + in_row.end);
+      if (!extent.Empty()) place->extent = extent;
+    }
+  }
   if (hit.found) {
     view.ShowRevealRightAligned(row, place->extent.right, ToQString(hit.text));
   } else {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/practice_engine.h"
@@ -106,6 +107,10 @@ class PracticeController : public QObject {
   void StartQuickReveal();
   void EndQuickReveal();
   bool QuickRevealActive() const { return showing_ == Showing::QuickReveal; }
+  // Whether words were revealed (a quick reveal, or the box under the pointer) while
+  // some were hidden, since the words to hide were last drawn; asking forgets it. A check that
+  // follows a peek is graded a step lower.
+  bool TakePeek() { return std::exchange(peeked_, false); }
 
   // While a typed recall check runs the view shows the plain text for the check's
   // marks: renders and re-wraps keep it plain, the caption is the check's, and the
@@ -177,6 +182,8 @@ class PracticeController : public QObject {
   ViewRows saved_lines_;  // the rendered lines, while the quick reveal shows everything
   QString check_progress_;
   QPoint last_pointer_{0, 0};
+  bool peeked_ = false;
+  bool hides_words_ = false;  // the last render hid some words
   std::function<bool()> panel_holds_focus_ = [] { return false; };
 
   // The code units a font style change must measure, found once per text.

@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "practice/key_router.h"
+#include "widgets/mode_label.h"
 #include "widgets/panel_look.h"
 #include "widgets/picture_button.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr int kInset = 2;
 constexpr int kPictureGap = 6;  // between the export and the check pictures
 constexpr int kFontPixels = 11;
+constexpr int kDueMarkWidth = 14;
+constexpr int kDueMarkPixels = 9;
 
 }  // namespace
 
@@ -46,6 +49,20 @@ PracticeTitleBar::PracticeTitleBar(QWidget* parent) : QWidget(parent) {
                    {KeyCommand::StartCheck}));
   connect(check_picture, &PictureButton::Clicked, this, &PracticeTitleBar::CheckClicked);
 
+  // A dot in the toolbar's orange, with room either side, before the title.
+  due_mark_ = new QLabel(QString(QChar(0x25CF)), this);
+  due_mark_->setObjectName("dueMark");
+  due_mark_->setAlignment(Qt::AlignCenter);
+  due_mark_->setFixedWidth(kDueMarkWidth);
+  QPalette mark_colours = due_mark_->palette();
+  mark_colours.setColor(QPalette::WindowText, ModeLabel::kAccentColour);
+  due_mark_->setPalette(mark_colours);
+  QFont mark_font = font;
+  mark_font.setPixelSize(kDueMarkPixels);
+  due_mark_->setFont(mark_font);
+  due_mark_->setStatusTip("This text is due for review: check yourself on it today");
+  due_mark_->hide();
+
   title_label_ = new QLabel(this);
   title_label_->setObjectName("titleLabel");
   title_label_->setTextFormat(Qt::PlainText);
@@ -69,11 +86,14 @@ PracticeTitleBar::PracticeTitleBar(QWidget* parent) : QWidget(parent) {
   row->addWidget(export_picture);
   row->addSpacing(kPictureGap);
   row->addWidget(check_picture);
+  row->addWidget(due_mark_);
   row->addWidget(title_label_, 1);
   row->addWidget(word_count_label_);
 }
 
 void PracticeTitleBar::SetTitle(const QString& title) { title_label_->setText(title); }
+
+void PracticeTitleBar::SetDueMark(bool due) { due_mark_->setVisible(due); }
 
 void PracticeTitleBar::SetWordCount(const QString& caption) {
   word_count_label_->setText(caption);

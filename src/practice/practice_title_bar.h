@@ -1,5 +1,6 @@
 // The title bar over the practice text: the export and check pictures at its left,
-// the practised text's title, and the word-count caption at its right.
+// a small mark when the practised text is due for review, the text's title, and the
+// word-count caption at its right.
 #pragma once
 
 #include <QString>
@@ -20,6 +21,8 @@ class PracticeTitleBar : public QWidget {
   explicit PracticeTitleBar(QWidget* parent);
 
   void SetTitle(const QString& title);
+  // Shows or hides the mark that the practised text is due for review.
+  void SetDueMark(bool due);
   // The caption, such as "57/12 ".
   void SetWordCount(const QString& caption);
 
@@ -28,6 +31,7 @@ class PracticeTitleBar : public QWidget {
   void CheckClicked();
 
  private:
+  QLabel* due_mark_ = nullptr;
   QLabel* title_label_ = nullptr;
   QLabel* word_count_label_ = nullptr;
 };

@@ -223,6 +223,8 @@ void PracticeWindow::SetupButtons() {
 
 void PracticeWindow::SetTitle(const QString& title) { title_bar_->SetTitle(title); }
 
+void PracticeWindow::SetReviewDue(bool due) { title_bar_->SetDueMark(due); }
+
 void PracticeWindow::SetWordCount(const QString& caption) { title_bar_->SetWordCount(caption); }
 
 void PracticeWindow::MarkMode(MaskMode mode) { toolbar_->MarkMode(mode); }

@@ -57,6 +57,8 @@ class PracticeWindow : public QWidget {
 
   // The title bar.
   void SetTitle(const QString& title);
+  // The mark in the title bar that the practised text is due for review.
+  void SetReviewDue(bool due);
   // The WordCountLabel, such as "57/12 ".
   void SetWordCount(const QString& caption);
 

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "recall/fsrs_model.h"
 #include "recall/progress_store.h"
+#include "recall/schedule_record.h"
 #include "recall/statement_use.h"
 
 namespace versetta {
@@ -32,6 +34,10 @@ struct ProgressDatabase {
   bool writable = false;
   bool empty = false;   // a database without our tables, opened for reading: it holds no checks
   bool in_use = false;  // opened as a store, not only looked at
+  // The format of the tables found: a version-1 store opened for reading keeps its
+  // format, and its schedules are worked out from its checks when asked for.
+  int version = 0;
+  FsrsModel model;
   // A private folder holding the copy that was opened in the store's place (see
   // OpenForReading); removed with it.
   std::filesystem::path scratch;
@@ -45,6 +51,12 @@ struct ProgressDatabase {
   StatementPtr move_checks;
   StatementPtr delete_text;
   StatementPtr all_checks;
+  // Version 2 only.
+  StatementPtr graded_of;
+  StatementPtr put_schedule;
+  StatementPtr drop_schedule;
+  StatementPtr schedule_of;
+  StatementPtr all_schedules;
 
   // Runs SQL without results; false and `error` filled on failure.
   bool Exec(const char* sql, std::string* error) const;
@@ -56,12 +68,21 @@ struct ProgressDatabase {
   std::optional<std::int64_t> EnsureText(const TextKey& key) const;
 
   // The check at the current row of `use` (columns id, finished_at, mode, amount,
-  // asked, right_count, seconds from `first`) with its missed words.
+  // asked, right_count, seconds, drill, peeked from `first`) with its missed words.
   std::optional<CheckRecord> CheckAt(const StatementUse& use, int first) const;
+  // The schedule at the current row of `use` (columns stability, difficulty,
+  // last_review, due, reviews, lapses from `first`).
+  static ReviewSchedule ScheduleAt(const StatementUse& use, int first);
+
+  // Inside a write transaction: the text's schedule made again from its graded checks.
+  bool RefreshSchedule(std::int64_t text_id) const;
+  // Inside a write transaction: every text's schedule made again.
+  bool RefreshAllSchedules() const;
 
   bool Prepare(const char* sql, StatementPtr& statement, int* result) const;
-  // Prepares every statement; false when one does not fit the tables found.
-  bool PrepareAll(int* result);
+  // Prepares every statement for the tables of `version`; false when one does not fit
+  // the tables found.
+  bool PrepareAll(int table_version, int* result);
 };
 
 }  // namespace versetta

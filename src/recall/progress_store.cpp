@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "recall/progress_database.h"
+#include "recall/review_schedule.h"
 
 namespace versetta {
 namespace {
@@ -77,7 +78,9 @@ bool ProgressStore::AddCheck(const TextKey& text, const CheckRecord& check, std:
           .Int(check.amount)
           .Int(check.asked)
           .Int(check.right)
-          .Real(check.seconds);
+          .Real(check.seconds)
+          .Int(check.drill ? 1 : 0)
+          .Int(check.peeked ? 1 : 0);
       if (use.Step() != SQLITE_DONE) return false;
     }
     const std::int64_t check_id = sqlite3_last_insert_rowid(c.db);
@@ -87,7 +90,7 @@ bool ProgressStore::AddCheck(const TextKey& text, const CheckRecord& check, std:
       use.Int(check_id).Int(++position).Int(word.number).Text(word.word);
       if (use.Step() != SQLITE_DONE) return false;
     }
-    return true;
+    return check.drill || c.RefreshSchedule(*text_id);
   }();
   if (written && c.Exec("COMMIT", error)) return true;
   if (!written && error) *error = Reason(c.db);
@@ -142,9 +145,18 @@ bool ProgressStore::MoveHistory(const TextKey& from, const TextKey& to, std::str
       use.Int(*from_id).Int(*to_id);
       if (use.Step() != SQLITE_DONE) return false;
     }
-    StatementUse use(c.delete_text.get());
-    use.Int(*from_id);
-    return use.Step() == SQLITE_DONE;
+    {
+      StatementUse use(c.drop_schedule.get());
+      use.Int(*from_id);
+      if (use.Step() != SQLITE_DONE) return false;
+    }
+    {
+      StatementUse use(c.delete_text.get());
+      use.Int(*from_id);
+      if (use.Step() != SQLITE_DONE) return false;
+    }
+    // The edited text keeps its schedule; histories that meet are scheduled as one.
+    return c.RefreshSchedule(*to_id);
   }();
   if (moved && c.Exec("COMMIT", error)) return true;
   if (!moved && error) *error = Reason(c.db);
@@ -175,5 +187,48 @@ std::vector<TextProgress> ProgressStore::AllTexts(std::string* error) const {
   c.Rollback();
   return texts;
 }
+
+std::optional<ReviewSchedule> ProgressStore::Schedule(const TextKey& text,
+                                                      std::string* error) const {
+  const ProgressDatabase& c = *database_;
+  if (c.empty) return std::nullopt;
+  if (c.version < 2) {
+    // A version-1 store, only read: its schedule is worked out from its checks.
+    return ScheduleFrom(RecentChecks(text, std::numeric_limits<std::size_t>::max(), error),
+                        c.model);
+  }
+  StatementUse use(c.schedule_of.get());
+  use.Text(text.title).Text(text.body_hash);
+  const int result = use.Step();
+  if (result == SQLITE_ROW) return ProgressDatabase::ScheduleAt(use, 0);
+  if (result != SQLITE_DONE && error) *error = Reason(c.db);
+  return std::nullopt;
+}
+
+std::vector<TextSchedule> ProgressStore::AllSchedules(std::string* error) const {
+  const ProgressDatabase& c = *database_;
+  std::vector<TextSchedule> schedules;
+  if (c.empty) return schedules;
+  if (c.version < 2) {
+    for (const TextProgress& text : AllTexts(error)) {
+      if (auto schedule = ScheduleFrom(text.checks, c.model)) {
+        schedules.push_back({text.key, *schedule});
+      }
+    }
+    return schedules;
+  }
+  StatementUse use(c.all_schedules.get());
+  int result;
+  while ((result = use.Step()) == SQLITE_ROW) {
+    schedules.push_back({{use.TextAt(0), use.TextAt(1)}, ProgressDatabase::ScheduleAt(use, 2)});
+  }
+  if (result != SQLITE_DONE) {
+    if (error) *error = Reason(c.db);
+    schedules.clear();
+  }
+  return schedules;
+}
+
+const FsrsModel& ProgressStore::Model() const { return database_->model; }
 
 }  // namespace versetta

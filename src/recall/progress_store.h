@@ -1,6 +1,7 @@
 // The results of the typed recall checks, kept in progress.sqlite in the data folder:
 // for each text (known by its title and a hash of its body) every check with its
-// score, its time and the words that were missed.
+// score, its time and the words that were missed, and the text's review schedule,
+// which follows from its graded checks and is written with each of them.
 //
 // Each check is written in one transaction in WAL mode with synchronous writes, so a
 // program killed while writing loses at most that check. A file that is not a store
@@ -11,9 +12,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "recall/fsrs_model.h"
+#include "recall/schedule_record.h"
 
 namespace versetta {
 
@@ -45,6 +50,8 @@ struct CheckRecord {
   int right = 0;
   double seconds = 0;              // time taken
   std::vector<MissedWord> missed;  // in reading order
+  bool drill = false;              // a drill of missed words: kept, but neither graded nor charted
+  bool peeked = false;             // the person saw some of the asked words shortly before
 };
 
 // right / asked as a whole percentage, rounded down, so that 100 means every word was
@@ -54,6 +61,11 @@ int PercentRight(const CheckRecord& check);
 struct TextProgress {
   TextKey key;
   std::vector<CheckRecord> checks;  // oldest first
+};
+
+struct TextSchedule {
+  TextKey key;
+  ReviewSchedule schedule;
 };
 
 class ProgressStore {
@@ -89,8 +101,8 @@ class ProgressStore {
   // amount, right outside 0..asked, a number of missed words other than asked - right,
   // a word numbered 0, a time that is negative or not a number. Earlier checks stay.
   bool AddCheck(const TextKey& text, const CheckRecord& check, std::string* error = nullptr);
-  // The last `count` checks of a text, oldest first. None (and `error` filled) when
-  // they could not be read.
+  // The last `count` checks of a text that count (drills left out), oldest first.
+  // None (and `error` filled) when they could not be read.
   std::vector<CheckRecord> RecentChecks(const TextKey& text, std::size_t count,
                                         std::string* error = nullptr) const;
   // The text's history now belongs to `to` (the editor accepted a change of the text).
@@ -99,6 +111,15 @@ class ProgressStore {
   // Every text with at least one check, ordered by title then hash; checks oldest first.
   // None (and `error` filled) when they could not be read.
   std::vector<TextProgress> AllTexts(std::string* error = nullptr) const;
+
+  // The review schedule of a text; nothing when it has no graded check or it could
+  // not be read (then `error` is filled).
+  std::optional<ReviewSchedule> Schedule(const TextKey& text, std::string* error = nullptr) const;
+  // Every text with a schedule, in no particular order. None (and `error` filled)
+  // when they could not be read.
+  std::vector<TextSchedule> AllSchedules(std::string* error = nullptr) const;
+  // The model the schedules are made with, as the store keeps it.
+  const FsrsModel& Model() const;
 
  private:
   explicit ProgressStore(std::unique_ptr<ProgressDatabase> database);

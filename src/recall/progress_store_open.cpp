@@ -14,41 +14,13 @@
 #include <utility>
 
 #include "recall/progress_database.h"
+#include "recall/progress_schema.h"
 #include "recall/progress_store.h"
 
 namespace versetta {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The format this version writes and reads. A store whose user_version is higher was
-// written by a newer Versetta.
-constexpr int kSchemaVersion = 1;
-
-constexpr const char* kSchema = R"sql(
-CREATE TABLE texts(
-  id INTEGER PRIMARY KEY,
-  title TEXT NOT NULL,
-  body_hash TEXT NOT NULL,
-  UNIQUE(title, body_hash));
-CREATE TABLE checks(
-  id INTEGER PRIMARY KEY,
-  text_id INTEGER NOT NULL REFERENCES texts(id),
-  finished_at INTEGER NOT NULL,
-  mode INTEGER NOT NULL,
-  amount INTEGER NOT NULL,
-  asked INTEGER NOT NULL,
-  right_count INTEGER NOT NULL,
-  seconds REAL NOT NULL);
-CREATE INDEX checks_by_text ON checks(text_id, finished_at, id);
-CREATE TABLE missed(
-  check_id INTEGER NOT NULL REFERENCES checks(id),
-  position INTEGER NOT NULL,
-  number INTEGER NOT NULL,
-  word TEXT NOT NULL,
-  PRIMARY KEY(check_id, position)) WITHOUT ROWID;
-PRAGMA user_version = 1;
-)sql";
 
 // Files SQLite keeps beside a database, which a fresh store must not find, and
 // whether they hold data: the -shm file is only an index of the WAL.
@@ -263,20 +235,25 @@ Attempt Attach(const std::string& path, bool writable) {
     // WAL mode is set outside a transaction; the tables and the version in one.
     if (!UseWal(db, &error)) return Failure(Outcome::Failed, error);
     if (!connection->Exec("BEGIN IMMEDIATE", &error)) return Failure(Outcome::Failed, error);
-    if (!connection->Exec(kSchema, &error) || !connection->Exec("COMMIT", &error)) {
+    if (!CreateTables(*connection, &error) || !connection->Exec("COMMIT", &error)) {
       connection->Rollback();
       return Failure(Outcome::Failed, error);
     }
   }
+  const int tables = version == 0 ? kSchemaVersion : static_cast<int>(version);
   // Every statement is prepared before anything is written to a file that was found
   // here: one that does not fit the tables shows a file of this version's number
   // without its tables, which must be set aside as it was.
-  if (!connection->PrepareAll(&result)) {
+  if (!connection->PrepareAll(tables, &result)) {
     if ((result & 0xFF) == SQLITE_ERROR) {
       return Failure(Outcome::Damaged, "its tables are not those of a progress store");
     }
     return FailureOf(result, db, path);
   }
+  if (tables >= 2 && !ReadModel(*connection)) {
+    return Failure(Outcome::Damaged, "its review model is not one this version knows");
+  }
+  connection->version = tables;
   if (writable && ((version != 0 && !UseWal(db, &error)) ||
                    !connection->Exec("PRAGMA synchronous = FULL", &error) ||
                    !connection->Exec("PRAGMA foreign_keys = ON", &error))) {
@@ -292,6 +269,24 @@ Attempt Attach(const std::string& path, bool writable) {
     const bool in_transaction = sqlite3_get_autocommit(db) == 0;
     if (in_transaction) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) return FailureOf(result, db, path);
+  }
+  if (writable && tables == 1) {
+    // A version-1 store takes the schedule in one transaction, every check kept and
+    // each text's schedule made from its history: all of it, or nothing.
+    const bool upgraded = connection->Exec("BEGIN IMMEDIATE", &error) &&
+                          UpgradeFromVersion1(*connection, &error) &&
+                          connection->PrepareAll(kSchemaVersion, &result) &&
+                          connection->RefreshAllSchedules() && connection->Exec("COMMIT", &error);
+    if (!upgraded) {
+      if (error.empty()) error = Reason(db);
+      const int failed = sqlite3_extended_errcode(db);
+      connection->Rollback();
+      // No room, say, leaves it for the next start; tables in the way mean a file
+      // that is not quite ours, set aside as it was found.
+      return Failure(IsOfTheSurroundings(failed, path) ? Outcome::Failed : Outcome::Damaged,
+                     "it cannot be brought to the new format: " + error);
+    }
+    connection->version = kSchemaVersion;
   }
   Attempt opened;
   opened.outcome = Outcome::Opened;

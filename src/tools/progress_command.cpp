@@ -1,8 +1,5 @@
 #include "tools/progress_command.h"
 
-#include <charconv>
-#include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -11,6 +8,7 @@
 #include "storage/storage_error.h"
 #include "storage/utf8_codec.h"
 #include "tools/json_writer.h"
+#include "tools/report_text.h"
 #include "tools/terminal_text.h"
 #include "tools/usage_error.h"
 
@@ -19,27 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// `seconds` since 1970 through `format`, in local time or UTC; the bare number when
-// the time lies outside what the calendar functions can name.
-std::string TimeText(std::int64_t seconds, const char* format, bool local) {
-  const auto time = static_cast<std::time_t>(seconds);
-  std::tm parts{};
-  const bool named = local ? ::localtime_r(&time, &parts) : ::gmtime_r(&time, &parts);
-  char buffer[64];
-  if (!named || std::strftime(buffer, sizeof buffer, format, &parts) == 0) {
-    return std::to_string(seconds);
-  }
-  return buffer;
-}
-
 std::string Json(const std::string& utf8) { return JsonString(Utf8Codec::Decode(utf8)); }
-
-std::string JsonNumber(double value) {
-  if (!std::isfinite(value)) return "null";
-  char buffer[32];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  return {buffer, end};
-}
 
 void WriteTable(const std::vector<TextProgress>& texts, std::ostream& out) {
   if (texts.empty()) return;

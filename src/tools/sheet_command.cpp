@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -11,13 +12,14 @@
 #include "export/html_export.h"
 #include "storage/file_io.h"
 #include "storage/utf8_codec.h"
+#include "tools/sheet_pdf.h"
 
 namespace versetta {
 namespace {
 
 constexpr const char* kSheetUsage =
     "usage: versetta-data sheet [--mode M] [--amount N] [--spread] [--seed S]\n"
-    "                           [--columns C] [--html] [--count] TEXTFILE\n"
+    "                           [--columns C] [--html | --pdf OUT | --count] TEXTFILE\n"
     "  M: 1 to 8 or a mode's caption (\"Cover text\")\n";
 
 struct SheetOptions {
@@ -27,6 +29,7 @@ struct SheetOptions {
   std::optional<std::uint32_t> seed;
   std::optional<int> columns;
   bool html = false;
+  std::optional<std::string> pdf;  // the PDF's path
   bool count = false;
   std::string file;
 };
@@ -51,6 +54,9 @@ std::optional<SheetOptions> ParseOptions(const std::vector<std::string>& args) {
       options.html = true;
     } else if (arg == "--count") {
       options.count = true;
+    } else if (arg == "--pdf" && has_value) {
+      options.pdf = args[++i];
+      if (options.pdf->empty()) return std::nullopt;
     } else if (arg == "--mode" && has_value) {
       const std::string& value = args[++i];
       auto mode = ModeFromCaption(value);
@@ -73,7 +79,8 @@ std::optional<SheetOptions> ParseOptions(const std::vector<std::string>& args) {
       return std::nullopt;
     }
   }
-  if (!have_file || (options.html && options.count)) return std::nullopt;
+  const int outputs = int{options.html} + int{options.pdf.has_value()} + int{options.count};
+  if (!have_file || outputs > 1) return std::nullopt;
   return options;
 }
 
@@ -105,9 +112,22 @@ int SheetCommand(const std::vector<std::string>& args) {
   RandomSource& random = ProgramRandom();
   if (options->seed) random.Seed(*options->seed);
 
+  if (options->pdf && !PdfAvailable()) {
+    std::cerr << "versetta-data: this build writes no PDF (it was built without Qt)\n";
+    return 1;
+  }
+  std::optional<PdfSheetWriter> pdf;
+  if (options->pdf) pdf.emplace();
+
   PracticeEngine engine(random);
   engine.SetText(text);
-  engine.Rewrap(CodeUnitWidth, options->columns ? *options->columns : kNoWrap);
+  if (pdf && !options->columns) {
+    // Rows as wide as the page takes them in the sheet's font.
+    SheetPageMeasure page = pdf->PageMeasure();
+    engine.Rewrap(std::move(page.Width), page.TextWidth);
+  } else {
+    engine.Rewrap(CodeUnitWidth, options->columns ? *options->columns : kNoWrap);
+  }
   RenderResult shown = engine.Render(true);
   if (options->spread) {
     engine.SetSpreadEvenly(true);
@@ -117,6 +137,12 @@ int SheetCommand(const std::vector<std::string>& args) {
   shown = engine.Render(true);
   if (options->amount && engine.SetAmount(*options->amount)) shown = engine.Render(true);
 
+  if (pdf) {
+    // The title is the file's name, as a text pasted from it would be called.
+    const std::u16string title = std::filesystem::path(options->file).stem().u16string();
+    pdf->Write(*options->pdf, title, shown.lines);
+    return 0;
+  }
   std::string out;
   if (options->count) {
     out = EncodeStandardUtf8(shown.word_count_label) + "\n";

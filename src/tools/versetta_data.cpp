@@ -13,6 +13,7 @@
 #include "storage/storage_error.h"
 #include "storage/table_file.h"
 #include "storage/utf8_codec.h"
+#include "tools/due_command.h"
 #include "tools/json_writer.h"
 #include "tools/progress_command.h"
 #include "tools/sheet_command.h"
@@ -38,10 +39,11 @@ constexpr const char* kUsage =
     "  titles TEXTSFILE [--sort az|za] [--filter TEXT]\n"
     "                            the titles of a texts.dat, one per line\n"
     "  sheet [--mode M] [--amount N] [--spread] [--seed S] [--columns C]\n"
-    "        [--html] [--count] TEXTFILE\n"
+    "        [--html | --pdf OUT | --count] TEXTFILE\n"
     "                            a practice sheet of TEXTFILE as the view shows it\n"
     "  progress DATAFOLDER [--json]\n"
-    "                            the recall checks recorded in DATAFOLDER, read only\n";
+    "                            the recall checks recorded in DATAFOLDER, read only\n"
+    "  due DATAFOLDER [--json]   the checked texts of DATAFOLDER, the most urgent first\n";
 
 int Pack(const Args& args) {
   if (args.size() < 2) throw UsageError{};
@@ -161,6 +163,7 @@ int Run(int argc, char** argv) {
       {"sheet", SheetCommand},
       {"titles", [](const Args& args) { return TitlesCommand(args, std::cout); }},
       {"progress", [](const Args& args) { return ProgressCommand(args, std::cout); }},
+      {"due", [](const Args& args) { return DueCommand(args, std::cout, SystemClock()); }},
   };
   if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
     std::cout << kUsage << "  --help                    this usage\n"

@@ -315,7 +315,7 @@ void PracticeView::PaintRow(QPainter& painter, int row, std::u16string_view line
   }
   // A digit inside a covered word takes the cover's colours like its letters,
   // so covered numbers stay hidden.
-  enum class Run { kPlain, kDigit, kCovered, kMarked };
+  enum class Run { kPlain, kDigit, kCovered, kBar, kMarked };
   std::vector<RowMark>& marks = row_mark_buffer_;
   marks.clear();
   if (row_marks_ != nullptr) row_marks_->MarksOn(row, marks);
@@ -331,6 +331,11 @@ void PracticeView::PaintRow(QPainter& painter, int row, std::u16string_view line
 
   const auto flush = [&](size_t end) {
     if (end <= run_start) return;
+    if (kind == Run::kBar) {
+      // A word asked for shows nothing of itself, not even faintly.
+      painter.fillRect(run_x, top, x - run_x, measure_->LineHeight(), kCoverBackground);
+      return;
+    }
     const bool in_cover = kind == Run::kCovered;
     const std::u16string_view run = line.substr(run_start, end - run_start);
     QColor pen = in_cover ? kCoverText : kind == Run::kDigit ? kDigitColor : text_color_;
@@ -370,7 +375,7 @@ void PracticeView::PaintRow(QPainter& painter, int row, std::u16string_view line
     while (mark < marks.size() && static_cast<size_t>(marks[mark].end) <= i) ++mark;
     const bool marked = mark < marks.size() && static_cast<size_t>(marks[mark].begin) <= i;
     Run unit_kind = covered ? Run::kCovered : IsDigit(unit) ? Run::kDigit : Run::kPlain;
-    if (marked) unit_kind = marks[mark].covered ? Run::kCovered : Run::kMarked;
+    if (marked) unit_kind = marks[mark].covered ? Run::kBar : Run::kMarked;
     if (unit_kind != kind || (marked && mark != run_mark)) {
       flush(i);
       kind = unit_kind;
@@ -481,6 +486,10 @@ BidiRow PracticeView::RowLayout(int row) const {
   const std::u16string_view line = row >= 0 && static_cast<size_t>(row) < lines_.size()
                                        ? lines_[static_cast<size_t>(row)]
                                        : std::u16string_view();
+  return LineLayout(line);
+}
+
+BidiRow PracticeView::LineLayout(std::u16string_view line) const {
   return BidiRow(line, measure_->Font(), ClientTextWidth());
 }
 

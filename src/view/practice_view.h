@@ -108,6 +108,8 @@ class PracticeView : public QWidget, public ScrollableView {
   // ShowRevealRightAligned shows the box with its text ending at text_right.
   bool RowIsRightToLeft(int row) const;
   BidiRow RowLayout(int row) const;
+  // The same for a row as given, laid out as the view would show it.
+  BidiRow LineLayout(std::u16string_view line) const;
   void ShowRevealRightAligned(int row, int text_right, const QString& text, bool to_front = true);
   // Called when the re-wrap step starts.
   void RewrapStarted();

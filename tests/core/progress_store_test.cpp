@@ -143,10 +143,10 @@ TEST(PercentRight, RoundsDownSoThatOnlyAllRightIsAHundred) {
 TEST_F(ProgressStoreTest, AFreshFileGetsTheSchemaVersionAndWalMode) {
   OpenStore().reset();
   RawDatabase raw(Path());
-  EXPECT_EQ(raw.Value("PRAGMA user_version"), "1");
+  EXPECT_EQ(raw.Value("PRAGMA user_version"), "2");
   EXPECT_EQ(raw.Value("PRAGMA journal_mode"), "wal");
   EXPECT_EQ(raw.Column("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name"),
-            (std::vector<std::string>{"checks", "missed", "texts"}));
+            (std::vector<std::string>{"checks", "missed", "review_model", "schedules", "texts"}));
   EXPECT_EQ(raw.Value("PRAGMA quick_check"), "ok");
 }
 
@@ -388,7 +388,7 @@ TEST_F(ProgressStoreTest, ANewerStoreIsLeftAsItIsAndNotOpened) {
     auto store = OpenStore();
     Add(*store, kOde, Check(1, 1));
   }
-  RawDatabase(Path()).Exec("PRAGMA user_version = 2");
+  RawDatabase(Path()).Exec("PRAGMA user_version = 3");
   const auto bytes = ReadBytes(Path());
 
   for (const auto open : {&ProgressStore::Open, &ProgressStore::OpenForReading}) {

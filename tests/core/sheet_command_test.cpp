@@ -171,6 +171,11 @@ TEST_F(SheetCommand, WrongUsageAndMissingFiles) {
   EXPECT_EQ(Sheet("--columns 0 " + text).status, 2);
   EXPECT_EQ(Sheet("--seed -1 " + text).status, 2);
   EXPECT_EQ(Sheet("--html --count " + text).status, 2);
+  // One output at a time, and --pdf names its file.
+  EXPECT_EQ(Sheet("--pdf " + (folder_ / "a.pdf").string() + " --html " + text).status, 2);
+  EXPECT_EQ(Sheet("--count --pdf " + (folder_ / "a.pdf").string() + " " + text).status, 2);
+  EXPECT_EQ(Sheet(text + " --pdf").status, 2);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "a.pdf"));
   EXPECT_EQ(Sheet("--bogus " + text).status, 2);
   EXPECT_EQ(Sheet(text + " " + text).status, 2);
   EXPECT_EQ(Sheet((folder_ / "missing.txt").string()).status, 1);

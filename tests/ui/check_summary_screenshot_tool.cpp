@@ -1,6 +1,6 @@
 // Not a test: writes pictures of the summary box of a check (offscreen is fine):
 //   check_summary_screenshot_tool DIR
-// DIR/check-summary.png has missed words and a chart of twenty checks;
+// DIR/check-summary.png has missed words, a chart of twenty checks and the next review;
 // DIR/check-summary-perfect.png nothing missed and a first check;
 // DIR/check-summary-many.png more missed words than the box has room for, the
 // keys in the list; DIR/check-summary-not-kept.png a check that could not be saved.
@@ -54,9 +54,11 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < std::size(percents); ++i) {
     figures.history.push_back({start.addSecs(static_cast<qint64>(i) * 9 * 3600), percents[i]});
   }
+  figures.next_review = versetta::ReviewState{versetta::ReviewStatus::Later, 4};
   bool ok = Save(box, figures, out.filePath("check-summary.png"));
 
   CheckFigures perfect;
+  perfect.next_review = versetta::ReviewState{versetta::ReviewStatus::Later, 8};
   perfect.asked = 12;
   perfect.right = 12;
   perfect.seconds = 45;
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
   not_kept.missed = {
       {QStringLiteral("lantern"), 1}, {QStringLiteral("shore"), 2}, {QStringLiteral("quiet"), 3}};
   not_kept.history = {{start, 75}};
+  not_kept.next_review.reset();
   not_kept.not_kept = QStringLiteral("Cannot open the progress file: the disk is full.");
   ok = Save(box, not_kept, out.filePath("check-summary-not-kept.png")) && ok;
   return ok ? 0 : 1;

@@ -275,7 +275,8 @@ void HtmlExportTest::SaveDialogDrivenForReal() {
   });
   QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(8, 8));
   QTRY_VERIFY(QFile::exists(saved));
-  QCOMPARE(filters, QStringList{"Html files (*.htm)"});
+  // The page comes first; the PDF of the sheet is the second file type.
+  QCOMPARE(filters, (QStringList{"Html files (*.htm)", "PDF files (*.pdf)"}));
   QVERIFY(resizable);
   QCOMPARE(ReadAll(saved).toStdString(), HtmlExportAction::ViewBytes(*w_->window.View()));
   QCOMPARE(Action()->LastName(), saved);

@@ -64,11 +64,15 @@ struct Fixture {
     for (const auto& word : Check().Check()->Words()) numbers.push_back(word.number);
     return numbers;
   }
+  // Every check kept of the text, drills too.
   std::vector<versetta::CheckRecord> Recorded() {
     auto opened = ProgressStore::Open(StorePath().string());
     if (!opened.store) return {};
-    return opened.store->RecentChecks(
-        {"Poem", versetta::BodyHash(Practice().Engine().SourceText())}, 100);
+    const versetta::TextKey key{"Poem", versetta::BodyHash(Practice().Engine().SourceText())};
+    for (auto& text : opened.store->AllTexts()) {
+      if (text.key == key) return std::move(text.checks);
+    }
+    return {};
   }
 
   QTemporaryDir dir;
@@ -237,6 +241,8 @@ void RecallCheckTest::OnlyTheMissedWordsAsksJustThose() {
   QCOMPARE(kept.size(), std::size_t{2});
   QCOMPARE(kept[1].asked, 2);
   QCOMPARE(kept[1].right, 2);
+  QVERIFY(!kept[0].drill);
+  QVERIFY(kept[1].drill);
   QVERIFY(!f.Check().Summary()->findChild<QPushButton*>("missedOnlyButton")->isEnabled());
   // "Check again" asks the same words again.
   auto* again = f.Check().Summary()->findChild<QPushButton*>("checkAgainButton");

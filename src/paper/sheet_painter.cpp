@@ -1,0 +1,256 @@
+#include "paper/sheet_painter.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "engine/color_code.h"
+#include "engine/cover_mark.h"
+
+namespace versetta {
+namespace {
+
+// The view keeps 10 of its pixels (at 96 dots an inch) between its edge and the text.
+constexpr double kTextInsetInches = 10.0 / 96.0;
+constexpr double kHeaderPoints = 9;
+const QColor kHeaderColor(0x40, 0x40, 0x40);
+// Latin and its signs, below the combining marks: no joining, no reordering, so a
+// row is as wide as its characters' advances (kerning is off, as in the view).
+constexpr char16_t kSimpleScriptsEnd = 0x0300;
+
+QColor FromCode(std::int32_t code) {
+  const Rgb rgb = RgbFromColorCode(static_cast<std::uint32_t>(code));
+  return {rgb.red, rgb.green, rgb.blue};
+}
+
+enum class Kind { kPlain, kDigit, kCovered };
+
+// A row as the layout takes it: without its formatting codes (a tab shows as a
+// space), and the stretches of it that are plain, digits or covered.
+struct RowText {
+  QString text;
+  struct Stretch {
+    int begin;
+    int end;
+    Kind kind;
+  };
+  std::vector<Stretch> stretches;
+};
+
+RowText SplitRow(std::u16string_view row) {
+  RowText out;
+  out.text.reserve(static_cast<qsizetype>(row.size()));
+  out.stretches.reserve(8);
+  bool covered = false;
+  for (const char16_t unit : row) {
+    if (unit == kCoverMark16) {
+      covered = !covered;
+      continue;
+    }
+    if (unit < u' ' && unit != u'\t') continue;
+    const Kind kind = covered                        ? Kind::kCovered
+                      : unit >= u'0' && unit <= u'9' ? Kind::kDigit
+                                                     : Kind::kPlain;
+    const int at = static_cast<int>(out.text.size());
+    out.text.append(QChar(unit == u'\t' ? u' ' : unit));
+    if (out.stretches.empty() || out.stretches.back().kind != kind) {
+      out.stretches.push_back({at, at + 1, kind});
+    } else {
+      out.stretches.back().end = at + 1;
+    }
+  }
+  return out;
+}
+
+QString Stripped(std::u16string_view text) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(text.size()));
+  for (const char16_t unit : text) {
+    if (unit >= u' ') {
+      out.append(QChar(unit));
+    } else if (unit == u'\t') {
+      out.append(QChar(u' '));
+    }
+  }
+  return out;
+}
+
+int Digits(int number) {
+  int digits = 1;
+  while (number >= 10) {
+    number /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+}  // namespace
+
+SheetPainter::SheetPainter(const PaperSheet& sheet, QPagedPaintDevice& device)
+    : sheet_(sheet), device_(device), font_(sheet.Font), header_font_(QStringLiteral("Arial")) {
+  // As the view measures and paints: a run of text is as wide as its advances.
+  font_.setKerning(false);
+  header_font_.setPointSizeF(kHeaderPoints);
+  const QSizeF paint_size(device.width(), device.height());
+  inset_ = kTextInsetInches * device.logicalDpiX();
+  const QFontMetricsF header(header_font_, &device);
+
+  // The widest row, and the gutter for the highest number, at the font's own size.
+  const QFontMetricsF natural(font_, &device);  // the practice font, not yet scaled
+  const double digit = natural.horizontalAdvance(QLatin1Char('0'));
+  const double gutter = sheet.LineNumbers ? Digits(std::max(1, RowCount())) * digit + inset_ : 0;
+  double widest = 0;
+  if (sheet.Rows != nullptr) {
+    // Rows of scripts whose letters keep their width side by side are summed from
+    // each character's advance, remembered; only the others are shaped to be measured.
+    std::vector<double> advances(kSimpleScriptsEnd, -1);
+    for (const std::u16string_view row : *sheet.Rows) {
+      double width = 0;
+      bool simple = true;
+      for (const char16_t unit : row) {
+        if (unit >= kSimpleScriptsEnd) {
+          simple = false;
+          break;
+        }
+        if (unit < u' ' && unit != u'\t') continue;
+        double& advance = advances[unit];
+        if (advance < 0) advance = natural.horizontalAdvance(QChar(unit == u'\t' ? u' ' : unit));
+        width += advance;
+      }
+      if (!simple) width = natural.horizontalAdvance(Stripped(row));
+      widest = std::max(widest, width);
+    }
+  }
+  const double room = paint_size.width() - gutter - 2 * inset_;
+  if (widest + gutter > 0 && widest > room && room > 0) {
+    // Everything shrinks together, so the numbers stay the size of the text.
+    scale_ = (room + gutter) / (widest + gutter);
+    font_.setPointSizeF(font_.pointSizeF() * scale_);
+  }
+  gutter_width_ = gutter * scale_;
+  const QFontMetricsF metrics(font_, &device);
+  ascent_ = metrics.ascent();
+  layout_.PaintSize = paint_size;
+  layout_.RowHeight = std::max(1.0, metrics.lineSpacing());
+  layout_.HeaderHeight = header.lineSpacing() * 2;
+}
+
+int SheetPainter::RowCount() const {
+  return sheet_.Rows == nullptr ? 0 : static_cast<int>(sheet_.Rows->size());
+}
+
+int SheetPainter::TextWidth() const {
+  return static_cast<int>(
+      std::floor(layout_.PaintSize.width() - gutter_width_ / scale_ - 2 * inset_));
+}
+
+WidthFunction SheetPainter::Measure() const {
+  QFont natural = sheet_.Font;
+  natural.setKerning(false);
+  return [metrics = QFontMetricsF(natural, &device_)](std::u16string_view text) {
+    return static_cast<int>(std::ceil(metrics.horizontalAdvance(Stripped(text))));
+  };
+}
+
+void SheetPainter::Paint(QPainter& painter) const {
+  const int pages = PageCount();
+  for (int page = 0; page < pages; ++page) {
+    if (page > 0) device_.newPage();
+    PaintPage(painter, page);
+  }
+}
+
+void SheetPainter::PaintPage(QPainter& painter, int page) const {
+  const double width = layout_.PaintSize.width();
+  // The title at the left, the page number at the right, a hairline under them.
+  painter.setFont(header_font_);
+  painter.setPen(kHeaderColor);
+  const QFontMetricsF header(header_font_, &device_);
+  const QString number = QStringLiteral("%1 / %2").arg(page + 1).arg(PageCount());
+  const double number_width = header.horizontalAdvance(number);
+  const QRectF title_box(0, 0, std::max(0.0, width - number_width - 2 * inset_),
+                         header.lineSpacing());
+  painter.drawText(title_box, Qt::AlignLeft | Qt::AlignVCenter,
+                   header.elidedText(sheet_.Title, Qt::ElideRight, title_box.width()));
+  painter.drawText(QRectF(width - number_width, 0, number_width, header.lineSpacing()),
+                   Qt::AlignRight | Qt::AlignVCenter, number);
+  const double rule = header.lineSpacing() * 1.4;
+  painter.fillRect(QRectF(0, rule, width, std::max(1.0, device_.logicalDpiY() / 144.0)),
+                   kHeaderColor);
+
+  const int first = layout_.FirstRowOn(page);
+  const int last = std::min(RowCount(), first + layout_.RowsPerPage());
+  const QRectF area = layout_.SheetArea();
+  const double rows_bottom = area.top() + (last - first) * layout_.RowHeight;
+  painter.fillRect(area, sheet_.Background);
+  if (sheet_.LineNumbers && last > first) {
+    painter.fillRect(QRectF(0, area.top(), gutter_width_, rows_bottom - area.top()),
+                     sheet_.GutterBackground);
+  }
+  painter.setFont(font_);
+  for (int row = first; row < last; ++row) PaintRow(painter, row, layout_.RowTop(row));
+}
+
+void SheetPainter::PaintRow(QPainter& painter, int row, double top) const {
+  if (sheet_.LineNumbers) {
+    painter.setPen(sheet_.NumberColor);
+    painter.drawText(QRectF(0, top, gutter_width_ - inset_ * scale_ / 2, layout_.RowHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, QString::number(row + 1));
+  }
+  const auto index = static_cast<std::size_t>(row);
+  const RowText split = SplitRow((*sheet_.Rows)[index]);
+  if (split.text.isEmpty()) return;
+  const bool right_to_left = sheet_.Rows->RightToLeft(index);
+  const double left = gutter_width_ + inset_;
+  const double width = layout_.PaintSize.width() - left - inset_;
+
+  QTextLayout layout(split.text, font_, &device_);
+  QTextOption option(right_to_left ? Qt::AlignRight : Qt::AlignLeft);
+  option.setTextDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (!line.isValid()) return;
+  line.setLineWidth(width);
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  // The baseline where the view has it: the font's ascent below the row's top.
+  const QPointF origin(left, top + ascent_ - line.ascent());
+
+  for (const RowText::Stretch& stretch : split.stretches) {
+    const QList<QGlyphRun> runs = layout.glyphRuns(stretch.begin, stretch.end - stretch.begin);
+    if (stretch.kind != Kind::kCovered) {
+      painter.setPen(stretch.kind == Kind::kDigit ? FromCode(kDigitColor) : sheet_.TextColor);
+      for (const QGlyphRun& run : runs) painter.drawGlyphRun(origin, run);
+      continue;
+    }
+    // The bar spans the glyphs of the word, wherever the runs put them.
+    double low = 0;
+    double high = 0;
+    bool any = false;
+    for (const QGlyphRun& run : runs) {
+      const QList<QPointF> positions = run.positions();
+      const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+      for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
+        const double x = positions[i].x();
+        low = any ? std::min(low, x) : x;
+        high = any ? std::max(high, x + advances[i].x()) : x + advances[i].x();
+        any = true;
+      }
+    }
+    if (any) {
+      painter.fillRect(QRectF(left + low, top, high - low, layout_.RowHeight),
+                       FromCode(kCoverBackColor));
+    }
+  }
+}
+
+}  // namespace versetta

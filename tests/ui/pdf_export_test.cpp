@@ -1,0 +1,568 @@
+// The practice sheet on paper against the real window: the PDF read back with
+// poppler's tools (pdftotext, pdffonts, pdfinfo) holds the words the view shows and
+// none it covers, in reading order, with every font embedded and the title set; a
+// long text runs over its pages in order with no row cut; the save dialog writes PDF
+// or HTML by the file type chosen; a failed write is told and leaves the old file;
+// Ctrl+P and the export picture's context menu print the same pages.
+//
+// VERSETTA_KEEP_PDF=FOLDER keeps the sheets of the views there, to be looked at.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include "engine/cover_mark.h"
+#include "engine/random_source.h"
+#include "exporting/html_export_action.h"
+#include "exporting/paper_sheet_action.h"
+#include "practice/panel_host.h"
+#include "practice/practice_controller.h"
+#include "session_window.h"
+#include "view/colour_schemes.h"
+#include "view/practice_view.h"
+
+using versetta::HtmlExportAction;
+using versetta::MaskMode;
+using versetta::PaperSheetAction;
+using versetta::test::SessionWindow;
+
+namespace {
+
+// Digits inside and outside covered words, signs, letters outside ASCII, a tab.
+const char16_t kPoem[] =
+    u"In 1849 a maiden lived by the sea,\r\n"
+    u"Tom & Jerry <b> say \"hi\" on 42nd street\r\n"
+    u"\r\n"
+    u"tab\there caf\u00e9 costs 5\u20ac on day 7\r\n"
+    u"last line x9 y10 z\r\n";
+
+// Right to left (Hebrew, Arabic) and written without spaces (Thai, Chinese).
+const char16_t kScripts[] =
+    u"\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05d9\u05e4\u05d4 12\r\n"
+    u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645\r\n"
+    u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e07\u0e48\u0e32\u0e22\u0e21\u0e32\u0e01\r\n"
+    u"\u4e2d\u6587\u7684\u6587\u672c\u5f88\u597d\r\n";
+
+constexpr std::uint32_t kSeed = 1849;
+constexpr double kMarginPoints = 15 / 25.4 * 72;
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QString Tool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The words a row shows: covered words are gone, a bar parts the words beside it.
+QStringList ShownWords(std::u16string_view row) {
+  QString shown;
+  bool covered = false;
+  for (const char16_t unit : row) {
+    if (unit == versetta::kCoverMark16) {
+      covered = !covered;
+      shown += QLatin1Char(' ');
+    } else if (!covered) {
+      shown += QChar(unit);
+    }
+  }
+  return shown.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// pdftotext -layout, page by page, each page's lines without its header line.
+QList<QStringList> PageLines(const QString& pdf) {
+  const QString text = Tool(QStringLiteral("pdftotext"), {"-layout", "-enc", "UTF-8", pdf, "-"});
+  QList<QStringList> pages;
+  for (const QString& page : text.split(QLatin1Char('\f'))) {
+    QStringList lines = page.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.first().trimmed().isEmpty()) lines.removeFirst();
+    if (lines.isEmpty()) continue;
+    lines.removeFirst();  // the title and the page number
+    pages.append(lines);
+  }
+  return pages;
+}
+
+QStringList Words(const QStringList& lines) {
+  QStringList words;
+  for (const QString& line : lines) {
+    words += line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  }
+  return words;
+}
+
+QString Info(const QString& pdf, const QString& field) {
+  const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+  const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field),
+                                QRegularExpression::MultilineOption);
+  return line.match(info).captured(1).trimmed();
+}
+
+// Every font pdffonts lists, with its "emb" column.
+QStringList FontsNotEmbedded(const QString& pdf) {
+  const QStringList lines = Tool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+  QStringList missing;
+  for (const QString& line : lines.mid(2)) {
+    if (line.trimmed().isEmpty()) continue;
+    const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // name type... encoding emb sub uni object generation
+    if (columns.size() < 6 || columns[columns.size() - 5] != QLatin1String("yes")) missing << line;
+  }
+  return missing;
+}
+
+// Runs `step` on the modal window or menu that is up, until it says it is done.
+class ModalDriver : public QObject {
+ public:
+  using Step = std::function<bool(QWidget* modal)>;
+  void Start(Step step) {
+    step_ = std::move(step);
+    timer_.setInterval(10);
+    timer_.disconnect();
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { RunStep(); }, Qt::QueuedConnection);
+    });
+    timer_.start();
+  }
+
+ private:
+  void RunStep() {
+    if (!timer_.isActive()) return;
+    QWidget* modal = QApplication::activePopupWidget();
+    if (modal == nullptr) modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->isVisible() && step_(modal)) timer_.stop();
+  }
+
+  Step step_;
+  QTimer timer_;
+};
+
+}  // namespace
+
+class PdfExportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void ShowsWhatTheViewShows_data();
+  void ShowsWhatTheViewShows();
+  void EveryScriptAsTheViewShowsIt();
+  void LongTextRunsOverItsPagesInOrder();
+  void SaveDialogWritesByTheFileType();
+  void FailedWriteIsToldAndKeepsTheOldFile_data();
+  void FailedWriteIsToldAndKeepsTheOldFile();
+  void PrintsTheSamePages();
+  void SheetCommandWritesThePdf();
+
+ private:
+  void Show(const std::u16string& title, const char16_t* text, MaskMode mode, int amount);
+  PaperSheetAction* Paper() const { return w_->window.findChild<PaperSheetAction*>(); }
+  QString Path(const QString& name) const { return out_->filePath(name); }
+  // The view's words row by row, each row's number first when numbers show.
+  QStringList ViewWords(bool numbered) const;
+  void ChooseScheme(const QString& caption);
+  bool Numbered() const { return w_->session->Practice().Options().LineNumbers; }
+
+  std::unique_ptr<QTemporaryDir> data_;
+  std::unique_ptr<QTemporaryDir> out_;
+  std::unique_ptr<SessionWindow> w_;
+};
+
+void PdfExportTest::initTestCase() {
+  versetta::test::QuietMaskWarnings();
+  for (const char* tool : {"pdftotext", "pdffonts", "pdfinfo"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+      QFAIL(qPrintable(QStringLiteral("%1 is missing: scripts/deps installs poppler-utils")
+                           .arg(QString::fromLatin1(tool))));
+  }
+}
+
+void PdfExportTest::init() {
+  data_ = std::make_unique<QTemporaryDir>();
+  out_ = std::make_unique<QTemporaryDir>();
+  QVERIFY(data_->isValid() && out_->isValid());
+  w_ = std::make_unique<SessionWindow>(data_->path());
+  QVERIFY(QTest::qWaitForWindowActive(&w_->window));
+  QVERIFY(Paper() != nullptr);
+}
+
+void PdfExportTest::cleanup() {
+  w_.reset();
+  data_.reset();
+  out_.reset();
+}
+
+void PdfExportTest::Show(const std::u16string& title, const char16_t* text, MaskMode mode,
+                         int amount) {
+  versetta::PracticeController& practice = w_->session->Practice();
+  versetta::ProgramRandom().Seed(kSeed);
+  practice.LoadText(title, text);
+  practice.SelectMode(mode);
+  practice.SetAmount(amount);
+}
+
+void PdfExportTest::ChooseScheme(const QString& caption) {
+  QTest::mouseClick(w_->Child("optionsButton"), Qt::LeftButton, {}, QPoint(5, 5));
+  QWidget* panel = w_->session->Panels().Widget(versetta::Panel::Options);
+  for (const auto& scheme : versetta::kColourSchemes) {
+    if (caption == QLatin1String(scheme.Caption))
+      QTest::mouseClick(panel->findChild<QWidget*>(scheme.Name), Qt::LeftButton, {}, QPoint(3, 3));
+  }
+  QTest::mouseClick(w_->Child("optionsButton"), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+QStringList PdfExportTest::ViewWords(bool numbered) const {
+  QStringList words;
+  const versetta::ViewRows& rows = w_->window.View()->Lines();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (numbered) words << QString::number(row + 1);
+    words += ShownWords(rows[row]);
+  }
+  return words;
+}
+
+void PdfExportTest::ShowsWhatTheViewShows_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("numbers");
+  QTest::addColumn<int>("amount");
+  QTest::addColumn<QString>("scheme");
+  QTest::newRow("show all") << int(MaskMode::ShowAll) << false << 1 << "White";
+  QTest::newRow("first letter, numbered") << int(MaskMode::FirstLetter) << true << 5 << "White";
+  QTest::newRow("cover text, numbered") << int(MaskMode::CoverText) << true << 4 << "White";
+  QTest::newRow("cover text, all covered, black")
+      << int(MaskMode::CoverText) << false << 10 << "Black";
+  QTest::newRow("blanks, sepia") << int(MaskMode::Blanks) << true << 6 << "Sepia";
+}
+
+void PdfExportTest::ShowsWhatTheViewShows() {
+  QFETCH(int, mode);
+  QFETCH(bool, numbers);
+  QFETCH(int, amount);
+  QFETCH(QString, scheme);
+  Show(u"A Poem", kPoem, *versetta::ModeFromNumber(mode), amount);
+  ChooseScheme(scheme);
+  if (w_->session->Practice().Options().LineNumbers != numbers)
+    QTest::keyClick(&w_->window, Qt::Key_N);
+  QCOMPARE(w_->session->Practice().Options().LineNumbers, numbers);
+
+  const QString pdf = Path("poem.pdf");
+  QVERIFY(Paper()->SaveTo(pdf));
+  const QList<QStringList> pages = PageLines(pdf);
+  QCOMPARE(pages.size(), 1);
+  QCOMPARE(Words(pages[0]), ViewWords(numbers));
+  QCOMPARE(FontsNotEmbedded(pdf), QStringList());
+  QCOMPARE(Info(pdf, "Title"), QStringLiteral("A Poem"));
+  QCOMPARE(Info(pdf, "Pages"), QStringLiteral("1"));
+  // The header holds the title and the page number.
+  const QString text = Tool(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
+  QVERIFY2(text.contains(QRegularExpression(QStringLiteral("A Poem\\s+1\\s*/\\s*1"))),
+           qPrintable(text));
+  const QString keep = qEnvironmentVariable("VERSETTA_KEEP_PDF");
+  if (!keep.isEmpty()) {
+    const QString kept = keep + "/" + QString::fromLatin1(QTest::currentDataTag()) + ".pdf";
+    QFile::remove(kept);
+    QVERIFY(QFile::copy(pdf, kept));
+  }
+}
+
+void PdfExportTest::EveryScriptAsTheViewShowsIt() {
+  Show(u"Scripts", kScripts, MaskMode::CoverText, 4);
+  const QString pdf = Path("scripts.pdf");
+  QVERIFY(Paper()->SaveTo(pdf));
+  QCOMPARE(FontsNotEmbedded(pdf), QStringList());
+  // Joined letters come out as their presentation forms and the order of a right-to-
+  // left row is poppler's: compare the words themselves, in their compatibility form.
+  const auto normal = [](QStringList words) {
+    for (QString& word : words) {
+      word = word.normalized(QString::NormalizationForm_KC);
+      word.remove(QRegularExpression(QStringLiteral("[\\x{200e}\\x{200f}\\x{202a}-\\x{202e}]")));
+    }
+    words.removeAll(QString());
+    words.sort();
+    return words;
+  };
+  const QList<QStringList> pages = PageLines(pdf);
+  QCOMPARE(pages.size(), 1);
+  QCOMPARE(normal(Words(pages[0])), normal(ViewWords(Numbered())));
+}
+
+void PdfExportTest::LongTextRunsOverItsPagesInOrder() {
+  std::u16string text;
+  constexpr int kLines = 1200;
+  for (int line = 1; line <= kLines; ++line) {
+    text += u"line " + QString::number(line).toStdU16String() + u" of the long text\r\n";
+  }
+  Show(u"Long", text.c_str(), MaskMode::ShowAll, 1);
+  QVERIFY(w_->session->Practice().Options().LineNumbers);
+  const QString pdf = Path("long.pdf");
+  QVERIFY(Paper()->SaveTo(pdf));
+
+  const QList<QStringList> pages = PageLines(pdf);
+  const int page_count = Info(pdf, "Pages").toInt();
+  QCOMPARE(pages.size(), page_count);
+  QVERIFY(page_count > 10);
+  // Every row once, in order; each numbered row is a line of its own, and the pages
+  // are full but the last.
+  QStringList words;
+  QList<int> rows;
+  for (const QStringList& page : pages) {
+    words += Words(page);
+    rows << static_cast<int>(std::count_if(
+        page.begin(), page.end(), [](const QString& line) { return !line.trimmed().isEmpty(); }));
+  }
+  QCOMPARE(words, ViewWords(true));
+  const int view_rows = w_->window.View()->DisplayLineCount();
+  QVERIFY(view_rows >= kLines);
+  for (int page = 0; page + 1 < page_count; ++page) QCOMPARE(rows[page], rows[0]);
+  QCOMPARE(page_count, (view_rows + rows[0] - 1) / rows[0]);
+
+  // No row is cut by a page's end: every word lies above the bottom margin.
+  const QString boxes = Tool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+  const QRegularExpression page_box(
+      QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\""));
+  const double height = page_box.match(boxes).captured(2).toDouble();
+  QVERIFY(height > 700);
+  const QRegularExpression word_box(QStringLiteral("yMax=\"([\\d.]+)\""));
+  int boxed = 0;
+  for (auto it = word_box.globalMatch(boxes); it.hasNext(); ++boxed) {
+    const double bottom = it.next().captured(1).toDouble();
+    QVERIFY2(bottom <= height - kMarginPoints + 0.5, qPrintable(QString::number(bottom)));
+  }
+  QVERIFY(boxed > kLines * 5);
+}
+
+void PdfExportTest::SaveDialogWritesByTheFileType() {
+  Show(u"A Poem", kPoem, MaskMode::FirstLetter, 3);
+  QWidget* picture = w_->Child("exportPicture");
+  ModalDriver driver;
+
+  // "PDF files (*.pdf)" chosen: a bare name gets ".pdf" and the PDF of the view.
+  QStringList filters;
+  driver.Start([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return false;
+    filters = dialog->nameFilters();
+    auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    name->setText(Path("sheet"));
+    QTest::keyClick(name, Qt::Key_Return);
+    return true;
+  });
+  QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(8, 8));
+  QTRY_VERIFY(QFile::exists(Path("sheet.pdf")));
+  QCOMPARE(filters, (QStringList{"Html files (*.htm)", "PDF files (*.pdf)"}));
+  QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+  QVERIFY(ReadAll(Path("sheet.pdf")).startsWith("%PDF-"));
+  QCOMPARE(Words(PageLines(Path("sheet.pdf")).value(0)), ViewWords(Numbered()));
+
+  // The first file type, as always: the HTML page, byte for byte.
+  driver.Start([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) return false;
+    auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Up);
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    name->setText(Path("page"));
+    QTest::keyClick(name, Qt::Key_Return);
+    return true;
+  });
+  QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(8, 8));
+  QTRY_VERIFY(QFile::exists(Path("page.htm")));
+  QCOMPARE(ReadAll(Path("page.htm")).toStdString(),
+           HtmlExportAction::ViewBytes(*w_->window.View()));
+  QCOMPARE(QDir(out_->path()).entryList(QDir::Files), (QStringList{"page.htm", "sheet.pdf"}));
+}
+
+void PdfExportTest::FailedWriteIsToldAndKeepsTheOldFile_data() {
+  QTest::addColumn<QString>("failure");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("read-only folder")
+      << "read-only folder" << QString::fromLocal8Bit(strerror(EACCES));
+  // The file system refuses the bytes half way, as a full disk does.
+  QTest::newRow("write cut short") << "file size limit" << QString::fromLocal8Bit(strerror(EFBIG));
+}
+
+void PdfExportTest::FailedWriteIsToldAndKeepsTheOldFile() {
+  QFETCH(QString, failure);
+  QFETCH(QString, reason);
+  Show(u"A Poem", kPoem, MaskMode::CoverText, 5);
+  const QString file = Path("kept.pdf");
+  const QByteArray old_bytes("%PDF-1.4 an older sheet\n");
+  QVERIFY(WriteAll(file, old_bytes));
+  QStringList told;
+  ModalDriver driver;
+  driver.Start([&](QWidget* modal) {
+    auto* box = qobject_cast<versetta::InfoDialog*>(modal);
+    if (box == nullptr) return false;
+    told << box->findChild<QLabel*>("messageLabel")->text();
+    QTest::keyClick(box, Qt::Key_Return);
+    return true;
+  });
+
+  bool saved = true;
+  if (failure == "read-only folder") {
+    QVERIFY(QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (::access(qPrintable(out_->path()), W_OK) == 0) {
+      QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      QSKIP("this user writes into read-only folders");
+    }
+    saved = Paper()->SaveTo(file);
+    QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  } else {
+    rlimit old_limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_limit;
+    small.rlim_cur = 1000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    saved = Paper()->SaveTo(file);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+  }
+  QVERIFY(!saved);
+  QCOMPARE(told.size(), 1);
+  QVERIFY2(told[0].contains(file), qPrintable(told[0]));
+  QVERIFY2(told[0].contains(reason), qPrintable(told[0]));
+  QCOMPARE(ReadAll(file), old_bytes);
+  QCOMPARE(QDir(out_->path()).entryList(QDir::Files), QStringList{"kept.pdf"});
+}
+
+void PdfExportTest::PrintsTheSamePages() {
+  Show(u"A Poem", kPoem, MaskMode::CoverText, 4);
+  ModalDriver driver;
+  // The print dialog prints to a file where no printer is set up.
+  const auto print_to = [&](const QString& path) {
+    return [&, path](QWidget* modal) {
+      auto* dialog = qobject_cast<QPrintDialog*>(modal);
+      if (dialog == nullptr) return false;
+      auto* printers = dialog->findChild<QComboBox*>("printers");
+      const int to_file = printers->findText(QStringLiteral("Print to File (PDF)"));
+      if (to_file < 0) return false;
+      printers->setCurrentIndex(to_file);
+      dialog->findChild<QLineEdit*>("filename")->setText(path);
+      QTest::keyClick(dialog, Qt::Key_Return);
+      return true;
+    };
+  };
+  driver.Start(print_to(Path("printed.pdf")));
+  QTest::keyClick(&w_->window, Qt::Key_P, Qt::ControlModifier);
+  QTRY_VERIFY(QFile::exists(Path("printed.pdf")));
+  QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+  QTRY_COMPARE(Words(PageLines(Path("printed.pdf")).value(0)), ViewWords(Numbered()));
+  QCOMPARE(Info(Path("printed.pdf"), "Title"), QStringLiteral("A Poem"));
+
+  // The export picture's context menu has the same entry; its click is still the
+  // save dialog's.
+  QWidget* picture = w_->Child("exportPicture");
+  bool menu = false;
+  driver.Start([&](QWidget* modal) {
+    auto* entries = qobject_cast<QMenu*>(modal);
+    if (entries != nullptr) {
+      menu = entries->actions().contains(w_->window.findChild<QAction*>("printAction"));
+      QTest::keyClick(entries, Qt::Key_Down);
+      QTest::keyClick(entries, Qt::Key_Return);
+      return false;
+    }
+    return print_to(Path("from_menu.pdf"))(modal);
+  });
+  QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(8, 8));
+  QTRY_VERIFY(QFile::exists(Path("from_menu.pdf")));
+  QVERIFY(menu);
+  QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+  QCOMPARE(Words(PageLines(Path("from_menu.pdf")).value(0)), ViewWords(Numbered()));
+}
+
+void PdfExportTest::SheetCommandWritesThePdf() {
+  // The same words as the command's own lines for the same view.
+  QString text = QString::fromStdU16String(kPoem);
+  text.remove(QLatin1Char('\r'));
+  const QString text_file = Path("poem.txt");
+  QVERIFY(WriteAll(text_file, text.toUtf8()));
+  const QStringList view{"sheet", "--mode", "Cover text", "--amount",
+                         "4",     "--seed", "7",          text_file};
+  const QString lines = Tool(QStringLiteral(VERSETTA_DATA_TOOL), view);
+  QStringList expected;
+  for (const QString& row : lines.split(QLatin1Char('\n'))) {
+    expected += ShownWords(row.toStdU16String());
+  }
+  const QString pdf = Path("sheet.pdf");
+  const auto run = [&](const QString& locale) {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    process->setProcessEnvironment(environment);
+    process->start(QStringLiteral(VERSETTA_DATA_TOOL), QStringList(view.mid(0, 7))
+                                                           << "--pdf" << pdf << text_file);
+    process->waitForFinished(60000);
+    return process;
+  };
+  QCOMPARE(run(QStringLiteral("C.UTF-8"))->exitCode(), 0);
+  QCOMPARE(Words(PageLines(pdf).value(0)), expected);
+  QCOMPARE(Info(pdf, "Title"), QStringLiteral("poem"));
+  QCOMPARE(FontsNotEmbedded(pdf), QStringList());
+  QVERIFY2(Info(pdf, "Page size").contains(QStringLiteral("A4")),
+           qPrintable(Info(pdf, "Page size")));
+  // Letter where the locale's paper is.
+  if (Tool(QStringLiteral("locale"), {"-a"}).contains(QStringLiteral("en_US.utf8"))) {
+    QCOMPARE(run(QStringLiteral("en_US.UTF-8"))->exitCode(), 0);
+    QVERIFY2(Info(pdf, "Page size").contains(QStringLiteral("letter")),
+             qPrintable(Info(pdf, "Page size")));
+  }
+
+  // A write the file system cuts short (as a full disk does): the file is named with
+  // the reason, and the old one stays whole.
+  const QByteArray old_bytes("%PDF-1.4 old\n");
+  QVERIFY(WriteAll(pdf, old_bytes));
+  QProcess refused;
+  refused.start(QStringLiteral("sh"), {"-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"",
+                                       QStringLiteral(VERSETTA_DATA_TOOL), "sheet", "--mode",
+                                       "Cover text", "--pdf", pdf, text_file});
+  QVERIFY(refused.waitForFinished(60000));
+  QCOMPARE(refused.exitCode(), 1);
+  const QString error = QString::fromLocal8Bit(refused.readAllStandardError());
+  QVERIFY2(error.contains(pdf) && error.contains(QString::fromLocal8Bit(strerror(EFBIG))),
+           qPrintable(error));
+  QCOMPARE(ReadAll(pdf), old_bytes);
+  QCOMPARE(QDir(out_->path()).entryList(QDir::Files), (QStringList{"poem.txt", "sheet.pdf"}));
+}
+
+QTEST_MAIN(PdfExportTest)
+#include "pdf_export_test.moc"

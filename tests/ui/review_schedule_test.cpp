@@ -1,0 +1,216 @@
+// What to practise today, in the real window under a clock the test moves: the
+// browser's state of each text and its "Due first" sort, the summary's next review,
+// the title bar's mark, drills and peeks, and the solid bars of a check.
+#include "recall/review_schedule.h"
+
+#include <QAction>
+#include <QPushButton>
+
+#include "browser/review_state_delegate.h"
+#include "browser/title_list_model.h"
+#include "check/check_controller.h"
+#include "check/check_summary.h"
+#include "check/score_chart.h"
+#include "collection_fixture.h"
+#include "recall/progress_store.h"
+#include "view/practice_view.h"
+#include "widgets/mode_label.h"
+
+using collection_test::Fixture;
+using versetta::BodyHash;
+using versetta::CheckRecord;
+using versetta::LocalDay;
+using versetta::ProgressStore;
+using versetta::StartOfLocalDay;
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+// Noon, some day in 2024.
+const std::int64_t kNow = StartOfLocalDay(LocalDay(1'710'000'000)) + 12 * 3600;
+
+CheckRecord Check(std::int64_t at, int asked, int right) {
+  CheckRecord check;
+  check.finished_at = at;
+  check.asked = asked;
+  check.right = right;
+  for (int i = right; i < asked; ++i)
+    check.missed.push_back({static_cast<std::uint32_t>(i + 1), "w"});
+  return check;
+}
+
+struct Moment {
+  std::int64_t now = kNow;
+};
+
+}  // namespace
+
+class ReviewScheduleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TheBrowserShowsEachStateAndPutsTheDueFirst();
+  void ACheckReschedulesTheTextUnderAMovedClock();
+  void ADrillAndAPeekAreKeptForWhatTheyAre();
+};
+
+void ReviewScheduleTest::TheBrowserShowsEachStateAndPutsTheDueFirst() {
+  Fixture f({{"Alpha", "first body"},
+             {"Bravo", "second body"},
+             {"Charlie", "third body"},
+             {"Delta", "fourth body"}});
+  Moment moment;
+  f.Session().SetClock([&moment] { return moment.now; });
+  {
+    auto store = ProgressStore::Open((f.Folder() / "progress.sqlite").string()).store;
+    QVERIFY(store);
+    // Easy a month ago: due. Easy yesterday: back in 7 days. Failed two days ago: due.
+    store->AddCheck({"Bravo", BodyHash(u"second body")}, Check(kNow - 30 * kDay, 10, 10));
+    store->AddCheck({"Charlie", BodyHash(u"third body")}, Check(kNow - kDay, 10, 10));
+    store->AddCheck({"Delta", BodyHash(u"fourth body")}, Check(kNow - 2 * kDay, 10, 2));
+  }
+  const auto before = collection_test::ReadBytes(f.TextsPath());
+  f.OpenBrowser();
+  auto* model = f.List()->model();
+  const auto captions = [&] {
+    QStringList all;
+    for (int row = 0; row < model->rowCount(); ++row) {
+      all << model->index(row, 0).data(versetta::ReviewStateDelegate::kCaptionRole).toString();
+    }
+    return all;
+  };
+  QCOMPARE(captions(), (QStringList{"new", "due", "in 7 d", "due"}));
+  // The rows keep their height; the state sits at the right, "due" in orange.
+  const QImage list = f.List()->viewport()->grab().toImage();
+  const auto orange_at_right = [&](int row) {
+    const QRect rect = f.List()->visualRect(model->index(row, 0));
+    int orange = 0;
+    for (int x = rect.right() - 40; x <= rect.right(); ++x) {
+      for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        // Orange, or the orange a smoothed letter edge leaves on the panel.
+        const QColor c = list.pixelColor(x, y);
+        orange += c.red() > c.green() + 40 && c.green() > c.blue() + 20;
+      }
+    }
+    return orange;
+  };
+  for (int row = 0; row < model->rowCount(); ++row) {
+    QCOMPARE(f.List()->visualRect(model->index(row, 0)).height(),
+             versetta::TitleListModel::kRowHeight);
+  }
+  QVERIFY(orange_at_right(1) > 0);
+  QCOMPARE(orange_at_right(0), 0);
+
+  f.Browser()->findChild<QAction*>("sortDueFirst")->trigger();
+  QCOMPARE(f.ListTitles(), (QStringList{"Bravo", "Delta", "Charlie", "Alpha"}));
+  QCOMPARE(captions(), (QStringList{"due", "due", "in 7 d", "new"}));
+  QCOMPARE(collection_test::ReadBytes(f.TextsPath()), before);
+
+  // A week on, yesterday's text is due too; a new one never is.
+  moment.now += 7 * kDay;
+  QTest::keyClick(f.List(), Qt::Key_Escape);
+  QTRY_VERIFY(!f.Shown(versetta::Panel::Browser));
+  f.OpenBrowser();
+  QCOMPARE(captions(), (QStringList{"due", "due", "due", "new"}));
+}
+
+void ReviewScheduleTest::ACheckReschedulesTheTextUnderAMovedClock() {
+  Fixture f({{"Poem", "Mary had a little lamb"}, {"Other", "x"}});
+  Moment moment;
+  f.Session().SetClock([&moment] { return moment.now; });
+  auto* view = f.Window().View();
+  auto* mark = f.Window().findChild<QWidget*>("dueMark");
+  QVERIFY(mark != nullptr);
+  QVERIFY(!mark->isVisible());
+
+  QTest::keyClick(view, Qt::Key_T);
+  auto* check = f.Session().Check();
+  QVERIFY(check->Asking());
+  // An asked word is a solid bar: not one pixel of its letters shows.
+  view->repaint();
+  const QRect had = view->TextRect(1, view->TextWidth(u"Mary "), view->TextWidth(u"had"));
+  const QImage image = view->grab().toImage();
+  for (int x = had.left(); x <= had.right(); ++x) {
+    for (int y = had.top(); y < had.bottom() - 3; ++y) {
+      QCOMPARE(image.pixelColor(x, y), versetta::PracticeView::kCoverBackground);
+    }
+  }
+  for (const char* key : {"m", "h", "a", "l", "l"}) {
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString::fromLatin1(key),
+                        Qt::NoModifier);
+  }
+  QTRY_VERIFY(check->SummaryShown());
+  // Every word right the first time: easy, back in 8 days.
+  auto* next = check->Summary()->findChild<QLabel*>("nextReviewLine");
+  QVERIFY(next->isVisible());
+  QCOMPARE(next->text(), QStringLiteral("Next review in 8 days"));
+  QVERIFY(!mark->isVisible());
+
+  // Eight days on the text is due, and the title bar says so.
+  moment.now += 8 * kDay;
+  f.Session().UpdateDueMark();
+  QVERIFY(mark->isVisible());
+  QTest::keyClick(check->Summary(), Qt::Key_Escape);
+  QTRY_VERIFY(!check->SummaryShown());
+  QTest::keyClick(view, Qt::Key_T);
+  for (const char* key : {"m", "h", "a", "l", "x"}) {
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString::fromLatin1(key),
+                        Qt::NoModifier);
+  }
+  QTRY_VERIFY(check->SummaryShown());
+  QVERIFY(!mark->isVisible());
+  // 4 of 5 is hard: still further out than the first time.
+  const auto schedule = check->Records().ScheduleOf(check->KeyOfCurrentText());
+  QVERIFY(schedule);
+  QCOMPARE(schedule->reviews, 2);
+  QVERIFY(LocalDay(schedule->due) - LocalDay(moment.now) > 8);
+  QCOMPARE(
+      next->text(),
+      QStringLiteral("Next review in %1 days").arg(LocalDay(schedule->due) - LocalDay(moment.now)));
+}
+
+void ReviewScheduleTest::ADrillAndAPeekAreKeptForWhatTheyAre() {
+  Fixture f({{"Poem", "one two three four five"}, {"Other", "x"}});
+  Moment moment;
+  f.Session().SetClock([&moment] { return moment.now; });
+  auto* view = f.Window().View();
+  auto* check = f.Session().Check();
+  const auto type = [&](std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+      QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString::fromLatin1(key),
+                          Qt::NoModifier);
+    }
+  };
+  // Words hidden, and one looked at with Space before the check: a peek.
+  f.Session().Practice().SelectMode(versetta::MaskMode::CoverText);
+  f.Session().Practice().SetAmount(10);
+  QTest::keyPress(view, Qt::Key_Space);
+  QTest::keyRelease(view, Qt::Key_Space);
+  QTest::keyClick(view, Qt::Key_T);
+  type({"o", "t", "t", "f", "x"});
+  QTRY_VERIFY(check->SummaryShown());
+  // 4 of 5 is hard, a step lower for the peek: again, back tomorrow.
+  QCOMPARE(check->Summary()->findChild<QLabel*>("nextReviewLine")->text(),
+           QStringLiteral("Next review in 1 day"));
+  const auto first = check->Records().ScheduleOf(check->KeyOfCurrentText());
+
+  auto* missed_only = check->Summary()->findChild<QPushButton*>("missedOnlyButton");
+  QTest::mouseClick(missed_only, Qt::LeftButton, Qt::NoModifier, missed_only->rect().center());
+  moment.now += 3600;
+  type({"f"});
+  QTRY_VERIFY(check->SummaryShown());
+  // The drill moves nothing and the chart holds the one check.
+  const auto after = check->Records().ScheduleOf(check->KeyOfCurrentText());
+  QCOMPARE(after->due, first->due);
+  QCOMPARE(after->reviews, 1);
+  QCOMPARE(check->Summary()->findChild<versetta::ScoreChart*>()->Scores().size(), std::size_t{1});
+
+  auto store = ProgressStore::OpenForReading((f.Folder() / "progress.sqlite").string()).store;
+  const auto checks = store->AllTexts()[0].checks;
+  QCOMPARE(checks.size(), std::size_t{2});
+  QVERIFY(checks[0].peeked && !checks[0].drill);
+  QVERIFY(checks[1].drill);
+}
+
+QTEST_MAIN(ReviewScheduleTest)
+#include "review_schedule_test.moc"
