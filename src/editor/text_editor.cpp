@@ -86,9 +86,11 @@ void TextEditor::SetupTopBar() {
   cancel->setStatusTip(QStringLiteral("Close the editor and store nothing"));
   cancel->TakeTabFocus();
   connect(cancel, &QPushButton::clicked, this, &TextEditor::Cancel);
-  // Escape is "Cancel" while the editor shows, wherever the focus is; the text boxes
-  // would keep the key to themselves.
-  new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TextEditor::Cancel, Qt::WindowShortcut);
+  // Escape is "Cancel" while the editor shows, wherever the focus is (the text boxes
+  // would keep the key to themselves), but never throws typing away: once the title or
+  // the text has been changed only the button cancels.
+  new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &TextEditor::CancelIfUnchanged,
+                Qt::WindowShortcut);
 
   title_label_ = new QLabel(QStringLiteral("Title:"), top_bar_);
   title_label_->setObjectName(QStringLiteral("titleCaption"));
@@ -149,6 +151,7 @@ void TextEditor::SetBody(const QString& text) {
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   body_->setPlainText(lines);
+  body_->document()->setModified(false);
   scroll_->Sync();
 }
 
@@ -195,5 +198,9 @@ void TextEditor::Accept() {
 }
 
 void TextEditor::Cancel() { hide(); }
+
+void TextEditor::CancelIfUnchanged() {
+  if (!title_box_->isModified() && !body_->document()->isModified()) Cancel();
+}
 
 }  // namespace versetta

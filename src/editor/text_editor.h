@@ -47,6 +47,8 @@ class TextEditor : public QWidget {
   void StartOnCurrent();
   void Accept();
   void Cancel();
+  // Escape's Cancel: only while nothing has been typed.
+  void CancelIfUnchanged();
 
   EditorMode Mode() const { return mode_; }
   QLineEdit* TitleBox() const { return title_box_; }

@@ -3,6 +3,7 @@
 // sort, Cancel, keys typed into the body, a failed save, and dropped files.
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
@@ -40,6 +41,7 @@ class TextEditorTest : public QObject {
   void RenameUnderASortMovesTheTitle();
   void CancelKeepsTheFile();
   void TypingGoesIntoTheBody();
+  void EscapeNeverThrowsTypingAway();
   void LongBodyGetsTheScrollBar();
   void FailedSaveIsToldAndTheTextKept();
   void DroppedFiles_data();
@@ -204,6 +206,27 @@ void TextEditorTest::TypingGoesIntoTheBody() {
   QCOMPARE(Q(f.Editor()->BodyText()), QStringLiteral("cab s\r\nfa"));
   QCOMPARE(f.Session().Practice().Mode(), mode);
   QCOMPARE(f.Window().IsToolbarShown(), toolbar);
+}
+
+void TextEditorTest::EscapeNeverThrowsTypingAway() {
+  Fixture f(kThree);
+  for (const bool in_title : {false, true}) {
+    f.ClickPicture("editTextButton");
+    QVERIFY(f.Shown(Panel::Editor));
+    QWidget* box = in_title ? static_cast<QWidget*>(f.Editor()->TitleBox())
+                            : f.Editor()->Body()->viewport();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(f.Shown(Panel::Editor));  // what was typed is still there to accept
+    QVERIFY(Q(f.Editor()->BodyText()).contains('x') || f.Editor()->TitleBox()->text().contains('x'));
+    QTest::mouseClick(f.Editor()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    QVERIFY(!f.Shown(Panel::Editor));
+  }
+  // Untouched, Escape cancels as the button does.
+  f.ClickPicture("editTextButton");
+  QTest::keyClick(f.Editor()->TitleBox(), Qt::Key_Escape);
+  QVERIFY(!f.Shown(Panel::Editor));
 }
 
 void TextEditorTest::LongBodyGetsTheScrollBar() {
