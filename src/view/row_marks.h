@@ -1,7 +1,7 @@
 // Marks laid over the practice view's rows by whoever asks the person for words
 // (the typed recall check): a span of a row covered by a solid bar that shows nothing
-// of its text, or written in a colour of its own, and perhaps underlined. The view asks for the marks of
-// each row it paints, so only the rows in sight cost anything.
+// of its text, or written in a colour of its own, and perhaps underlined. The view asks for the
+// marks of each row it paints, so only the rows in sight cost anything.
 #pragma once
 
 #include <QColor>

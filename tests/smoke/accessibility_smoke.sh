@@ -159,23 +159,14 @@ wm=$!
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 bus=$!
 trap 'kill $wm $bus 2>/dev/null || true' EXIT
-# The accessibility bus is up once it answers its address.
-for ((tries = 0; tries < 200; ++tries)); do
-  if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-      >/dev/null 2>&1; then
-    break
-  fi
-  sleep 0.05
-done
+# The accessibility bus is up once its name is owned on the session bus.
+gdbus wait --session --timeout 10 org.a11y.Bus
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 pid=$!
 status=0
 timeout 60 "$python" "$home/reader.py" || status=$?
 # The Close action ends the program; a failed reader leaves it to be stopped here.
-for ((tries = 0; tries < 200; ++tries)); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.05
-done
+timeout 10 tail --pid=$pid -f /dev/null || true
 if kill -0 $pid 2>/dev/null; then
   kill $pid
   echo "the program did not close by its Close button" >&2

@@ -213,13 +213,14 @@ void TextEditorTest::EscapeNeverThrowsTypingAway() {
   for (const bool in_title : {false, true}) {
     f.ClickPicture("editTextButton");
     QVERIFY(f.Shown(Panel::Editor));
-    QWidget* box = in_title ? static_cast<QWidget*>(f.Editor()->TitleBox())
-                            : f.Editor()->Body()->viewport();
+    QWidget* box =
+        in_title ? static_cast<QWidget*>(f.Editor()->TitleBox()) : f.Editor()->Body()->viewport();
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClicks(QApplication::focusWidget(), "x");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(f.Shown(Panel::Editor));  // what was typed is still there to accept
-    QVERIFY(Q(f.Editor()->BodyText()).contains('x') || f.Editor()->TitleBox()->text().contains('x'));
+    QVERIFY(Q(f.Editor()->BodyText()).contains('x') ||
+            f.Editor()->TitleBox()->text().contains('x'));
     QTest::mouseClick(f.Editor()->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     QVERIFY(!f.Shown(Panel::Editor));
   }
