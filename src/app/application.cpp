@@ -15,6 +15,7 @@
 #include "dialogs/info_dialog.h"
 #include "practice/practice_window.h"
 #include "view/practice_view.h"
+#include "widgets/window_system.h"
 
 namespace versetta {
 namespace {
@@ -71,9 +72,12 @@ int RunVersetta(int argc, char** argv) {
   });
   FirstFrameReport::WatchIfAsked(*main_window.View());
 
-  // Centred unless the saved settings place it; the show step applies them.
-  const QRect screen = main_window.screen()->availableGeometry();
-  main_window.move(screen.center() - main_window.rect().center());
+  // Centred unless the saved settings place it; the show step applies them. A
+  // Wayland compositor places windows itself.
+  if (!OnWayland()) {
+    const QRect screen = main_window.screen()->availableGeometry();
+    main_window.move(screen.center() - main_window.rect().center());
+  }
   main_window.show();
   return QApplication::exec();
 }

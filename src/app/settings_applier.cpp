@@ -12,6 +12,7 @@
 #include "settings/settings_apply_plan.h"
 #include "storage/storage_error.h"
 #include "view/practice_view.h"
+#include "widgets/window_system.h"
 
 namespace versetta {
 
@@ -41,8 +42,14 @@ void SettingsApplier::Apply(AppSettings& settings,
   bool place_changed = false;
   const auto apply_place = [&] {
     if (!place_changed) return;
-    window_.setGeometry(
-        FrameLayout::FitOnScreens(left, top, width, height, WorkAreas(), window_.minimumSize()));
+    const QRect fitted =
+        FrameLayout::FitOnScreens(left, top, width, height, WorkAreas(), window_.minimumSize());
+    // A Wayland compositor places the window itself: only its size is the program's.
+    if (OnWayland()) {
+      window_.resize(fitted.size());
+    } else {
+      window_.setGeometry(fitted);
+    }
     place_changed = false;
   };
   for (const SettingsApplyStep& step : plan) {
@@ -139,8 +146,12 @@ AppSettings SettingsApplier::Collect(const AppSettings& saved) const {
   const PracticeEngine& engine = practice_.Engine();
   const DisplayOptions& options = practice_.Options();
   const QRect place = window_.NormalGeometry();
-  settings.Left = place.left();
-  settings.Top = place.top();
+  // Where the compositor placed the window is never told on Wayland: the saved
+  // place stays as it was rather than become a false one.
+  if (!OnWayland()) {
+    settings.Left = place.left();
+    settings.Top = place.top();
+  }
   settings.Width = place.width();
   settings.Height = place.height();
   settings.FontSize = view.FontSize();

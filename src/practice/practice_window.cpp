@@ -31,6 +31,7 @@
 #include "widgets/picture_button.h"
 #include "widgets/pressable_control.h"
 #include "widgets/svg_picture.h"
+#include "widgets/window_system.h"
 
 namespace versetta {
 
@@ -104,6 +105,9 @@ void PracticeWindow::SetupWindow() {
   colours.setColor(QPalette::Window, Qt::black);
   setPalette(colours);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A Wayland compositor cuts no shape out of a window: the corners outside the
+  // rounded frame are left transparent instead. Set before the native window exists.
+  if (OnWayland()) setAttribute(Qt::WA_TranslucentBackground);
   setMouseTracking(true);
   snap_timer_ = new QTimer(this);
   snap_timer_->setSingleShot(true);
@@ -319,7 +323,10 @@ void PracticeWindow::TakeReportedState(Qt::WindowStates states) {
 }
 
 QRect PracticeWindow::NormalGeometry() const {
-  return IsFullScreen() && normal_geometry_.isValid() ? normal_geometry_ : geometry();
+  if (IsFullScreen() && normal_geometry_.isValid()) return normal_geometry_;
+  QRect place = geometry();
+  if (const auto reported = ReportedPosition(*this)) place.moveTopLeft(*reported);
+  return place;
 }
 
 void PracticeWindow::LayoutPass() {
@@ -337,6 +344,13 @@ void PracticeWindow::LayoutPass() {
 }
 
 void PracticeWindow::SetWindowShape(int corner) {
+  shape_ = RoundedShape(corner);
+  // Where a mask cuts nothing, the paint keeps within the shape and the corners
+  // stay transparent.
+  if (!OnWayland()) setMask(shape_);
+}
+
+QRegion PracticeWindow::RoundedShape(int corner) const {
   const int w = width();
   const int h = height();
   QRegion shape(0, 0, w, h);
@@ -351,7 +365,7 @@ void PracticeWindow::SetWindowShape(int corner) {
                              QRegion(w - corner, h - corner, corner, corner, QRegion::Ellipse);
     shape = shape.subtracted(squares).united(ellipses.intersected(squares));
   }
-  setMask(shape);
+  return shape;
 }
 
 bool PracticeWindow::event(QEvent* event) {
@@ -383,7 +397,7 @@ void PracticeWindow::paintEvent(QPaintEvent* event) {
   // The text area paints all of its place itself: the frame's background is drawn
   // only around it, straight onto the window, without a picture of the whole.
   QPainter painter(this);
-  painter.setClipRegion(event->region() - QRegion(layout_.TextArea));
+  painter.setClipRegion((event->region() - QRegion(layout_.TextArea)).intersected(shape_));
   painter.fillRect(rect(), Qt::black);
   painter.setRenderHint(QPainter::Antialiasing);
   background_->render(&painter, QRectF(rect()));
@@ -399,6 +413,15 @@ void PracticeWindow::resizeEvent(QResizeEvent* event) {
 
 void PracticeWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  // A window manager's report of the place can be relative to its own frame
+  // around the window: believed, it would centre dialogs on the wrong spot and
+  // save a false place. The server knows where the window stands.
+  if (event->spontaneous()) {
+    if (const auto reported = ReportedPosition(*this); reported && *reported != pos()) {
+      move(*reported);
+      return;
+    }
+  }
   if (system_moving_ && !IsFullScreen()) snap_timer_->start();
 }
 
@@ -416,8 +439,9 @@ void PracticeWindow::mousePressEvent(QMouseEvent* event) {
   // Where Qt believes the window stands can lag behind where the window
   // manager put it; the press tells the truth, and the move or resize the
   // window manager starts from it must match the pointer.
+  // A Wayland compositor gives no window its place, so there is none to mend.
   const QPoint stands_at = global - event->position().toPoint();
-  if (stands_at != pos()) move(stands_at);
+  if (stands_at != pos() && !OnWayland()) move(stands_at);
   press_global_ = global;
   StartDrag(FrameLayout::IsResizeZone(event->position().toPoint(), size()));
 }
@@ -479,7 +503,7 @@ void PracticeWindow::DragTo(QPoint global) {
 }
 
 void PracticeWindow::SnapToWorkArea() {
-  if (IsFullScreen()) return;
+  if (IsFullScreen() || OnWayland()) return;
   const QRect frame = frameGeometry();
   QScreen* frame_screen = QGuiApplication::screenAt(frame.center());
   if (frame_screen == nullptr) frame_screen = screen();

@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -145,7 +146,10 @@ class PracticeWindow : public QWidget {
   // What screen readers are told of the picture keys and the hints.
   void SetupAccessibility();
 
+  // Cuts the corners round, or squares them where `corner` is 0.
   void SetWindowShape(int corner);
+  // The window's outline with corners of the given size.
+  QRegion RoundedShape(int corner) const;
   void StartDrag(bool resize);
   bool IsSecondPress(const QMouseEvent& press) const;
   void WatchWindowState();
@@ -171,6 +175,7 @@ class PracticeWindow : public QWidget {
   PictureButton* toolbar_toggle_ = nullptr;
   SvgPicture* grip_ = nullptr;
 
+  QRegion shape_;
   QRect normal_geometry_;
   bool full_screen_ = false;
   QPointer<QWindow> watched_window_;
