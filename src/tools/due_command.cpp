@@ -1,24 +1,19 @@
 #include "tools/due_command.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <optional>
+#include <utility>
 
 #include "recall/due_list.h"
 #include "recall/progress_store.h"
 #include "recall/review_schedule.h"
-#include "settings/data_folder.h"
-#include "storage/storage_error.h"
 #include "storage/utf8_codec.h"
+#include "tools/folder_report.h"
 #include "tools/json_writer.h"
 #include "tools/report_text.h"
 #include "tools/terminal_text.h"
-#include "tools/usage_error.h"
 
 namespace versetta {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Fixed(double value, int decimals) {
   char buffer[32];
@@ -67,39 +62,17 @@ void WriteJson(const std::vector<DueText>& texts, std::ostream& out) {
 }  // namespace
 
 int DueCommand(const std::vector<std::string>& args, std::ostream& out, const Clock& clock) {
-  std::optional<std::string> folder;
-  bool json = false;
-  for (const auto& arg : args) {
-    if (arg == "--json" && !json) {
-      json = true;
-    } else if (!folder && !arg.starts_with("--")) {
-      folder = arg;
-    } else {
-      throw UsageError{};
-    }
-  }
-  if (!folder) throw UsageError{};
-
-  std::error_code failure;
-  if (!fs::is_directory(*folder, failure)) {
-    throw StorageError("There is no folder \"" + TerminalText(*folder) + "\".");
-  }
-  const fs::path file = fs::path(*folder) / DataFolder::kProgressFileName;
+  const FolderReport report = OpenFolderReport(args);
   const std::int64_t now = clock();
   std::vector<DueText> texts;
   // No file yet: nothing was ever checked, so nothing is due.
-  if (fs::exists(fs::symlink_status(file, failure))) {
-    auto opened = ProgressStore::OpenForReading(file.string());
-    if (!opened.store) throw StorageError(TerminalText(opened.message));
+  if (report.Store) {
     std::string error;
-    auto schedules = opened.store->AllSchedules(&error);
-    if (!error.empty()) {
-      throw StorageError("The progress file \"" + TerminalText(file.string()) +
-                         "\" cannot be read: " + TerminalText(error) + ".");
-    }
-    texts = DueList(std::move(schedules), now, opened.store->Model());
+    auto schedules = report.Store->AllSchedules(&error);
+    ThrowIfUnread(report, error);
+    texts = DueList(std::move(schedules), now, report.Store->Model());
   }
-  if (json) {
+  if (report.Json) {
     WriteJson(texts, out);
   } else {
     WriteTable(texts, now, out);

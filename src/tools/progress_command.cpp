@@ -1,21 +1,14 @@
 #include "tools/progress_command.h"
 
-#include <filesystem>
-#include <optional>
-
 #include "recall/progress_store.h"
-#include "settings/data_folder.h"
-#include "storage/storage_error.h"
 #include "storage/utf8_codec.h"
+#include "tools/folder_report.h"
 #include "tools/json_writer.h"
 #include "tools/report_text.h"
 #include "tools/terminal_text.h"
-#include "tools/usage_error.h"
 
 namespace versetta {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Json(const std::string& utf8) { return JsonString(Utf8Codec::Decode(utf8)); }
 
@@ -63,37 +56,15 @@ void WriteJson(const std::vector<TextProgress>& texts, std::ostream& out) {
 }  // namespace
 
 int ProgressCommand(const std::vector<std::string>& args, std::ostream& out) {
-  std::optional<std::string> folder;
-  bool json = false;
-  for (const auto& arg : args) {
-    if (arg == "--json" && !json) {
-      json = true;
-    } else if (!folder && !arg.starts_with("--")) {
-      folder = arg;
-    } else {
-      throw UsageError{};
-    }
-  }
-  if (!folder) throw UsageError{};
-
-  std::error_code failure;
-  if (!fs::is_directory(*folder, failure)) {
-    throw StorageError("There is no folder \"" + TerminalText(*folder) + "\".");
-  }
-  const fs::path file = fs::path(*folder) / DataFolder::kProgressFileName;
+  const FolderReport report = OpenFolderReport(args);
   std::vector<TextProgress> texts;
   // No file yet: no check was ever recorded.
-  if (fs::exists(fs::symlink_status(file, failure))) {
-    auto opened = ProgressStore::OpenForReading(file.string());
-    if (!opened.store) throw StorageError(TerminalText(opened.message));
+  if (report.Store) {
     std::string error;
-    texts = opened.store->AllTexts(&error);
-    if (!error.empty()) {
-      throw StorageError("The progress file \"" + TerminalText(file.string()) +
-                         "\" cannot be read: " + TerminalText(error) + ".");
-    }
+    texts = report.Store->AllTexts(&error);
+    ThrowIfUnread(report, error);
   }
-  if (json) {
+  if (report.Json) {
     WriteJson(texts, out);
   } else {
     WriteTable(texts, out);
