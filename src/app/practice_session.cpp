@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -197,7 +198,22 @@ bool PracticeSession::EnsurePanels() {
 void PracticeSession::UpdateDueMark() {
   if (check_ == nullptr) return;
   const auto schedule = check_->Records().ScheduleOf(check_->KeyOfCurrentText());
-  window_.SetReviewDue(StateAt(schedule, clock_()).status == ReviewStatus::Due);
+  const std::int64_t now = clock_();
+  const ReviewState state = StateAt(schedule, now);
+  window_.SetReviewDue(state.status == ReviewStatus::Due);
+  if (due_timer_ == nullptr) {
+    due_timer_ = new QTimer(this);
+    due_timer_->setSingleShot(true);
+    connect(due_timer_, &QTimer::timeout, this, &PracticeSession::UpdateDueMark);
+  }
+  due_timer_->stop();
+  if (state.status != ReviewStatus::Later) return;
+  // The text falls due as its day starts. The program looks again then, and at
+  // least every hour, so a moved clock or a night of sleep is caught up with.
+  constexpr std::int64_t kLongestWait = 3600;
+  const std::int64_t wait =
+      std::clamp<std::int64_t>(StartOfLocalDay(LocalDay(schedule->due)) - now, 1, kLongestWait);
+  due_timer_->start(static_cast<int>(wait * 1000));
 }
 
 void PracticeSession::LoadSelectedText() {

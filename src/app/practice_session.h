@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -99,7 +100,8 @@ class PracticeSession : public QObject {
   // The one clock of the checks, their schedules and the states shown; the system's
   // unless a test moves it.
   void SetClock(Clock clock) { clock_ = std::move(clock); }
-  // Shows in the title bar whether the practised text is due for review.
+  // Shows in the title bar whether the practised text is due for review, and
+  // looks again when its day comes while the program stays open.
   void UpdateDueMark();
 
  signals:
@@ -130,6 +132,7 @@ class PracticeSession : public QObject {
   PaperSheetAction* paper_ = nullptr;       // owned by the window
   std::unique_ptr<SettingsApplier> settings_;
   Clock clock_ = SystemClock();
+  QTimer* due_timer_ = nullptr;
   QPointer<CompanionWindow> companion_;  // set by SetUpPanels
   // The view, watched for its first paint; kept, as the window may be half gone
   // when its last events pass.

@@ -4,6 +4,7 @@
 #include "recall/review_schedule.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QPushButton>
 
 #include "browser/review_state_delegate.h"
@@ -52,6 +53,7 @@ class ReviewScheduleTest : public QObject {
   void TheBrowserShowsEachStateAndPutsTheDueFirst();
   void ACheckReschedulesTheTextUnderAMovedClock();
   void ADrillAndAPeekAreKeptForWhatTheyAre();
+  void TheMarkComesOnAsTheDayStartsWithTheProgramOpen();
 };
 
 void ReviewScheduleTest::TheBrowserShowsEachStateAndPutsTheDueFirst() {
@@ -210,6 +212,33 @@ void ReviewScheduleTest::ADrillAndAPeekAreKeptForWhatTheyAre() {
   QCOMPARE(checks.size(), std::size_t{2});
   QVERIFY(checks[0].peeked && !checks[0].drill);
   QVERIFY(checks[1].drill);
+}
+
+void ReviewScheduleTest::TheMarkComesOnAsTheDayStartsWithTheProgramOpen() {
+  Fixture f({{"Poem", "Mary had a little lamb"}, {"Other", "x"}});
+  Moment moment;
+  f.Session().SetClock([&moment] { return moment.now; });
+  auto* view = f.Window().View();
+  auto* mark = f.Window().findChild<QWidget*>("dueMark");
+  QTest::keyClick(view, Qt::Key_T);
+  auto* check = f.Session().Check();
+  for (const char* key : {"m", "h", "a", "l", "l"}) {
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString::fromLatin1(key),
+                        Qt::NoModifier);
+  }
+  QTRY_VERIFY(check->SummaryShown());
+  const auto schedule = check->Records().ScheduleOf(check->KeyOfCurrentText());
+  QVERIFY(schedule);
+
+  // The last second of the day before: the clock runs on from there, and nothing
+  // but the program's own timer looks again.
+  const std::int64_t eve = StartOfLocalDay(LocalDay(schedule->due)) - 1;
+  QElapsedTimer running;
+  running.start();
+  f.Session().SetClock([eve, &running] { return eve + running.elapsed() / 1000; });
+  f.Session().UpdateDueMark();
+  QVERIFY(!mark->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(mark->isVisible(), 10000);
 }
 
 QTEST_MAIN(ReviewScheduleTest)
