@@ -7,7 +7,8 @@
 #    writing settings.dat;
 #  - the second starts from a settings.dat that places the window at (150, 120):
 #    the compositor places windows itself, so the program neither jumps nor saves a
-#    place it was never told, and the saved place is still (150, 120) after a close.
+#    place it was never told, and the saved place is still (150, 120) after a close;
+#    F11 covers the whole output and gives the rounded window back.
 #   wayland_smoke.sh VERSETTA VERSETTA_DATA
 set -euo pipefail
 program="$1"
@@ -131,6 +132,16 @@ if [[ "$round" == first ]]; then
   drag $((place[0] + 773)) $((place[1] + 574)) 120 80
   poll moved_to "${expected[@]}" || fail "a drag of 120,80 on the grip made ${place[*]} into $(box)"
   read -r -a place <<<"$(box)"
+else
+  # Full screen covers the whole output, corners and all; F11 again gives back the
+  # window with its rounded corners.
+  # Keys reach the compositor through its X window's focus.
+  compositor=$(xwininfo -root -tree | awk '/"Weston Compositor/ { print $1; exit }')
+  xdotool windowfocus --sync "$compositor" key F11
+  poll moved_to 0 0 1280 1024 square || fail "F11 gave $(box), not the whole output"
+  xdotool key F11
+  poll shows "${size[@]}" round || fail "F11 again gave $(box), not the window"
+  read -r -a place <<<"$(box)"
 fi
 
 # The close picture: 28 x 28 at 759, 40, kept 41 from the right edge.
@@ -166,7 +177,7 @@ INI
     weston --backend=x11-backend.so --use-pixman --width=1280 --height=1024 \
     --config="$home/weston.ini" --socket=versetta-test >"$home/weston-$round.log" 2>&1 || true
   if [[ ! -e "$home/result-$round" ]]; then
-    grep -E '^\[wayland' "$home/weston-$round.log" || tail -n 30 "$home/weston-$round.log"
+    tail -n 20 "$home/weston-$round.log"
     echo "[wayland $round] failed"
     exit 1
   fi
