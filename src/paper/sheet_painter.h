@@ -8,6 +8,11 @@
 // only what the view shows. Right-to-left rows are set against the right edge and
 // ordered by the bidirectional algorithm, as in the view.
 //
+// Rows of Latin letters and signs (below the combining marks), read left to right,
+// are set glyph by glyph from each character's own glyph and advance, as the view
+// measures them, without a text layout; the glyphs of many such rows go to the page
+// together. Every other row is laid out whole.
+//
 //   SheetPainter sheet(paper_sheet, pdf_writer);   // page size and margins set
 //   QPainter painter(&pdf_writer);
 //   sheet.Paint(painter);
@@ -57,9 +62,15 @@ class SheetPainter {
   void Paint(QPainter& painter) const;
 
  private:
+  class CharGlyphs;
+  struct Ink;
+
   int RowCount() const;
-  void PaintPage(QPainter& painter, int page) const;
-  void PaintRow(QPainter& painter, int row, double top) const;
+  void PaintPage(QPainter& painter, int page, CharGlyphs& glyphs) const;
+  void PaintNumbers(QPainter& painter, int first, int last, CharGlyphs& glyphs) const;
+  // Adds a row of simple characters to `ink`; false, with nothing added, for any other.
+  bool SetSimpleRow(QPainter& painter, int row, double top, CharGlyphs& glyphs, Ink& ink) const;
+  void PaintLaidOutRow(QPainter& painter, int row, double top) const;
 
   const PaperSheet& sheet_;
   QPagedPaintDevice& device_;
@@ -69,6 +80,7 @@ class SheetPainter {
   double inset_ = 0;         // room between the gutter or the page's edge and the text
   double gutter_width_ = 0;  // 0 without line numbers
   double ascent_ = 0;
+  double number_baseline_ = 0;  // below a row's top, for a number set in the middle of its row
   PaperLayout layout_;
 };
 

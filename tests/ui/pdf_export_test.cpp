@@ -1,7 +1,8 @@
 // The practice sheet on paper against the real window: the PDF read back with
 // poppler's tools (pdftotext, pdffonts, pdfinfo) holds the words the view shows and
 // none it covers, in reading order, with every font embedded and the title set; a
-// long text runs over its pages in order with no row cut; the save dialog writes PDF
+// long text runs over its pages in order with no row cut; a row of Latin only puts
+// its words where a row laid out whole puts them; the save dialog writes PDF
 // or HTML by the file type chosen; a failed write is told and leaves the old file;
 // Ctrl+P and the export picture's context menu print the same pages.
 //
@@ -19,6 +20,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QProcess>
@@ -29,6 +31,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -183,6 +186,8 @@ class PdfExportTest : public QObject {
   void ShowsWhatTheViewShows();
   void EveryScriptAsTheViewShowsIt();
   void LongTextRunsOverItsPagesInOrder();
+  void LatinRowsStandWhereLaidOutRowsStand_data();
+  void LatinRowsStandWhereLaidOutRowsStand();
   void SaveDialogWritesByTheFileType();
   void FailedWriteIsToldAndKeepsTheOldFile_data();
   void FailedWriteIsToldAndKeepsTheOldFile();
@@ -196,6 +201,7 @@ class PdfExportTest : public QObject {
   // The view's words row by row, each row's number first when numbers show.
   QStringList ViewWords(bool numbered) const;
   void ChooseScheme(const QString& caption);
+  void ClickOptions(const QStringList& options);
   bool Numbered() const { return w_->session->Practice().Options().LineNumbers; }
 
   std::unique_ptr<QTemporaryDir> data_;
@@ -242,6 +248,15 @@ void PdfExportTest::ChooseScheme(const QString& caption) {
   for (const auto& scheme : versetta::kColourSchemes) {
     if (caption == QLatin1String(scheme.Caption))
       QTest::mouseClick(panel->findChild<QWidget*>(scheme.Name), Qt::LeftButton, {}, QPoint(3, 3));
+  }
+  QTest::mouseClick(w_->Child("optionsButton"), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+void PdfExportTest::ClickOptions(const QStringList& options) {
+  QTest::mouseClick(w_->Child("optionsButton"), Qt::LeftButton, {}, QPoint(5, 5));
+  QWidget* panel = w_->session->Panels().Widget(versetta::Panel::Options);
+  for (const QString& option : options) {
+    QTest::mouseClick(panel->findChild<QWidget*>(option), Qt::LeftButton, {}, QPoint(3, 3));
   }
   QTest::mouseClick(w_->Child("optionsButton"), Qt::LeftButton, {}, QPoint(5, 5));
 }
@@ -364,6 +379,69 @@ void PdfExportTest::LongTextRunsOverItsPagesInOrder() {
     QVERIFY2(bottom <= height - kMarginPoints + 0.5, qPrintable(QString::number(bottom)));
   }
   QVERIFY(boxed > kLines * 5);
+}
+
+void PdfExportTest::LatinRowsStandWhereLaidOutRowsStand_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::newRow("upright") << QStringList{};
+  // Italic letters reach past their advance: the place of the next one is not.
+  QTest::newRow("italic") << QStringList{"italicOption"};
+  QTest::newRow("bold italic") << QStringList{"boldOption", "italicOption"};
+}
+
+void PdfExportTest::LatinRowsStandWhereLaidOutRowsStand() {
+  QFETCH(QStringList, options);
+  // A row of Latin letters and signs is set glyph by glyph; the same row with a dash
+  // after it is laid out whole. Their words stand at the same places.
+  const std::u16string words = u"Tom & Jerry say \"hi\" on 42nd AVATAR fly caf\u00e9 x9 y10";
+  const std::u16string text = words + u"\r\n" + words + u" \u2014\r\n";
+  Show(u"Rows", text.c_str(), MaskMode::ShowAll, 1);
+  ClickOptions(options);
+  QCOMPARE(w_->window.View()->Italic(), options.contains("italicOption"));
+  const QString pdf = Path("rows.pdf");
+  QVERIFY(Paper()->SaveTo(pdf));
+
+  struct Word {
+    QString text;
+    double left;
+    double right;
+  };
+  QMap<double, QList<Word>> rows;  // by the words' top
+  const QRegularExpression word_box(QStringLiteral(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)<"));
+  const QString boxes = Tool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+  for (auto it = word_box.globalMatch(boxes); it.hasNext();) {
+    const QRegularExpressionMatch word = it.next();
+    rows[word.captured(2).toDouble()].append(
+        {word.captured(4), word.captured(1).toDouble(), word.captured(3).toDouble()});
+  }
+  QList<QList<Word>> text_rows;
+  for (const QList<Word>& row : rows) {
+    if (row.size() > 5) text_rows.append(row);
+  }
+  QCOMPARE(text_rows.size(), 2);
+  QList<Word> latin = text_rows[0];
+  QList<Word> laid_out = text_rows[1];
+  for (QList<Word>* row : {&latin, &laid_out}) {
+    std::sort(row->begin(), row->end(),
+              [](const Word& a, const Word& b) { return a.left < b.left; });
+    // Without its number.
+    while (!row->isEmpty() && row->first().text != QLatin1String("Tom")) row->removeFirst();
+  }
+  QCOMPARE(laid_out.size(), latin.size() + 1);  // the dash
+  QCOMPARE(laid_out.last().text, QStringLiteral("\u2014"));
+  for (qsizetype i = 0; i < latin.size(); ++i) {
+    QCOMPARE(latin[i].text, laid_out[i].text);
+    // A hundredth of a point: far less than the lean of an italic letter.
+    QVERIFY2(std::abs(latin[i].left - laid_out[i].left) < 0.01 &&
+                 std::abs(latin[i].right - laid_out[i].right) < 0.01,
+             qPrintable(QStringLiteral("%1 at %2-%3, laid out at %4-%5")
+                            .arg(latin[i].text)
+                            .arg(latin[i].left)
+                            .arg(latin[i].right)
+                            .arg(laid_out[i].left)
+                            .arg(laid_out[i].right)));
+  }
 }
 
 void PdfExportTest::SaveDialogWritesByTheFileType() {
