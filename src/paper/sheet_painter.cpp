@@ -17,8 +17,10 @@
 namespace versetta {
 namespace {
 
-// The view keeps 10 of its pixels (at 96 dots an inch) between its edge and the text.
-constexpr double kTextInsetInches = 10.0 / 96.0;
+// The view's pixels, as many an inch as a desktop has.
+constexpr double kViewDotsPerInch = 96;
+// The view keeps 10 of its pixels between its edge and the text.
+constexpr double kTextInsetInches = 10 / kViewDotsPerInch;
 constexpr double kHeaderPoints = 9;
 const QColor kHeaderColor(0x40, 0x40, 0x40);
 // Latin and its signs, below the combining marks: no joining, no reordering, so a
@@ -292,6 +294,16 @@ void SheetPainter::PaintPage(QPainter& painter, int page, CharGlyphs& glyphs) co
   const QRectF area = layout_.SheetArea();
   const double rows_bottom = area.top() + (last - first) * layout_.RowHeight;
   painter.fillRect(area, sheet_.Background);
+  if (!sheet_.Picture.isNull()) {
+    // A pixel of the picture as large as one of the view's, the tiles from the top left
+    // of the page's rows.
+    const double pixel = device_.logicalDpiX() / kViewDotsPerInch;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(pixel, pixel);
+    painter.fillRect(QRectF(QPointF(0, 0), area.size() / pixel), QBrush(sheet_.Picture));
+    painter.restore();
+  }
   painter.setFont(font_);
   if (sheet_.LineNumbers && last > first) {
     painter.fillRect(QRectF(0, area.top(), gutter_width_, rows_bottom - area.top()),

@@ -1,7 +1,8 @@
 // The practice sheet painted page by page on a PDF writer or a printer, as the
 // practice view shows it: its rows as they are (never wrapped again, never cut by a
 // page's end), the practice font at its size, made smaller only where the widest
-// row would not fit the page, the scheme's colours, covered words as grey bars,
+// row would not fit the page, the scheme's colours and its picture tiled under the
+// text, covered words as grey bars,
 // digits in blue, the line numbers when the view shows them, and over every page a
 // line with the text's title and the page number. A covered word is a bar and
 // nothing else: its letters are never drawn, so text taken out of the page holds
@@ -20,6 +21,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QString>
 
@@ -37,6 +39,7 @@ struct PaperSheet {
   QFont Font;                      // the practice font, sized in points
   QColor TextColor{0, 0, 0};
   QColor Background{0xFF, 0xFF, 0xFF};
+  QImage Picture;  // tiled over the background as the view tiles it; null for none
   bool LineNumbers = false;
   QColor GutterBackground{0x80, 0x80, 0x80};
   QColor NumberColor{0xC0, 0xC0, 0xC0};

@@ -2,7 +2,8 @@
 // poppler's tools (pdftotext, pdffonts, pdfinfo) holds the words the view shows and
 // none it covers, in reading order, with every font embedded and the title set; a
 // long text runs over its pages in order with no row cut; a row of Latin only puts
-// its words where a row laid out whole puts them; the save dialog writes PDF
+// its words where a row laid out whole puts them; a scheme's picture is tiled under
+// the text as in the view; the save dialog writes PDF
 // or HTML by the file type chosen; a failed write is told and leaves the old file;
 // Ctrl+P and the export picture's context menu print the same pages.
 //
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -86,6 +88,16 @@ QString Tool(const QString& program, const QStringList& arguments) {
   process.start(program, arguments);
   if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Page `page` of `pdf` as pdftoppm draws it at `dpi` dots an inch.
+QImage PageImage(const QString& pdf, int page, int dpi) {
+  QProcess process;
+  process.start(
+      QStringLiteral("pdftoppm"),
+      {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page), pdf});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+  return QImage::fromData(process.readAllStandardOutput(), "PPM");
 }
 
 // The words a row shows: covered words are gone, a bar parts the words beside it.
@@ -185,6 +197,8 @@ class PdfExportTest : public QObject {
   void ShowsWhatTheViewShows_data();
   void ShowsWhatTheViewShows();
   void EveryScriptAsTheViewShowsIt();
+  void SchemePictureUnderTheText_data();
+  void SchemePictureUnderTheText();
   void LongTextRunsOverItsPagesInOrder();
   void LatinRowsStandWhereLaidOutRowsStand_data();
   void LatinRowsStandWhereLaidOutRowsStand();
@@ -282,6 +296,8 @@ void PdfExportTest::ShowsWhatTheViewShows_data() {
   QTest::newRow("cover text, all covered, black")
       << int(MaskMode::CoverText) << false << 10 << "Black";
   QTest::newRow("blanks, sepia") << int(MaskMode::Blanks) << true << 6 << "Sepia";
+  QTest::newRow("cover text, lined") << int(MaskMode::CoverText) << true << 4 << "Text1";
+  QTest::newRow("first letter, dotted") << int(MaskMode::FirstLetter) << false << 3 << "Text2";
 }
 
 void PdfExportTest::ShowsWhatTheViewShows() {
@@ -379,6 +395,46 @@ void PdfExportTest::LongTextRunsOverItsPagesInOrder() {
     QVERIFY2(bottom <= height - kMarginPoints + 0.5, qPrintable(QString::number(bottom)));
   }
   QVERIFY(boxed > kLines * 5);
+}
+
+void PdfExportTest::SchemePictureUnderTheText_data() {
+  QTest::addColumn<QString>("scheme");
+  QTest::addColumn<QColor>("darkest");
+  QTest::addColumn<QColor>("lightest");
+  // The lines of "Text1" on its silver, the dots of "Text2" on a ground of its colour.
+  QTest::newRow("lined") << "Text1" << QColor(232, 232, 232) << QColor(255, 255, 255);
+  QTest::newRow("dotted") << "Text2" << QColor(61, 69, 87) << QColor(72, 80, 96);
+  QTest::newRow("no picture") << "White" << QColor(255, 255, 255) << QColor(255, 255, 255);
+}
+
+void PdfExportTest::SchemePictureUnderTheText() {
+  QFETCH(QString, scheme);
+  QFETCH(QColor, darkest);
+  QFETCH(QColor, lightest);
+  Show(u"A Poem", kPoem, MaskMode::ShowAll, 1);
+  ChooseScheme(scheme);
+  const QString pdf = Path("scheme.pdf");
+  QVERIFY(Paper()->SaveTo(pdf));
+  // Three dots of the page to a pixel of the picture, so each pixel shows whole; a
+  // stretch of the page below the rows, where only the background is.
+  const QImage page = PageImage(pdf, 1, 3 * 96);
+  QVERIFY(!page.isNull());
+  const QRect ground(page.width() / 4, page.height() * 3 / 4, page.width() / 2, 40);
+  QColor low(255, 255, 255);
+  QColor high(0, 0, 0);
+  for (int y = ground.top(); y <= ground.bottom(); ++y) {
+    for (int x = ground.left(); x <= ground.right(); ++x) {
+      const QColor colour = page.pixelColor(x, y);
+      if (colour.lightness() < low.lightness()) low = colour;
+      if (colour.lightness() > high.lightness()) high = colour;
+    }
+  }
+  const auto near = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+           std::abs(a.blue() - b.blue()) <= 3;
+  };
+  QVERIFY2(near(low, darkest) && near(high, lightest),
+           qPrintable(QStringLiteral("from %1 to %2").arg(low.name(), high.name())));
 }
 
 void PdfExportTest::LatinRowsStandWhereLaidOutRowsStand_data() {
