@@ -30,6 +30,7 @@ PaperSheet PaperSheetAction::Sheet() const {
   sheet.Font = view_.font();
   sheet.TextColor = view_.TextColor();
   sheet.Background = view_.BackgroundColor();
+  sheet.Picture = view_.BackgroundPicture().toImage();
   sheet.LineNumbers = practice_.Options().LineNumbers;
   sheet.GutterBackground = LineNumberGutter::kBackground;
   sheet.NumberColor = LineNumberGutter::kNumberColor;

@@ -17,8 +17,10 @@
 namespace versetta {
 namespace {
 
-// The view keeps 10 of its pixels (at 96 dots an inch) between its edge and the text.
-constexpr double kTextInsetInches = 10.0 / 96.0;
+// The view's pixels, as many an inch as a desktop has.
+constexpr double kViewDotsPerInch = 96;
+// The view keeps 10 of its pixels between its edge and the text.
+constexpr double kTextInsetInches = 10 / kViewDotsPerInch;
 constexpr double kHeaderPoints = 9;
 const QColor kHeaderColor(0x40, 0x40, 0x40);
 // Latin and its signs, below the combining marks: no joining, no reordering, so a
@@ -137,6 +139,7 @@ SheetPainter::SheetPainter(const PaperSheet& sheet, QPagedPaintDevice& device)
   gutter_width_ = gutter * scale_;
   const QFontMetricsF metrics(font_, &device);
   ascent_ = metrics.ascent();
+  number_baseline_ = (metrics.lineSpacing() - metrics.height()) / 2 + ascent_;
   layout_.PaintSize = paint_size;
   layout_.RowHeight = std::max(1.0, metrics.lineSpacing());
   layout_.HeaderHeight = header.lineSpacing() * 2;
@@ -159,15 +162,116 @@ WidthFunction SheetPainter::Measure() const {
   };
 }
 
+// The glyph of each simple character in the sheet's font, looked up once: the one
+// glyph a layout of the character alone gives, from the font or its fallback, with its
+// advance. A character for which that is not what a row shows (a control, a soft
+// hyphen, one that gives no glyph or several) is not simple.
+class SheetPainter::CharGlyphs {
+ public:
+  struct Glyph {
+    quint32 index = 0;
+    double advance = 0;
+    int font = -1;  // into Font(); -1 where the character is not simple
+  };
+
+  CharGlyphs(const QFont& font, QPaintDevice& device) : font_(font), device_(device) {}
+
+  // The glyph of `unit` (a tab shows as a space), or nullptr where a row holding it
+  // must be laid out.
+  const Glyph* Find(char16_t unit) {
+    if (unit == u'\t') unit = u' ';
+    if (unit >= kSimpleScriptsEnd) return nullptr;
+    Entry& entry = entries_[unit];
+    if (!entry.known) {
+      entry.glyph = LookUp(unit);
+      entry.known = true;
+    }
+    return entry.glyph.font < 0 ? nullptr : &entry.glyph;
+  }
+  const QRawFont& Font(int font) const { return fonts_[static_cast<std::size_t>(font)]; }
+
+ private:
+  struct Entry {
+    Glyph glyph;
+    bool known = false;
+  };
+
+  Glyph LookUp(char16_t unit) {
+    if (unit < u' ' || (unit >= 0x7F && unit < 0xA0) || unit == 0xAD) return {};
+    QTextLayout layout(QString(QChar(unit)), font_, &device_);
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+      line.setLineWidth(1e6);
+      line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    if (!line.isValid()) return {};
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) return {};
+    // The glyph's own advance, as the glyphs of a row are set: the line's width would
+    // also take in an overhang past it (the bar of a T).
+    const QRawFont raw = runs[0].rawFont();
+    const QList<QPointF> advance = raw.advancesForGlyphIndexes(runs[0].glyphIndexes());
+    if (advance.size() != 1) return {};
+    auto found = std::find(fonts_.begin(), fonts_.end(), raw);
+    if (found == fonts_.end()) found = fonts_.insert(fonts_.end(), raw);
+    return {runs[0].glyphIndexes()[0], advance[0].x(), static_cast<int>(found - fonts_.begin())};
+  }
+
+  const QFont& font_;
+  QPaintDevice& device_;
+  std::vector<Entry> entries_ = std::vector<Entry>(kSimpleScriptsEnd);
+  std::vector<QRawFont> fonts_;
+};
+
+// Glyphs of one font in one colour, gathered from any number of rows and drawn as one
+// glyph run. The PDF writer places every glyph of a run on its own, so a run over many
+// rows writes the same glyphs with far less around them than a run a row.
+struct SheetPainter::Ink {
+  QColor colour;
+  int font = -1;
+  QList<quint32> glyphs;
+  QList<QPointF> places;
+
+  void Put(QPainter& painter, const CharGlyphs& fonts, const QColor& glyph_colour,
+           const CharGlyphs::Glyph& glyph, double x, double baseline) {
+    if (glyph_colour != colour || glyph.font != font) {
+      Paint(painter, fonts);
+      colour = glyph_colour;
+      font = glyph.font;
+    }
+    glyphs.append(glyph.index);
+    places.append(QPointF(x, baseline));
+  }
+
+  void Paint(QPainter& painter, const CharGlyphs& fonts) {
+    if (glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(fonts.Font(font));
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(places);
+    painter.setPen(colour);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    glyphs = {};
+    places = {};
+  }
+};
+
 void SheetPainter::Paint(QPainter& painter) const {
+  CharGlyphs glyphs(font_, device_);
   const int pages = PageCount();
   for (int page = 0; page < pages; ++page) {
     if (page > 0) device_.newPage();
-    PaintPage(painter, page);
+    PaintPage(painter, page, glyphs);
   }
 }
 
-void SheetPainter::PaintPage(QPainter& painter, int page) const {
+void SheetPainter::PaintPage(QPainter& painter, int page, CharGlyphs& glyphs) const {
   const double width = layout_.PaintSize.width();
   // The title at the left, the page number at the right, a hairline under them.
   painter.setFont(header_font_);
@@ -190,20 +294,109 @@ void SheetPainter::PaintPage(QPainter& painter, int page) const {
   const QRectF area = layout_.SheetArea();
   const double rows_bottom = area.top() + (last - first) * layout_.RowHeight;
   painter.fillRect(area, sheet_.Background);
+  if (!sheet_.Picture.isNull()) {
+    // A pixel of the picture as large as one of the view's, the tiles from the top left
+    // of the page's rows.
+    const double pixel = device_.logicalDpiX() / kViewDotsPerInch;
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(pixel, pixel);
+    painter.fillRect(QRectF(QPointF(0, 0), area.size() / pixel), QBrush(sheet_.Picture));
+    painter.restore();
+  }
+  painter.setFont(font_);
   if (sheet_.LineNumbers && last > first) {
     painter.fillRect(QRectF(0, area.top(), gutter_width_, rows_bottom - area.top()),
                      sheet_.GutterBackground);
+    PaintNumbers(painter, first, last, glyphs);
   }
-  painter.setFont(font_);
-  for (int row = first; row < last; ++row) PaintRow(painter, row, layout_.RowTop(row));
+  Ink ink;
+  for (int row = first; row < last; ++row) {
+    const double top = layout_.RowTop(row);
+    if (SetSimpleRow(painter, row, top, glyphs, ink)) continue;
+    ink.Paint(painter, glyphs);  // the rows before it first, in reading order
+    PaintLaidOutRow(painter, row, top);
+  }
+  ink.Paint(painter, glyphs);
 }
 
-void SheetPainter::PaintRow(QPainter& painter, int row, double top) const {
-  if (sheet_.LineNumbers) {
-    painter.setPen(sheet_.NumberColor);
-    painter.drawText(QRectF(0, top, gutter_width_ - inset_ * scale_ / 2, layout_.RowHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, QString::number(row + 1));
+void SheetPainter::PaintNumbers(QPainter& painter, int first, int last, CharGlyphs& glyphs) const {
+  // Against the gutter's right, in the middle of the row, where drawText would set them.
+  const double right = gutter_width_ - inset_ * scale_ / 2;
+  Ink ink;
+  for (int row = first; row < last; ++row) {
+    const double top = layout_.RowTop(row);
+    const QString number = QString::number(row + 1);
+    double width = 0;
+    bool simple = true;
+    for (const QChar digit : number) {
+      const CharGlyphs::Glyph* glyph = glyphs.Find(digit.unicode());
+      if (glyph == nullptr) {
+        simple = false;
+        break;
+      }
+      width += glyph->advance;
+    }
+    if (!simple) {
+      ink.Paint(painter, glyphs);
+      painter.setPen(sheet_.NumberColor);
+      painter.drawText(QRectF(0, top, right, layout_.RowHeight), Qt::AlignRight | Qt::AlignVCenter,
+                       number);
+      continue;
+    }
+    double x = right - width;
+    const double baseline = top + number_baseline_;
+    for (const QChar digit : number) {
+      const CharGlyphs::Glyph& glyph = *glyphs.Find(digit.unicode());
+      ink.Put(painter, glyphs, sheet_.NumberColor, glyph, x, baseline);
+      x += glyph.advance;
+    }
   }
+  ink.Paint(painter, glyphs);
+}
+
+bool SheetPainter::SetSimpleRow(QPainter& painter, int row, double top, CharGlyphs& glyphs,
+                                Ink& ink) const {
+  const auto index = static_cast<std::size_t>(row);
+  if (sheet_.Rows->RightToLeft(index)) return false;
+  const std::u16string_view text = (*sheet_.Rows)[index];
+  for (const char16_t unit : text) {
+    if (unit < u' ' && unit != u'\t') continue;  // formatting codes take no room
+    if (glyphs.Find(unit) == nullptr) return false;
+  }
+  // The baseline where the view has it: the font's ascent below the row's top.
+  const double baseline = top + ascent_;
+  const QColor digit_colour = FromCode(kDigitColor);
+  double x = gutter_width_ + inset_;
+  bool covered = false;
+  double bar = -1;  // where the bar over the covered letters so far begins, while there is one
+  const auto paint_bar = [&] {
+    if (x > bar) {
+      painter.fillRect(QRectF(bar, top, x - bar, layout_.RowHeight), FromCode(kCoverBackColor));
+    }
+    bar = -1;
+  };
+  for (const char16_t unit : text) {
+    if (unit == kCoverMark16) {
+      covered = !covered;
+      continue;
+    }
+    if (unit < u' ' && unit != u'\t') continue;
+    const CharGlyphs::Glyph& glyph = *glyphs.Find(unit);
+    if (covered) {
+      if (bar < 0) bar = x;
+    } else {
+      if (bar >= 0) paint_bar();
+      const bool digit = unit >= u'0' && unit <= u'9';
+      ink.Put(painter, glyphs, digit ? digit_colour : sheet_.TextColor, glyph, x, baseline);
+    }
+    x += glyph.advance;
+  }
+  if (bar >= 0) paint_bar();
+  return true;
+}
+
+void SheetPainter::PaintLaidOutRow(QPainter& painter, int row, double top) const {
   const auto index = static_cast<std::size_t>(row);
   const RowText split = SplitRow((*sheet_.Rows)[index]);
   if (split.text.isEmpty()) return;

@@ -1,12 +1,18 @@
 // The practice sheet painted page by page on a PDF writer or a printer, as the
 // practice view shows it: its rows as they are (never wrapped again, never cut by a
 // page's end), the practice font at its size, made smaller only where the widest
-// row would not fit the page, the scheme's colours, covered words as grey bars,
+// row would not fit the page, the scheme's colours and its picture tiled under the
+// text, covered words as grey bars,
 // digits in blue, the line numbers when the view shows them, and over every page a
 // line with the text's title and the page number. A covered word is a bar and
 // nothing else: its letters are never drawn, so text taken out of the page holds
 // only what the view shows. Right-to-left rows are set against the right edge and
 // ordered by the bidirectional algorithm, as in the view.
+//
+// Rows of Latin letters and signs (below the combining marks), read left to right,
+// are set glyph by glyph from each character's own glyph and advance, as the view
+// measures them, without a text layout; the glyphs of many such rows go to the page
+// together. Every other row is laid out whole.
 //
 //   SheetPainter sheet(paper_sheet, pdf_writer);   // page size and margins set
 //   QPainter painter(&pdf_writer);
@@ -15,6 +21,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QString>
 
@@ -32,6 +39,7 @@ struct PaperSheet {
   QFont Font;                      // the practice font, sized in points
   QColor TextColor{0, 0, 0};
   QColor Background{0xFF, 0xFF, 0xFF};
+  QImage Picture;  // tiled over the background as the view tiles it; null for none
   bool LineNumbers = false;
   QColor GutterBackground{0x80, 0x80, 0x80};
   QColor NumberColor{0xC0, 0xC0, 0xC0};
@@ -57,9 +65,15 @@ class SheetPainter {
   void Paint(QPainter& painter) const;
 
  private:
+  class CharGlyphs;
+  struct Ink;
+
   int RowCount() const;
-  void PaintPage(QPainter& painter, int page) const;
-  void PaintRow(QPainter& painter, int row, double top) const;
+  void PaintPage(QPainter& painter, int page, CharGlyphs& glyphs) const;
+  void PaintNumbers(QPainter& painter, int first, int last, CharGlyphs& glyphs) const;
+  // Adds a row of simple characters to `ink`; false, with nothing added, for any other.
+  bool SetSimpleRow(QPainter& painter, int row, double top, CharGlyphs& glyphs, Ink& ink) const;
+  void PaintLaidOutRow(QPainter& painter, int row, double top) const;
 
   const PaperSheet& sheet_;
   QPagedPaintDevice& device_;
@@ -69,6 +83,7 @@ class SheetPainter {
   double inset_ = 0;         // room between the gutter or the page's edge and the text
   double gutter_width_ = 0;  // 0 without line numbers
   double ascent_ = 0;
+  double number_baseline_ = 0;  // below a row's top, for a number set in the middle of its row
   PaperLayout layout_;
 };
 

@@ -1,7 +1,9 @@
 // The practice sheet on paper against the real window: the PDF read back with
 // poppler's tools (pdftotext, pdffonts, pdfinfo) holds the words the view shows and
 // none it covers, in reading order, with every font embedded and the title set; a
-// long text runs over its pages in order with no row cut; the save dialog writes PDF
+// long text runs over its pages in order with no row cut; a row of Latin only puts
+// its words where a row laid out whole puts them; a scheme's picture is tiled under
+// the text as in the view; the save dialog writes PDF
 // or HTML by the file type chosen; a failed write is told and leaves the old file;
 // Ctrl+P and the export picture's context menu print the same pages.
 //
@@ -17,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QProcess>
@@ -29,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -83,6 +88,16 @@ QString Tool(const QString& program, const QStringList& arguments) {
   process.start(program, arguments);
   if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Page `page` of `pdf` as pdftoppm draws it at `dpi` dots an inch.
+QImage PageImage(const QString& pdf, int page, int dpi) {
+  QProcess process;
+  process.start(
+      QStringLiteral("pdftoppm"),
+      {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page), pdf});
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+  return QImage::fromData(process.readAllStandardOutput(), "PPM");
 }
 
 // The words a row shows: covered words are gone, a bar parts the words beside it.
@@ -182,7 +197,11 @@ class PdfExportTest : public QObject {
   void ShowsWhatTheViewShows_data();
   void ShowsWhatTheViewShows();
   void EveryScriptAsTheViewShowsIt();
+  void SchemePictureUnderTheText_data();
+  void SchemePictureUnderTheText();
   void LongTextRunsOverItsPagesInOrder();
+  void LatinRowsStandWhereLaidOutRowsStand_data();
+  void LatinRowsStandWhereLaidOutRowsStand();
   void SaveDialogWritesByTheFileType();
   void FailedWriteIsToldAndKeepsTheOldFile_data();
   void FailedWriteIsToldAndKeepsTheOldFile();
@@ -196,6 +215,7 @@ class PdfExportTest : public QObject {
   // The view's words row by row, each row's number first when numbers show.
   QStringList ViewWords(bool numbered) const;
   void ChooseScheme(const QString& caption);
+  void ClickOptions(const QStringList& options);
   bool Numbered() const { return w_->session->Practice().Options().LineNumbers; }
 
   std::unique_ptr<QTemporaryDir> data_;
@@ -246,6 +266,15 @@ void PdfExportTest::ChooseScheme(const QString& caption) {
   QTest::mouseClick(w_->Child("optionsButton"), Qt::LeftButton, {}, QPoint(5, 5));
 }
 
+void PdfExportTest::ClickOptions(const QStringList& options) {
+  QTest::mouseClick(w_->Child("optionsButton"), Qt::LeftButton, {}, QPoint(5, 5));
+  QWidget* panel = w_->session->Panels().Widget(versetta::Panel::Options);
+  for (const QString& option : options) {
+    QTest::mouseClick(panel->findChild<QWidget*>(option), Qt::LeftButton, {}, QPoint(3, 3));
+  }
+  QTest::mouseClick(w_->Child("optionsButton"), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
 QStringList PdfExportTest::ViewWords(bool numbered) const {
   QStringList words;
   const versetta::ViewRows& rows = w_->window.View()->Lines();
@@ -267,6 +296,8 @@ void PdfExportTest::ShowsWhatTheViewShows_data() {
   QTest::newRow("cover text, all covered, black")
       << int(MaskMode::CoverText) << false << 10 << "Black";
   QTest::newRow("blanks, sepia") << int(MaskMode::Blanks) << true << 6 << "Sepia";
+  QTest::newRow("cover text, lined") << int(MaskMode::CoverText) << true << 4 << "Text1";
+  QTest::newRow("first letter, dotted") << int(MaskMode::FirstLetter) << false << 3 << "Text2";
 }
 
 void PdfExportTest::ShowsWhatTheViewShows() {
@@ -364,6 +395,109 @@ void PdfExportTest::LongTextRunsOverItsPagesInOrder() {
     QVERIFY2(bottom <= height - kMarginPoints + 0.5, qPrintable(QString::number(bottom)));
   }
   QVERIFY(boxed > kLines * 5);
+}
+
+void PdfExportTest::SchemePictureUnderTheText_data() {
+  QTest::addColumn<QString>("scheme");
+  QTest::addColumn<QColor>("darkest");
+  QTest::addColumn<QColor>("lightest");
+  // The lines of "Text1" on its silver, the dots of "Text2" on a ground of its colour.
+  QTest::newRow("lined") << "Text1" << QColor(232, 232, 232) << QColor(255, 255, 255);
+  QTest::newRow("dotted") << "Text2" << QColor(61, 69, 87) << QColor(72, 80, 96);
+  QTest::newRow("no picture") << "White" << QColor(255, 255, 255) << QColor(255, 255, 255);
+}
+
+void PdfExportTest::SchemePictureUnderTheText() {
+  QFETCH(QString, scheme);
+  QFETCH(QColor, darkest);
+  QFETCH(QColor, lightest);
+  Show(u"A Poem", kPoem, MaskMode::ShowAll, 1);
+  ChooseScheme(scheme);
+  const QString pdf = Path("scheme.pdf");
+  QVERIFY(Paper()->SaveTo(pdf));
+  // Three dots of the page to a pixel of the picture, so each pixel shows whole; a
+  // stretch of the page below the rows, where only the background is.
+  const QImage page = PageImage(pdf, 1, 3 * 96);
+  QVERIFY(!page.isNull());
+  const QRect ground(page.width() / 4, page.height() * 3 / 4, page.width() / 2, 40);
+  QColor low(255, 255, 255);
+  QColor high(0, 0, 0);
+  for (int y = ground.top(); y <= ground.bottom(); ++y) {
+    for (int x = ground.left(); x <= ground.right(); ++x) {
+      const QColor colour = page.pixelColor(x, y);
+      if (colour.lightness() < low.lightness()) low = colour;
+      if (colour.lightness() > high.lightness()) high = colour;
+    }
+  }
+  const auto near = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+           std::abs(a.blue() - b.blue()) <= 3;
+  };
+  QVERIFY2(near(low, darkest) && near(high, lightest),
+           qPrintable(QStringLiteral("from %1 to %2").arg(low.name(), high.name())));
+}
+
+void PdfExportTest::LatinRowsStandWhereLaidOutRowsStand_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::newRow("upright") << QStringList{};
+  // Italic letters reach past their advance: the place of the next one is not.
+  QTest::newRow("italic") << QStringList{"italicOption"};
+  QTest::newRow("bold italic") << QStringList{"boldOption", "italicOption"};
+}
+
+void PdfExportTest::LatinRowsStandWhereLaidOutRowsStand() {
+  QFETCH(QStringList, options);
+  // A row of Latin letters and signs is set glyph by glyph; the same row with a dash
+  // after it is laid out whole. Their words stand at the same places.
+  const std::u16string words = u"Tom & Jerry say \"hi\" on 42nd AVATAR fly caf\u00e9 x9 y10";
+  const std::u16string text = words + u"\r\n" + words + u" \u2014\r\n";
+  Show(u"Rows", text.c_str(), MaskMode::ShowAll, 1);
+  ClickOptions(options);
+  QCOMPARE(w_->window.View()->Italic(), options.contains("italicOption"));
+  const QString pdf = Path("rows.pdf");
+  QVERIFY(Paper()->SaveTo(pdf));
+
+  struct Word {
+    QString text;
+    double left;
+    double right;
+  };
+  QMap<double, QList<Word>> rows;  // by the words' top
+  const QRegularExpression word_box(QStringLiteral(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)<"));
+  const QString boxes = Tool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"});
+  for (auto it = word_box.globalMatch(boxes); it.hasNext();) {
+    const QRegularExpressionMatch word = it.next();
+    rows[word.captured(2).toDouble()].append(
+        {word.captured(4), word.captured(1).toDouble(), word.captured(3).toDouble()});
+  }
+  QList<QList<Word>> text_rows;
+  for (const QList<Word>& row : rows) {
+    if (row.size() > 5) text_rows.append(row);
+  }
+  QCOMPARE(text_rows.size(), 2);
+  QList<Word> latin = text_rows[0];
+  QList<Word> laid_out = text_rows[1];
+  for (QList<Word>* row : {&latin, &laid_out}) {
+    std::sort(row->begin(), row->end(),
+              [](const Word& a, const Word& b) { return a.left < b.left; });
+    // Without its number.
+    while (!row->isEmpty() && row->first().text != QLatin1String("Tom")) row->removeFirst();
+  }
+  QCOMPARE(laid_out.size(), latin.size() + 1);  // the dash
+  QCOMPARE(laid_out.last().text, QStringLiteral("\u2014"));
+  for (qsizetype i = 0; i < latin.size(); ++i) {
+    QCOMPARE(latin[i].text, laid_out[i].text);
+    // A hundredth of a point: far less than the lean of an italic letter.
+    QVERIFY2(std::abs(latin[i].left - laid_out[i].left) < 0.01 &&
+                 std::abs(latin[i].right - laid_out[i].right) < 0.01,
+             qPrintable(QStringLiteral("%1 at %2-%3, laid out at %4-%5")
+                            .arg(latin[i].text)
+                            .arg(latin[i].left)
+                            .arg(latin[i].right)
+                            .arg(laid_out[i].left)
+                            .arg(laid_out[i].right)));
+  }
 }
 
 void PdfExportTest::SaveDialogWritesByTheFileType() {
