@@ -55,7 +55,7 @@ constexpr std::array<const char16_t*, 32> kHelpLines{{
     u"",
     u"Spread evenly          [ E ]",
     u"",
-    u"Cycle trough modes     [ Up,Down ]",
+    u"Cycle through modes    [ Up,Down ]",
     u"Amount (track bar)     [ Left,Right ]",
     u"",
     u"Quick reveal           [ Space ]",

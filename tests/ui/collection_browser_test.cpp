@@ -127,7 +127,7 @@ void CollectionBrowserTest::OpensOnTheCurrentTextAndRefuses() {
   f.ClickPicture("editTextButton");
   QVERIFY(f.Shown(Panel::Editor));
   f.ClickPicture("collectionButton");
-  QTRY_COMPARE(answers.messages, QStringList{"Accesible from main screen only"});
+  QTRY_COMPARE(answers.messages, QStringList{"Accessible from main screen only"});
   QVERIFY(!f.Shown(Panel::Browser));
   f.Editor()->Cancel();
 

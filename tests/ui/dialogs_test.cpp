@@ -185,7 +185,7 @@ const QString kHelpText =
         u""_s,
         u"Spread evenly          [ E ]"_s,
         u""_s,
-        u"Cycle trough modes     [ Up,Down ]"_s,
+        u"Cycle through modes    [ Up,Down ]"_s,
         u"Amount (track bar)     [ Left,Right ]"_s,
         u""_s,
         u"Quick reveal           [ Space ]"_s,
@@ -419,14 +419,14 @@ void DialogsTest::KeysInTheBoxNeverReachTheWindow() {
   const bool toolbar = window_->IsToolbarShown();
   Seen seen;
   // Mode keys, F11 and the arrows, then Esc to close.
-  AskAndAnswer(u"Accesible from main screen only"_s, u"Ok"_s, std::nullopt, Act::Escape, seen,
+  AskAndAnswer(u"Accessible from main screen only"_s, u"Ok"_s, std::nullopt, Act::Escape, seen,
                {Qt::Key_C, Qt::Key_B, Qt::Key_Down, Qt::Key_F11, Qt::Key_N});
   QVERIFY(!seen.stayed_open);
   QCOMPARE(session_->Practice().Mode(), mode);
   QCOMPARE(window_->IsToolbarShown(), toolbar);
   QVERIFY(!window_->IsFullScreen());
   // Enter confirmed the box and did not toggle the toolbar behind it.
-  AskAndAnswer(u"Accesible from main screen only"_s, u"Ok"_s, std::nullopt, Act::Enter, seen);
+  AskAndAnswer(u"Accessible from main screen only"_s, u"Ok"_s, std::nullopt, Act::Enter, seen);
   QCOMPARE(window_->IsToolbarShown(), toolbar);
   // The window answers its keys again.
   QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);

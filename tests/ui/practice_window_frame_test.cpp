@@ -560,7 +560,7 @@ void PracticeWindowFrameTest::HintsAreStatusTips_data() {
   QTest::newRow("show all") << "showAllLabel"
                             << "Show full text  [ A ]";
   QTest::newRow("first letter") << "firstLetterLabel"
-                                << "Show only the first leter of each word  [ F ]";
+                                << "Show only the first letter of each word  [ F ]";
   QTest::newRow("first letter & blanks") << "firstLetterBlanksLabel"
                                          << "Show the first letter of each word and indicate the "
                                             "length of the word with blanks  [ F ]";
