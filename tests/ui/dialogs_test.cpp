@@ -439,10 +439,14 @@ void DialogsTest::KeysInTheBoxNeverReachTheWindow() {
 void DialogsTest::HelpTextLineByLine() {
   QCOMPARE(HelpPanel::HelpText(), kHelpText);
   QCOMPARE(HelpPanel::HelpText().count(u"\r\n"_s), 32);
-  // The view shows the same lines, then the picture buttons' keys under a heading of
-  // their own, read-only, in the fixed-width font.
+  // The view shows the same lines with the laptop's font keys under the keypad's, then
+  // the picture buttons' keys under a heading of their own, read-only, in the
+  // fixed-width font.
   QString shown = kHelpText;
   shown.replace(u"\r\n"_s, u"\n"_s);
+  shown.replace(
+      u"Increase/Decrease font [ + - ]\n"_s,
+      u"Increase/Decrease font [ + - ]\nFont size on a laptop  [ Ctrl+= Ctrl+- Ctrl+0 ]\n"_s);
   shown +=
       QStringList{
           u""_s,
