@@ -73,6 +73,7 @@ class DisplayOptionsTest : public QObject {
 
   void PanelLooksAndSits();
   void SwatchesAreDrawnInTheirSchemes();
+  void CurrentSchemeIsFramed();
   void PicturesAreMadeAsDescribed();
   void SchemeApplies_data();
   void SchemeApplies();
@@ -223,6 +224,42 @@ void DisplayOptionsTest::SwatchesAreDrawnInTheirSchemes() {
     }
     QVERIFY2(text_pixels > 10, scheme.Caption);
   }
+}
+
+void DisplayOptionsTest::CurrentSchemeIsFramed() {
+  // The captions of the swatches framed white, as the panel shows them.
+  const auto framed = [this] {
+    const QImage shot = Options()->grab().toImage();
+    QStringList captions;
+    for (const auto& scheme : versetta::kColourSchemes) {
+      const QRect swatch = Options()->findChild<QWidget*>(QLatin1String(scheme.Name))->geometry();
+      bool all_white = true;
+      for (const QPoint p : {QPoint(swatch.left() - 1, swatch.center().y()),
+                             QPoint(swatch.right() + 2, swatch.center().y()),
+                             QPoint(swatch.center().x(), swatch.top() - 2),
+                             QPoint(swatch.center().x(), swatch.bottom() + 1)}) {
+        all_white = all_white && QColor(shot.pixel(p)) == QColor(Qt::white);
+      }
+      if (all_white) captions << QLatin1String(scheme.Caption);
+    }
+    return captions;
+  };
+  OpenPanel();
+  for (const char* caption : {"Sepia", "Black", "Text2", "White", "Text1", "Gray"}) {
+    ClickSwatch(caption);
+    QCOMPARE(framed(), QStringList{caption});
+  }
+  // Colours that are no scheme's (settings.dat may hold any) frame none; a scheme
+  // chosen any other way is framed as well.
+  Practice().SetFontColor(0x123456);
+  QCOMPARE(framed(), QStringList{});
+  const auto& black = SchemeNamed("Black");
+  Practice().SetColourScheme(black.FontColor, black.BackgroundColor, black.PictureIndex);
+  QCOMPARE(framed(), QStringList{"Black"});
+  // And after a restart, the scheme that came back.
+  Restart();
+  OpenPanel();
+  QCOMPARE(framed(), QStringList{"Black"});
 }
 
 void DisplayOptionsTest::PicturesAreMadeAsDescribed() {
