@@ -15,7 +15,8 @@ namespace versetta {
 namespace {
 
 constexpr int kInset = 2;
-constexpr int kPictureGap = 6;  // between the export and the check pictures, and after them
+// Between the export and the check pictures, and either side of the title.
+constexpr int kPictureGap = 6;
 constexpr int kFontPixels = 11;
 constexpr int kDueMarkWidth = 14;
 constexpr int kDueMarkPixels = 9;
@@ -90,6 +91,7 @@ PracticeTitleBar::PracticeTitleBar(QWidget* parent) : QWidget(parent) {
   row->addSpacing(kPictureGap);
   row->addWidget(due_mark_);
   row->addWidget(title_label_, 1);
+  row->addSpacing(kPictureGap);
   row->addWidget(word_count_label_);
 }
 

@@ -202,7 +202,7 @@ void PracticeWindowFrameTest::TitleKeepsClearOfItsNeighbours() {
   QCOMPARE(count.width(), Find("wordCountLabel")->sizeHint().width());
   QVERIFY2(label->x() >= check.right() + 4, qPrintable(QString::number(label->x())));
   if (due) QVERIFY(label->x() > mark.right());
-  QVERIFY(label->geometry().right() < count.left());
+  QVERIFY(label->geometry().right() < count.left() - 4);
 
   // Where the title is painted: the columns right of the pictures (and of the due
   // mark) and left of the word count that differ from the bar's ground.
@@ -220,7 +220,7 @@ void PracticeWindowFrameTest::TitleKeepsClearOfItsNeighbours() {
   }
   QVERIFY2(first >= 0, "the title is painted");
   QVERIFY2(first >= check.right() + 4, qPrintable(QString::number(first)));
-  QVERIFY2(last < count.left(), qPrintable(QString::number(last)));
+  QVERIFY2(last < count.left() - 4, qPrintable(QString::number(last)));
 }
 
 void PracticeWindowFrameTest::LayoutFollowsSize_data() {
