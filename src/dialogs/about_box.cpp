@@ -14,8 +14,8 @@ namespace versetta {
 namespace {
 
 constexpr const char* kNameColour = "rgb(255,255,221)";
-// The top row's distance from the box's left and top edges, as the button keeps from
-// its right edge.
+// The top row's distance from the box's left and top edges and between picture and name,
+// as the button keeps from the right edge.
 constexpr int kMargin = 6;
 
 // A label that runs `clicked` on a press, with the hand cursor of a link.
@@ -64,7 +64,7 @@ AboutBox::AboutBox(QWidget* main_window)
   name->setObjectName(QStringLiteral("programNameLabel"));
   name->setFont(Arial(16));
   name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNameColour));
-  name->move(kMargin + 47, kMargin);
+  name->move(kMargin + 47 + kMargin, kMargin);
   name->adjustSize();
 
   auto* link = new LinkLabel(QStringLiteral("Read me"), gradient);
