@@ -19,7 +19,9 @@ namespace versetta {
 namespace {
 
 constexpr int kSwatchTop = 5;
-constexpr int kMarkWidth = 2;  // the current scheme's frame, in the room between the swatches
+// The current scheme's frame, in the room between the swatches: a white line with a black
+// one inside it, so that it stands out around a light swatch as well as a dark one.
+constexpr int kMarkWidth = 3;
 constexpr int kLabelLeft = 9;
 constexpr QRect kClosePlace{103, 175, 74, 25};
 
@@ -78,7 +80,8 @@ void OptionsPanel::SetupSwatches() {
   scheme_mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
   scheme_mark_->setAttribute(Qt::WA_StyledBackground);
   scheme_mark_->setStyleSheet(
-      QStringLiteral("#currentSchemeMark { border: %1px solid white; }").arg(kMarkWidth));
+      QStringLiteral("#currentSchemeMark { border: %1px solid white; background: black; }")
+          .arg(kMarkWidth - 1));
   scheme_mark_->hide();
   for (std::size_t i = 0; i < kColourSchemes.size(); ++i) {
     const ColourScheme& scheme = kColourSchemes[i];

@@ -227,20 +227,27 @@ void DisplayOptionsTest::SwatchesAreDrawnInTheirSchemes() {
 }
 
 void DisplayOptionsTest::CurrentSchemeIsFramed() {
-  // The captions of the swatches framed white, as the panel shows them.
+  // The captions of the swatches framed, as the panel shows them: white all round two
+  // pixels out, black just outside the swatch, so that a white swatch shows it too.
   const auto framed = [this] {
     const QImage shot = Options()->grab().toImage();
+    const auto all = [&shot](const QRect& ring, const QColor& colour) {
+      const QPoint y_middle(0, ring.center().y());
+      const QPoint x_middle(ring.center().x(), 0);
+      for (const QPoint p :
+           {QPoint(ring.left(), 0) + y_middle, QPoint(ring.right(), 0) + y_middle,
+            QPoint(0, ring.top()) + x_middle, QPoint(0, ring.bottom()) + x_middle}) {
+        if (QColor(shot.pixel(p)) != colour) return false;
+      }
+      return true;
+    };
     QStringList captions;
     for (const auto& scheme : versetta::kColourSchemes) {
       const QRect swatch = Options()->findChild<QWidget*>(QLatin1String(scheme.Name))->geometry();
-      bool all_white = true;
-      for (const QPoint p : {QPoint(swatch.left() - 1, swatch.center().y()),
-                             QPoint(swatch.right() + 2, swatch.center().y()),
-                             QPoint(swatch.center().x(), swatch.top() - 2),
-                             QPoint(swatch.center().x(), swatch.bottom() + 1)}) {
-        all_white = all_white && QColor(shot.pixel(p)) == QColor(Qt::white);
+      if (all(swatch.adjusted(-2, -2, 2, 2), Qt::white) &&
+          all(swatch.adjusted(-1, -1, 1, 1), Qt::black)) {
+        captions << QLatin1String(scheme.Caption);
       }
-      if (all_white) captions << QLatin1String(scheme.Caption);
     }
     return captions;
   };
