@@ -126,9 +126,11 @@ void CollectionBrowser::SetupBottomBar() {
   filter_->setMaxLength(kFilterLength);
   filter_->setFont(SmallFixedFont());
   filter_->setFrame(true);
+  // Typed in silver: the grey of the captions would be too faint on the bar.
   filter_->setStyleSheet(
-      QStringLiteral("QLineEdit { background: rgb(55,55,55); color: rgb(128,128,128); "
-                     "border: 1px solid rgb(128,128,128); padding: 1px 3px; }"));
+      QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
+                     "padding: 1px 3px; }")
+          .arg(kBarColour.name(), kSilver.name(), kGray.name()));
   filter_->resize(kFilterWidth, 22);
   filter_->setStatusTip(QStringLiteral("Select the titles that contain what you type"));
   connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -139,6 +141,7 @@ void CollectionBrowser::SetupBottomBar() {
 void CollectionBrowser::SetupMenu() {
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("sortMenu"));
+  look::StyleMenu(*menu_);
   QAction* ascending = menu_->addAction(QStringLiteral("Sort titles from A-Z"));
   ascending->setObjectName(QStringLiteral("sortAscending"));
   connect(ascending, &QAction::triggered, this, [this] { Sort(SortDirection::Ascending); });

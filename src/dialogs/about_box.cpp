@@ -14,6 +14,9 @@ namespace versetta {
 namespace {
 
 constexpr const char* kNameColour = "rgb(255,255,221)";
+// The top row's distance from the box's left and top edges and between picture and name,
+// as the button keeps from the right edge.
+constexpr int kMargin = 6;
 
 // A label that runs `clicked` on a press, with the hand cursor of a link.
 class LinkLabel : public QLabel {
@@ -54,14 +57,14 @@ AboutBox::AboutBox(QWidget* main_window)
 
   auto* picture = new SvgPicture(QStringLiteral(":/icons/versetta.svg"), gradient);
   picture->setObjectName(QStringLiteral("aboutPicture"));
-  picture->setGeometry(4, 3, 47, 44);
+  picture->setGeometry(kMargin, kMargin, 47, 44);
 
   auto* name = new QLabel(
       QStringLiteral("Versetta  %1").arg(QStringLiteral(VERSETTA_PROGRAM_VERSION)), gradient);
   name->setObjectName(QStringLiteral("programNameLabel"));
   name->setFont(Arial(16));
   name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNameColour));
-  name->move(51, 3);
+  name->move(kMargin + 47 + kMargin, kMargin);
   name->adjustSize();
 
   auto* link = new LinkLabel(QStringLiteral("Read me"), gradient);
@@ -71,7 +74,7 @@ AboutBox::AboutBox(QWidget* main_window)
   underlined.setUnderline(true);
   link->setFont(underlined);
   link->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kNameColour));
-  link->move(201, 3);
+  link->move(201, kMargin);
   link->adjustSize();
   link->clicked = [this] {
     // The box goes first, so the page opens over the program rather than under a modal box.

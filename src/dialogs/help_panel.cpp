@@ -55,7 +55,7 @@ constexpr std::array<const char16_t*, 32> kHelpLines{{
     u"",
     u"Spread evenly          [ E ]",
     u"",
-    u"Cycle trough modes     [ Up,Down ]",
+    u"Cycle through modes    [ Up,Down ]",
     u"Amount (track bar)     [ Left,Right ]",
     u"",
     u"Quick reveal           [ Space ]",
@@ -67,6 +67,10 @@ constexpr std::array<const char16_t*, 32> kHelpLines{{
     u"Reveal line/word       [ W ]",
     u"Reveal on click/hover  [ H ]",
 }};
+
+// The keypad's font keys, and under them in the view those of a keyboard without one.
+constexpr std::size_t kFontKeysLine = 25;
+constexpr const char16_t* kLaptopFontKeys = u"Font size on a laptop  [ Ctrl+= Ctrl+- Ctrl+0 ]";
 
 void Paint(QWidget& widget, const QColor& colour) {
   widget.setAutoFillBackground(true);
@@ -139,8 +143,11 @@ void HelpPanel::SetupView() {
   colours.setColor(QPalette::Text, look::kSilver);
   view_->setPalette(colours);
   // Shown as lines; the text's own line ends are CR LF.
-  QString shown = HelpText();
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QString shown;
+  for (std::size_t line = 0; line < kHelpLines.size(); ++line) {
+    shown += QString::fromUtf16(kHelpLines[line]) + QLatin1Char('\n');
+    if (line == kFontKeysLine) shown += QString::fromUtf16(kLaptopFontKeys) + QLatin1Char('\n');
+  }
   // The picture buttons' keys follow under a heading of their own.
   shown += PictureKeyHelpLines().join(QLatin1Char('\n'));
   view_->setPlainText(shown);

@@ -15,9 +15,12 @@ namespace {
 InfoDialog* the_dialog = nullptr;
 QPointer<QWidget> the_owner;
 
-// The message's room above the buttons, and the buttons' row.
-constexpr int kMessageHeight = 66;
+// The gradient inside the frame; the message keeps the same margin from its left, top
+// and right edges, and its room ends a little above the buttons' row.
+constexpr QRect kGradientPlace{1, 1, 194, 100};
+constexpr int kMessageMargin = 7;
 constexpr int kButtonTop = 72;
+constexpr int kMessageHeight = kButtonTop - 4 - kGradientPlace.top() - kMessageMargin;
 
 }  // namespace
 
@@ -36,11 +39,13 @@ InfoDialog::InfoDialog(QWidget* main_window)
       QStringLiteral("#infoFrame { background: black; border: 1px solid silver; }"));
   gradient_ = new GradientPanel(look::kGray, look::kPanel, frame_);
   gradient_->setObjectName(QStringLiteral("infoGradient"));
-  gradient_->setGeometry(1, 1, 194, 100);
+  gradient_->setGeometry(kGradientPlace);
 
   message_ = new QLabel(frame_);
   message_->setObjectName(QStringLiteral("messageLabel"));
-  message_->setGeometry(3, 3, kSize.width() - 6, kMessageHeight);
+  message_->setGeometry(kGradientPlace.left() + kMessageMargin,
+                        kGradientPlace.top() + kMessageMargin,
+                        kGradientPlace.width() - 2 * kMessageMargin, kMessageHeight);
   message_->setWordWrap(true);
   message_->setTextFormat(Qt::PlainText);
   message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -89,7 +94,7 @@ void InfoDialog::FitMessage() {
   const int extra = std::max(0, message_->heightForWidth(message_->width()) - kMessageHeight);
   setFixedSize(kSize.width(), kSize.height() + extra);
   frame_->setGeometry(rect());
-  gradient_->resize(kSize.width() - 4, kSize.height() - 4 + extra);
+  gradient_->resize(kGradientPlace.width(), kGradientPlace.height() + extra);
   message_->resize(message_->width(), kMessageHeight + extra);
   first_->move(first_->x(), kButtonTop + extra);
   second_->move(second_->x(), kButtonTop + extra);

@@ -48,7 +48,7 @@ CollectionPanels::CollectionPanels(QObject* owner, PanelHost& panels, TextCollec
 
 void CollectionPanels::OpenBrowser() {
   if (panels_.IsShown(Panel::Editor)) {
-    ShowInfo(QStringLiteral("Accesible from main screen only"));
+    ShowInfo(QStringLiteral("Accessible from main screen only"));
     return;
   }
   if (browser_->Count() == 0) {

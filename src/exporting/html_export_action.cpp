@@ -1,6 +1,9 @@
 #include "exporting/html_export_action.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <cstdint>
 #include <span>
 
@@ -16,6 +19,18 @@ Rgb RgbOf(const QColor& colour) {
   const QColor rgb = colour.toRgb();
   return {static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
           static_cast<std::uint8_t>(rgb.blue())};
+}
+
+// Where the save dialog opens: the folder of the file saved last in this run, else the
+// person's documents folder, else their home. Nothing is made for it.
+QString StartFolder(const QString& last_name) {
+  if (!last_name.isEmpty()) {
+    const QString folder = QFileInfo(last_name).absolutePath();
+    if (QFileInfo(folder).isDir()) return folder;
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
 }
 
 }  // namespace
@@ -51,8 +66,9 @@ void HtmlExportAction::Run() {
         QString::fromLatin1(filter == pdf ? PaperSheetAction::kDefaultSuffix : kDefaultSuffix));
   });
   dialog.setSizeGripEnabled(true);
+  dialog.setDirectory(StartFolder(last_name_));
   if (!last_name_.isEmpty()) {
-    dialog.selectFile(last_name_);
+    dialog.selectFile(QFileInfo(last_name_).fileName());
     if (paper_ != nullptr && last_name_.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
       dialog.selectNameFilter(pdf);
       dialog.setDefaultSuffix(QString::fromLatin1(PaperSheetAction::kDefaultSuffix));

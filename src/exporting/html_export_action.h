@@ -32,7 +32,9 @@ class HtmlExportAction : public QObject {
   // Adds "PDF files (*.pdf)" to the save dialog's file types, written by `paper`.
   void OfferPaper(PaperSheetAction* paper) { paper_ = paper; }
 
-  // The save dialog, then the file of the type chosen. Cancel does nothing.
+  // The save dialog, then the file of the type chosen. Cancel does nothing. The dialog
+  // opens in the folder of the last file chosen in this run, or at first in the
+  // documents folder (the home folder when there is none).
   void Run();
   // Writes the view to `path`; false (after telling the person) when it failed.
   bool SaveTo(const QString& path);

@@ -19,6 +19,9 @@ namespace versetta {
 namespace {
 
 constexpr int kSwatchTop = 5;
+// The current scheme's frame, in the room between the swatches: a white line with a black
+// one inside it, so that it stands out around a light swatch as well as a dark one.
+constexpr int kMarkWidth = 3;
 constexpr int kLabelLeft = 9;
 constexpr QRect kClosePlace{103, 175, 74, 25};
 
@@ -71,8 +74,19 @@ void OptionsPanel::SetupFrame() {
 }
 
 void OptionsPanel::SetupSwatches() {
-  for (const ColourScheme& scheme : kColourSchemes) {
+  // Made before the swatches, so that they cover all of it but the frame.
+  scheme_mark_ = new QWidget(this);
+  scheme_mark_->setObjectName(QStringLiteral("currentSchemeMark"));
+  scheme_mark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  scheme_mark_->setAttribute(Qt::WA_StyledBackground);
+  scheme_mark_->setStyleSheet(
+      QStringLiteral("#currentSchemeMark { border: %1px solid white; background: black; }")
+          .arg(kMarkWidth - 1));
+  scheme_mark_->hide();
+  for (std::size_t i = 0; i < kColourSchemes.size(); ++i) {
+    const ColourScheme& scheme = kColourSchemes[i];
     auto* swatch = new SchemeSwatch(scheme, this);
+    swatches_[i] = swatch;
     MakePressable(*swatch, QAccessible::Button);
     swatch->setFocusPolicy(Qt::TabFocus);
     swatch->setAccessibleName(
@@ -127,6 +141,23 @@ void OptionsPanel::ShowOptions() {
   for (std::size_t i = 0; i < labels_.size(); ++i) {
     labels_[i]->ShowMark(practice_.OptionOn(static_cast<DisplayOption>(i)));
   }
+  ShowCurrentScheme();
+}
+
+void OptionsPanel::ShowCurrentScheme() {
+  // Colours set one by one (from settings.dat) may match no scheme; then none is marked.
+  const DisplayOptions& shown = practice_.Options();
+  for (const SchemeSwatch* swatch : swatches_) {
+    const ColourScheme& scheme = swatch->Scheme();
+    if (scheme.FontColor == shown.FontColor && scheme.BackgroundColor == shown.BackgroundColor &&
+        scheme.PictureIndex == shown.BackgroundImageIndex) {
+      scheme_mark_->setGeometry(
+          swatch->geometry().adjusted(-kMarkWidth, -kMarkWidth, kMarkWidth, kMarkWidth));
+      scheme_mark_->show();
+      return;
+    }
+  }
+  scheme_mark_->hide();
 }
 
 void OptionsPanel::ApplyOption(DisplayOption which, bool on) {

@@ -13,7 +13,7 @@
 namespace versetta {
 namespace {
 
-constexpr std::array<KeyBinding, 22> kPracticeKeys{{
+constexpr std::array<KeyBinding, 26> kPracticeKeys{{
     {Qt::Key_M, false, KeyCommand::ShowBrowser},
     {Qt::Key_C, false, KeyCommand::SelectCoverText},
     {Qt::Key_A, false, KeyCommand::SelectShowAll},
@@ -36,6 +36,12 @@ constexpr std::array<KeyBinding, 22> kPracticeKeys{{
     {Qt::Key_Minus, true, KeyCommand::FontSmaller},
     {Qt::Key_Asterisk, true, KeyCommand::FontReset},
     {Qt::Key_T, false, KeyCommand::StartCheck},
+    // The font keys of a keyboard without a keypad. Ctrl and the key that holds + on
+    // the main keyboard arrives as = unshifted and as + with Shift.
+    {Qt::Key_Equal, false, KeyCommand::FontLarger, true},
+    {Qt::Key_Plus, false, KeyCommand::FontLarger, true},
+    {Qt::Key_Minus, false, KeyCommand::FontSmaller, true},
+    {Qt::Key_0, false, KeyCommand::FontReset, true},
 }};
 
 // A control that only Tab reaches (a panel's button, option or swatch) has the focus
@@ -97,8 +103,11 @@ std::optional<KeyCommand> KeyRouter::CommandForPress(int key,
   if (key == Qt::Key_F11) return KeyCommand::ToggleFullScreen;
   if (panels_.TakesKeys()) return std::nullopt;
   const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+  const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
   for (const KeyBinding& binding : kPracticeKeys) {
-    if (binding.Key == key && (keypad || !binding.KeypadOnly)) return binding.Command;
+    if (binding.Key == key && (keypad || !binding.KeypadOnly) && (ctrl || !binding.CtrlOnly)) {
+      return binding.Command;
+    }
   }
   return std::nullopt;
 }

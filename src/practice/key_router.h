@@ -1,6 +1,7 @@
 // The main window's keyboard commands, decided in one place. The key table maps
 // a key to a command; modifiers are not looked at, except that + - * count only
-// on the keypad. Escape (while the help panel shows) and F11 act first; while a
+// on the keypad, and that a laptop, which has no keypad, gives the font commands
+// Ctrl with = (or +), - and 0. Escape (while the help panel shows) and F11 act first; while a
 // panel that takes keys shows (the editor, the browser), no other key is a
 // command and every key reaches the panel's own controls. A key that is a
 // command is used up; any other key goes on to the focused control.
@@ -52,6 +53,7 @@ struct KeyBinding {
   int Key;  // Qt::Key
   bool KeypadOnly;
   KeyCommand Command;
+  bool CtrlOnly = false;  // counts only with Ctrl held
 };
 
 // The practice keys, looked up once Escape, F11 and the panels have had their turn.

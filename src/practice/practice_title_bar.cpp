@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "practice/key_router.h"
+#include "widgets/elided_label.h"
 #include "widgets/mode_label.h"
 #include "widgets/panel_look.h"
 #include "widgets/picture_button.h"
@@ -14,7 +15,8 @@ namespace versetta {
 namespace {
 
 constexpr int kInset = 2;
-constexpr int kPictureGap = 6;  // between the export and the check pictures
+// Between the export and the check pictures, and either side of the title.
+constexpr int kPictureGap = 6;
 constexpr int kFontPixels = 11;
 constexpr int kDueMarkWidth = 14;
 constexpr int kDueMarkPixels = 9;
@@ -63,9 +65,9 @@ PracticeTitleBar::PracticeTitleBar(QWidget* parent) : QWidget(parent) {
   due_mark_->setStatusTip("This text is due for review: check yourself on it today");
   due_mark_->hide();
 
-  title_label_ = new QLabel(this);
+  // A title too long for the bar ends in "…" and leaves the word count its room.
+  title_label_ = new ElidedLabel(this);
   title_label_->setObjectName("titleLabel");
-  title_label_->setTextFormat(Qt::PlainText);
   title_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
   word_count_label_ = new QLabel(this);
@@ -86,8 +88,10 @@ PracticeTitleBar::PracticeTitleBar(QWidget* parent) : QWidget(parent) {
   row->addWidget(export_picture);
   row->addSpacing(kPictureGap);
   row->addWidget(check_picture);
+  row->addSpacing(kPictureGap);
   row->addWidget(due_mark_);
   row->addWidget(title_label_, 1);
+  row->addSpacing(kPictureGap);
   row->addWidget(word_count_label_);
 }
 

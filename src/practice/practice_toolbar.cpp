@@ -22,7 +22,7 @@ struct LabelDesign {
 constexpr std::array<LabelDesign, kModeCount> kModeLabels{{
     {"showAllLabel", "Show full text  [ %1 ]", KeyCommand::SelectShowAll, {3, 5}},
     {"firstLetterLabel",
-     "Show only the first leter of each word  [ %1 ]",
+     "Show only the first letter of each word  [ %1 ]",
      KeyCommand::CycleFirstLetter,
      {3, 23}},
     {"firstLetterBlanksLabel",

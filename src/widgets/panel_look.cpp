@@ -1,5 +1,6 @@
 #include "widgets/panel_look.h"
 
+#include <QMenu>
 #include <QPalette>
 #include <QWidget>
 
@@ -22,6 +23,17 @@ QFont PixelFont(const QString& family, int pixels) {
   if (family == QStringLiteral("Courier New")) font.setStyleHint(QFont::Monospace);
   font.setPixelSize(pixels);
   return font;
+}
+
+void StyleMenu(QMenu& menu) {
+  menu.setFont(PixelFont(QStringLiteral("Arial"), 13));
+  menu.setStyleSheet(
+      QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; padding: 2px; }"
+                     "QMenu::item { background: transparent; padding: 4px 20px 4px 12px; }"
+                     "QMenu::item:selected { background: %2; color: %4; }"
+                     "QMenu::item:disabled { color: %3; }"
+                     "QMenu::separator { height: 1px; background: %3; margin: 3px 6px; }")
+          .arg(kPanel.name(), kSilver.name(), kGray.name(), kBar.name()));
 }
 
 }  // namespace versetta::look

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 
+class QMenu;
 class QWidget;
 
 namespace versetta::look {
@@ -23,5 +24,8 @@ inline const QColor kFrameGrey{73, 73, 73};  // the grey line framing the text a
 void Paint(QWidget& widget, const QColor& background, const QColor& text = kSilver);
 // `family` at `pixels` high; "Courier New" asks for a fixed-width face.
 QFont PixelFont(const QString& family, int pixels);
+// A menu over a panel: the panel's face and silver text in the buttons' font, the
+// entry under the pointer or the keys in silver with dark text.
+void StyleMenu(QMenu& menu);
 
 }  // namespace versetta::look

@@ -1,13 +1,16 @@
 // The collection browser in the real window: what a click, a double-click, a
 // modified click and the keys do, the filter, deleting with its confirmation,
-// sorting, and the refusals when it cannot open.
+// sorting, the refusals when it cannot open, and the look of its menu and filter box.
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <cmath>
 
 #include "collection_fixture.h"
 #include "settings/app_settings.h"
 #include "view/practice_view.h"
+#include "widgets/panel_look.h"
 
 using namespace collection_test;
 
@@ -19,6 +22,35 @@ const std::vector<std::pair<QString, QString>> kFour = {
     {"Gamma", "gamma one"},
     {"Delta", "delta one"},
 };
+
+// WCAG's relative luminance and the contrast ratio of two colours.
+double Luminance(const QColor& colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
+         0.0722 * channel(colour.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double one = Luminance(a);
+  const double other = Luminance(b);
+  return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+// The colour in `area` of `shot` that stands out most from `ground`: the text's own,
+// where its strokes are solid.
+QColor MostContrasting(const QImage& shot, const QRect& area, const QColor& ground) {
+  QColor most = ground;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor pixel = shot.pixel(x, y);
+      if (Contrast(pixel, ground) > Contrast(most, ground)) most = pixel;
+    }
+  }
+  return most;
+}
 
 }  // namespace
 
@@ -36,6 +68,8 @@ class CollectionBrowserTest : public QObject {
   void DeleteSelected();
   void DeleteWithNothingSelected();
   void SortKeepsTheFile();
+  void SortMenuWearsThePanelsLook();
+  void FilterTextIsReadable();
   void CloseSavesTheShownText();
   void TheShownTextStaysTheCurrentOne();
   void FailedSaveIsToldAndTheFileKept();
@@ -127,7 +161,7 @@ void CollectionBrowserTest::OpensOnTheCurrentTextAndRefuses() {
   f.ClickPicture("editTextButton");
   QVERIFY(f.Shown(Panel::Editor));
   f.ClickPicture("collectionButton");
-  QTRY_COMPARE(answers.messages, QStringList{"Accesible from main screen only"});
+  QTRY_COMPARE(answers.messages, QStringList{"Accessible from main screen only"});
   QVERIFY(!f.Shown(Panel::Browser));
   f.Editor()->Cancel();
 
@@ -237,6 +271,60 @@ void CollectionBrowserTest::SortKeepsTheFile() {
   QCOMPARE(f.ListTitles(), (QStringList{"banana", "apple", "2 songs", "10 songs", "-intro"}));
   QCOMPARE(f.SelectedRows(), QList<int>{});
   QCOMPARE(ReadBytes(f.TextsPath()), before);
+}
+
+void CollectionBrowserTest::SortMenuWearsThePanelsLook() {
+  Fixture f(kFour);  // Alpha, Beta, Gamma, Delta
+  f.OpenBrowser();
+  QTest::mouseClick(f.List()->viewport(), Qt::RightButton, {}, f.RowPoint(3));
+  auto* menu = f.Browser()->findChild<QMenu*>("sortMenu");
+  QTRY_VERIFY(menu->isVisible());
+  QCOMPARE(menu->font().family(), QStringLiteral("Arial"));
+  QCOMPARE(menu->font().pixelSize(), 13);
+
+  // The keys move through the entries as ever; the one they are on is in silver with
+  // dark text, the others are silver text on the panel's face.
+  QTest::keyClick(menu, Qt::Key_Down);
+  QTest::keyClick(menu, Qt::Key_Down);
+  auto* descending = f.Browser()->findChild<QAction*>("sortDescending");
+  QTRY_COMPARE(menu->activeAction(), descending);
+  const QImage shot = menu->grab().toImage();
+  const QRect current = menu->actionGeometry(descending);
+  const QRect other = menu->actionGeometry(f.Browser()->findChild<QAction*>("sortAscending"));
+  const QColor face = shot.pixel(other.left() + 3, other.center().y());
+  const QColor highlight = shot.pixel(current.left() + 3, current.center().y());
+  QCOMPARE(face, versetta::look::kPanel);
+  QCOMPARE(highlight, versetta::look::kSilver);
+  QCOMPARE(QColor(shot.pixel(0, 0)), versetta::look::kGray);  // its edge
+  const QColor text = MostContrasting(shot, other, face);
+  const QColor current_text = MostContrasting(shot, current, highlight);
+  QVERIFY2(Contrast(text, face) >= 4.5, qPrintable(text.name()));
+  QVERIFY2(Contrast(current_text, highlight) >= 4.5, qPrintable(current_text.name()));
+
+  QTest::keyClick(menu, Qt::Key_Return);
+  QTRY_VERIFY(!menu->isVisible());
+  QCOMPARE(f.ListTitles(), (QStringList{"Gamma", "Delta", "Beta", "Alpha"}));
+}
+
+void CollectionBrowserTest::FilterTextIsReadable() {
+  Fixture f(kFour);
+  f.OpenBrowser();
+  auto* filter = f.Browser()->findChild<QLineEdit*>("filterBox");
+  QTest::mouseClick(filter, Qt::LeftButton);
+  QTest::keyClicks(filter, "MHMH");
+  QCOMPARE(filter->text(), QStringLiteral("MHMH"));
+  // As the screen shows it: the typed letters against the box's ground, right of them,
+  // without the text cursor, which is drawn in a colour of its own.
+  filter->clearFocus();
+  const QImage shot = filter->grab().toImage();
+  const QColor ground = shot.pixel(filter->width() - 4, filter->height() / 2);
+  const QColor typed = MostContrasting(shot, filter->rect().adjusted(2, 2, -2, -2), ground);
+  QVERIFY2(Contrast(typed, ground) >= 4.5,
+           qPrintable(QStringLiteral("%1 on %2").arg(typed.name(), ground.name())));
+  // And as the box's palette gives it (the box shows no placeholder).
+  const QPalette colours = filter->palette();
+  QCOMPARE(colours.color(QPalette::Base), ground);
+  QVERIFY(Contrast(colours.color(QPalette::Text), ground) >= 4.5);
 }
 
 void CollectionBrowserTest::CloseSavesTheShownText() {

@@ -1,8 +1,10 @@
 // Saves pictures of the collection browser and the text editor as the screen
-// shows them, for the docs (run under xvfb-run):
-//   collection_screenshot browser.png editor.png
+// shows them, for the docs (run under xvfb-run), and of the browser with its sort
+// menu open when a third name is given:
+//   collection_screenshot browser.png editor.png [menu.png]
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include "app/companion_window.h"
 #include "app/practice_session.h"
 #include "browser/collection_browser.h"
+#include "browser/title_list_view.h"
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
 #include "practice/practice_window.h"
@@ -45,11 +48,22 @@ int main(int argc, char** argv) {
     panels.OpenBrowser();
     window.findChild<QLineEdit*>("filterBox")->setText("e");
   });
+  const QString menu_path = argc >= 4 ? QString(argv[3]) : QString();
+  const auto menu = [&panels] { return panels.Browser()->findChild<QMenu*>("sortMenu"); };
   QTimer::singleShot(1600, &window, [&] {
     if (!Grab(window, browser_path)) QApplication::exit(1);
+    if (menu_path.isEmpty()) return;
+    // Where a right click on the list puts it, its second entry under the keys.
+    QWidget* list = panels.Browser()->List()->viewport();
+    menu()->popup(list->mapToGlobal(QPoint(160, 30)));
+    menu()->setActiveAction(menu()->actions().value(1));
+  });
+  QTimer::singleShot(2400, &window, [&] {
+    if (!menu_path.isEmpty() && !Grab(window, menu_path)) QApplication::exit(1);
+    menu()->hide();
     panels.Browser()->hide();
     panels.EditText();
   });
-  QTimer::singleShot(2400, &window, [&] { QApplication::exit(Grab(window, editor_path) ? 0 : 1); });
+  QTimer::singleShot(3200, &window, [&] { QApplication::exit(Grab(window, editor_path) ? 0 : 1); });
   return QApplication::exec();
 }

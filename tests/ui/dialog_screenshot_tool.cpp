@@ -1,8 +1,10 @@
 // Saves a picture of one of the program's boxes as the screen shows it, over
 // the real window with a fresh data folder (run under xvfb-run):
-//   dialog_screenshot_tool dialog|help|about|hint out.png
+//   dialog_screenshot_tool dialog|help|help-end|about|hint out.png
+// ("help-end" is the help panel scrolled to its last lines, the keys.)
 #include <QApplication>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -64,9 +66,16 @@ int main(int argc, char** argv) {
     } else if (what == "about") {
       ShootModalBox(path, result);
       window.findChild<versetta::AboutBox*>()->ShowOver();
-    } else if (what == "help") {
+    } else if (what == "help" || what == "help-end") {
       window.RunButton(versetta::FrameLayout::kHelp);
       QTimer::singleShot(kSettleMs, &window, [&] {
+        if (what == "help-end") {
+          auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("helpText"));
+          text->moveCursor(QTextCursor::End);
+          text->ensureCursorVisible();
+        }
+      });
+      QTimer::singleShot(2 * kSettleMs, &window, [&] {
         result = Save(window, window.frameGeometry(), path) ? 0 : 1;
         QApplication::quit();
       });

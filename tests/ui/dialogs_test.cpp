@@ -185,7 +185,7 @@ const QString kHelpText =
         u""_s,
         u"Spread evenly          [ E ]"_s,
         u""_s,
-        u"Cycle trough modes     [ Up,Down ]"_s,
+        u"Cycle through modes    [ Up,Down ]"_s,
         u"Amount (track bar)     [ Left,Right ]"_s,
         u""_s,
         u"Quick reveal           [ Space ]"_s,
@@ -199,6 +199,19 @@ const QString kHelpText =
     }
         .join(u"\r\n"_s) +
     u"\r\n"_s;
+
+// The smallest rectangle of `area` holding every pixel of `shot` that `painted` says
+// is drawn over the ground.
+QRect PaintedBounds(const QImage& shot, const QRect& area,
+                    const std::function<bool(const QColor&)>& painted) {
+  QRect bounds;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (painted(QColor(shot.pixel(x, y)))) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
 
 void SendWheel(QWidget* widget, int delta_y) {
   const QPointF pos = widget->rect().center();
@@ -224,6 +237,8 @@ class DialogsTest : public QObject {
   void AnswersAndButtons();
   void LongMessageWrapsInsideTheBox_data();
   void LongMessageWrapsInsideTheBox();
+  void MessageKeepsAnEvenMargin_data();
+  void MessageKeepsAnEvenMargin();
   void CentredOnTheMainWindowWhereverItIs();
   void KeysInTheBoxNeverReachTheWindow();
 
@@ -234,6 +249,7 @@ class DialogsTest : public QObject {
   void HelpClosesByItsButtonAndEsc();
   void AboutBoxOverHelp();
   void AboutLinkClosesTheBoxThenOpens();
+  void AboutBoxKeepsAMargin();
 
  private:
   HelpPanel* Help() const {
@@ -419,14 +435,14 @@ void DialogsTest::KeysInTheBoxNeverReachTheWindow() {
   const bool toolbar = window_->IsToolbarShown();
   Seen seen;
   // Mode keys, F11 and the arrows, then Esc to close.
-  AskAndAnswer(u"Accesible from main screen only"_s, u"Ok"_s, std::nullopt, Act::Escape, seen,
+  AskAndAnswer(u"Accessible from main screen only"_s, u"Ok"_s, std::nullopt, Act::Escape, seen,
                {Qt::Key_C, Qt::Key_B, Qt::Key_Down, Qt::Key_F11, Qt::Key_N});
   QVERIFY(!seen.stayed_open);
   QCOMPARE(session_->Practice().Mode(), mode);
   QCOMPARE(window_->IsToolbarShown(), toolbar);
   QVERIFY(!window_->IsFullScreen());
   // Enter confirmed the box and did not toggle the toolbar behind it.
-  AskAndAnswer(u"Accesible from main screen only"_s, u"Ok"_s, std::nullopt, Act::Enter, seen);
+  AskAndAnswer(u"Accessible from main screen only"_s, u"Ok"_s, std::nullopt, Act::Enter, seen);
   QCOMPARE(window_->IsToolbarShown(), toolbar);
   // The window answers its keys again.
   QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
@@ -439,10 +455,14 @@ void DialogsTest::KeysInTheBoxNeverReachTheWindow() {
 void DialogsTest::HelpTextLineByLine() {
   QCOMPARE(HelpPanel::HelpText(), kHelpText);
   QCOMPARE(HelpPanel::HelpText().count(u"\r\n"_s), 32);
-  // The view shows the same lines, then the picture buttons' keys under a heading of
-  // their own, read-only, in the fixed-width font.
+  // The view shows the same lines with the laptop's font keys under the keypad's, then
+  // the picture buttons' keys under a heading of their own, read-only, in the
+  // fixed-width font.
   QString shown = kHelpText;
   shown.replace(u"\r\n"_s, u"\n"_s);
+  shown.replace(
+      u"Increase/Decrease font [ + - ]\n"_s,
+      u"Increase/Decrease font [ + - ]\nFont size on a laptop  [ Ctrl+= Ctrl+- Ctrl+0 ]\n"_s);
   shown +=
       QStringList{
           u""_s,
@@ -565,6 +585,47 @@ void DialogsTest::HelpClosesByItsButtonAndEsc() {
   QVERIFY(!Help()->isVisible());
 }
 
+void DialogsTest::MessageKeepsAnEvenMargin_data() {
+  QTest::addColumn<QString>("message");
+  QTest::newRow("one line") << u"Delete selected items?"_s;
+  QTest::newRow("four lines") << u"Please select something first ! Then press the button again, "
+                                 u"or press Esc to go back to the list."_s;
+  QTest::newRow("a paragraph")
+      << u"Your collection, texts.dat, could not be read completely (the last text ends before "
+         u"its length). The texts that could be read are in the list. The file as it was is "
+         u"kept as \"texts.dat.damaged\" in the data folder, so nothing in it is lost."_s;
+}
+
+void DialogsTest::MessageKeepsAnEvenMargin() {
+  QFETCH(QString, message);
+  constexpr int kAtLeast = 6;
+  QRect gradient;
+  QRect label;
+  QRect text;
+  ModalDriver<InfoDialog> driver([&](InfoDialog& box) {
+    auto* ground = box.findChild<QWidget*>("infoGradient");
+    gradient = ground->geometry();
+    label = box.findChild<QLabel*>("messageLabel")->geometry();
+    // The message is white on a grey no lighter than silver: its strokes are the
+    // light pixels over the gradient.
+    const QImage shot = box.grab().toImage();
+    text = PaintedBounds(shot, gradient, [](const QColor& c) { return c.lightness() > 200; });
+    box.reject();
+  });
+  ShowInfo(message, u"Ok"_s);
+  QVERIFY(driver.Acted());
+  // Its room keeps the same margin from the left, the top and the right of the box.
+  const int left = label.left() - gradient.left();
+  QVERIFY2(left >= kAtLeast, qPrintable(QString::number(left)));
+  QCOMPARE(label.top() - gradient.top(), left);
+  QCOMPARE(gradient.right() - label.right(), left);
+  // And the letters stay inside it, clear of the edges.
+  QVERIFY(!text.isEmpty());
+  QVERIFY2(text.left() - gradient.left() >= kAtLeast, qPrintable(QString::number(text.left())));
+  QVERIFY2(text.top() - gradient.top() >= kAtLeast, qPrintable(QString::number(text.top())));
+  QVERIFY2(gradient.right() - text.right() >= kAtLeast, qPrintable(QString::number(text.right())));
+}
+
 void DialogsTest::AboutBoxOverHelp() {
   OpenHelp();
   auto* about_button = Help()->findChild<QWidget*>("aboutButton");
@@ -621,6 +682,30 @@ void DialogsTest::AboutLinkClosesTheBoxThenOpens() {
   QVERIFY(!About()->isVisible());
   QCOMPARE(opened_, QList<QUrl>{AboutBox::LinkAddress()});
   QVERIFY(box_gone_when_opened);
+}
+
+void DialogsTest::AboutBoxKeepsAMargin() {
+  OpenHelp();
+  QRect inside;
+  QList<QRect> parts;
+  ModalDriver<AboutBox> driver([&](AboutBox& box) {
+    auto* gradient = box.findChild<QWidget*>("aboutGradient");
+    inside = gradient->rect();
+    for (const char* name : {"aboutPicture", "programNameLabel", "linkLabel", "aboutCloseButton"})
+      parts << gradient->findChild<QWidget*>(name)->geometry();
+    box.reject();
+  });
+  auto* about_button = Help()->findChild<QWidget*>("aboutButton");
+  QTest::mouseClick(about_button, Qt::LeftButton, Qt::NoModifier, about_button->rect().center());
+  QVERIFY(driver.Acted());
+  // Picture, name, link and button stay four pixels or more inside the box's edges.
+  for (const QRect& part : parts) {
+    QVERIFY2(inside.adjusted(4, 4, -4, -4).contains(part), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                          .arg(part.x())
+                                                                          .arg(part.y())
+                                                                          .arg(part.width())
+                                                                          .arg(part.height())));
+  }
 }
 
 QTEST_MAIN(DialogsTest)

@@ -73,6 +73,7 @@ class DisplayOptionsTest : public QObject {
 
   void PanelLooksAndSits();
   void SwatchesAreDrawnInTheirSchemes();
+  void CurrentSchemeIsFramed();
   void PicturesAreMadeAsDescribed();
   void SchemeApplies_data();
   void SchemeApplies();
@@ -223,6 +224,49 @@ void DisplayOptionsTest::SwatchesAreDrawnInTheirSchemes() {
     }
     QVERIFY2(text_pixels > 10, scheme.Caption);
   }
+}
+
+void DisplayOptionsTest::CurrentSchemeIsFramed() {
+  // The captions of the swatches framed, as the panel shows them: white all round two
+  // pixels out, black just outside the swatch, so that a white swatch shows it too.
+  const auto framed = [this] {
+    const QImage shot = Options()->grab().toImage();
+    const auto all = [&shot](const QRect& ring, const QColor& colour) {
+      const QPoint y_middle(0, ring.center().y());
+      const QPoint x_middle(ring.center().x(), 0);
+      for (const QPoint p :
+           {QPoint(ring.left(), 0) + y_middle, QPoint(ring.right(), 0) + y_middle,
+            QPoint(0, ring.top()) + x_middle, QPoint(0, ring.bottom()) + x_middle}) {
+        if (QColor(shot.pixel(p)) != colour) return false;
+      }
+      return true;
+    };
+    QStringList captions;
+    for (const auto& scheme : versetta::kColourSchemes) {
+      const QRect swatch = Options()->findChild<QWidget*>(QLatin1String(scheme.Name))->geometry();
+      if (all(swatch.adjusted(-2, -2, 2, 2), Qt::white) &&
+          all(swatch.adjusted(-1, -1, 1, 1), Qt::black)) {
+        captions << QLatin1String(scheme.Caption);
+      }
+    }
+    return captions;
+  };
+  OpenPanel();
+  for (const char* caption : {"Sepia", "Black", "Text2", "White", "Text1", "Gray"}) {
+    ClickSwatch(caption);
+    QCOMPARE(framed(), QStringList{caption});
+  }
+  // Colours that are no scheme's (settings.dat may hold any) frame none; a scheme
+  // chosen any other way is framed as well.
+  Practice().SetFontColor(0x123456);
+  QCOMPARE(framed(), QStringList{});
+  const auto& black = SchemeNamed("Black");
+  Practice().SetColourScheme(black.FontColor, black.BackgroundColor, black.PictureIndex);
+  QCOMPARE(framed(), QStringList{"Black"});
+  // And after a restart, the scheme that came back.
+  Restart();
+  OpenPanel();
+  QCOMPARE(framed(), QStringList{"Black"});
 }
 
 void DisplayOptionsTest::PicturesAreMadeAsDescribed() {

@@ -1,7 +1,8 @@
 // The export of the practice view against the real window: the bytes of a few
 // views against golden files, the same bytes as `versetta-data sheet --html` for
 // the same view, the save dialog driven for real (suffix, last name, overwrite
-// question, cancel) and a failing write that leaves the old file whole and says so.
+// question, cancel, the folder it opens in) and a failing write that leaves the old
+// file whole and says so.
 //
 // VERSETTA_UPDATE_GOLDEN=1 writes the golden files anew instead of comparing.
 #define QTEST_QPA_MOUSE_HANDLING
@@ -22,7 +23,10 @@
 #include <QTimer>
 #include <csignal>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/random_source.h"
 #include "exporting/html_export_action.h"
@@ -90,6 +94,36 @@ class ModalDriver : public QObject {
   QTimer timer_;
 };
 
+// Sets environment variables while it lives; puts back what was there before.
+class EnvironmentFor {
+ public:
+  EnvironmentFor(std::initializer_list<std::pair<const char*, QString>> values) {
+    for (const auto& [name, value] : values) {
+      saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+      qputenv(name, QFile::encodeName(value));
+    }
+  }
+  ~EnvironmentFor() {
+    for (const Saved& saved : saved_) {
+      if (saved.was_set) {
+        qputenv(saved.name, saved.value);
+      } else {
+        qunsetenv(saved.name);
+      }
+    }
+  }
+  EnvironmentFor(const EnvironmentFor&) = delete;
+  EnvironmentFor& operator=(const EnvironmentFor&) = delete;
+
+ private:
+  struct Saved {
+    const char* name;
+    QByteArray value;
+    bool was_set;
+  };
+  std::vector<Saved> saved_;
+};
+
 }  // namespace
 
 class HtmlExportTest : public QObject {
@@ -105,6 +139,8 @@ class HtmlExportTest : public QObject {
   void AgreesWithTheSheetCommand();
   void LeftoversOfAKilledExportGo();
   void SaveDialogDrivenForReal();
+  void SaveDialogOpensInDocumentsThenWhereLastSaved_data();
+  void SaveDialogOpensInDocumentsThenWhereLastSaved();
   void FailingWriteKeepsTheOldFile_data();
   void FailingWriteKeepsTheOldFile();
 
@@ -320,6 +356,69 @@ void HtmlExportTest::SaveDialogDrivenForReal() {
   QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
   QCOMPARE(ReadAll(saved).toStdString(), second);
   QCOMPARE(QDir(out_->path()).entryList(QDir::Files), QStringList{"practice.htm"});
+}
+
+void HtmlExportTest::SaveDialogOpensInDocumentsThenWhereLastSaved_data() {
+  QTest::addColumn<QStringList>("folders");  // made in the home folder beforehand
+  QTest::addColumn<QString>("named");        // XDG_DOCUMENTS_DIR in user-dirs.dirs, if any
+  QTest::addColumn<QString>("first");        // where the dialog opens first, from home
+  QTest::newRow("Documents") << QStringList{"Documents"} << ""
+                             << "Documents";
+  QTest::newRow("no documents folder") << QStringList{} << ""
+                                       << "";
+  QTest::newRow("the one user-dirs.dirs names")
+      << QStringList{"Documents", "Papers"} << "$HOME/Papers"
+      << "Papers";
+  QTest::newRow("user-dirs.dirs names a missing one") << QStringList{} << "$HOME/Gone"
+                                                      << "";
+}
+
+void HtmlExportTest::SaveDialogOpensInDocumentsThenWhereLastSaved() {
+  QFETCH(QStringList, folders);
+  QFETCH(QString, named);
+  QFETCH(QString, first);
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QDir at(home.path());
+  for (const QString& folder : folders) QVERIFY(at.mkpath(folder));
+  QVERIFY(at.mkpath(".config"));
+  if (!named.isEmpty()) {
+    QVERIFY(WriteAll(at.filePath(".config/user-dirs.dirs"),
+                     "XDG_DOCUMENTS_DIR=\"" + named.toUtf8() + "\"\n"));
+  }
+  const EnvironmentFor environment{{"HOME", home.path()},
+                                   {"XDG_CONFIG_HOME", at.filePath(".config")}};
+  const QStringList before = at.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  ShowSample(MaskMode::ShowAll, false, 1);
+  QWidget* picture = w_->Child("exportPicture");
+
+  // The first time in this run: the documents folder, or home without one. Saved
+  // elsewhere, the next time opens there.
+  const QString elsewhere = Path("elsewhere");
+  QVERIFY(QDir().mkpath(elsewhere));
+  QStringList opened;
+  ModalDriver driver;
+  const auto save_as = [&](const QString& path) {
+    driver.Start([&opened, path](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) return false;
+      opened << dialog->directory().absolutePath();
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      name->setText(path);
+      QTest::keyClick(name, Qt::Key_Return);
+      return true;
+    });
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(8, 8));
+    QTRY_VERIFY(QFile::exists(path));
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+  };
+  save_as(QDir(elsewhere).filePath("first.htm"));
+  save_as(QDir(elsewhere).filePath("second.htm"));
+  const QString expected = first.isEmpty() ? at.absolutePath() : at.absoluteFilePath(first);
+  QCOMPARE(opened, (QStringList{expected, QDir(elsewhere).absolutePath()}));
+  // The dialog made no folder of its own in the home folder.
+  const QStringList after = at.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  for (const QString& folder : after) QVERIFY2(before.contains(folder), qPrintable(folder));
 }
 
 void HtmlExportTest::FailingWriteKeepsTheOldFile_data() {

@@ -2,9 +2,11 @@
 // xvfb-run):
 //   options_screenshot_tool DIR
 // DIR/options.png is the options panel over the text; DIR/scheme-<name>.png the
-// top of the text area in each colour scheme.
+// top of the text area in each colour scheme; DIR/options-black.png the panel again
+// once the last scheme, Black, is chosen.
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,5 +43,13 @@ int main(int argc, char** argv) {
     const QRect top(0, 0, std::min(area->width(), 480), std::min(area->height(), 200));
     ok = area->grab(top).save(out.filePath(QStringLiteral("scheme-%1.png").arg(name))) && ok;
   }
+  w.session->Panels().Open(Panel::Options);
+  QTest::qWait(100);
+  // As the screen shows it.
+  const QRect on_screen(area->mapToGlobal(around.topLeft()), around.size());
+  ok = area->screen()
+           ->grabWindow(0, on_screen.x(), on_screen.y(), on_screen.width(), on_screen.height())
+           .save(out.filePath("options-black.png")) &&
+       ok;
   return ok ? 0 : 1;
 }

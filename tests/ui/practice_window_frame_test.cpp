@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "practice/practice_window.h"
+#include "widgets/elided_label.h"
 #include "widgets/mode_label.h"
+#include "widgets/panel_look.h"
 #include "widgets/picture_button.h"
 
 using versetta::MaskMode;
@@ -51,6 +53,8 @@ class PracticeWindowFrameTest : public QObject {
   void DesignedPlaces_data();
   void DesignedPlaces();
   void TitleBarInsetsMatch();
+  void TitleKeepsClearOfItsNeighbours_data();
+  void TitleKeepsClearOfItsNeighbours();
   void LayoutFollowsSize_data();
   void LayoutFollowsSize();
   void NeverSmallerThanMinimum();
@@ -163,6 +167,60 @@ void PracticeWindowFrameTest::TitleBarInsetsMatch() {
   const int right_inset = title_bar->width() - 1 - Find("wordCountLabel")->geometry().right();
   QVERIFY(left_inset > 0);
   QCOMPARE(left_inset, right_inset);
+}
+
+void PracticeWindowFrameTest::TitleKeepsClearOfItsNeighbours_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("due");
+  QTest::addColumn<bool>("cut");  // too long for the bar: it ends in "…"
+  const QString long_title = QStringLiteral("A very long title ").repeated(8) + "end";
+  QTest::newRow("short") << "Annabel Lee" << false << false;
+  QTest::newRow("short, due") << "Annabel Lee" << true << false;
+  QTest::newRow("long") << long_title << false << true;
+  QTest::newRow("long, due") << long_title << true << true;
+  QTest::newRow("long, right to left")
+      << QStringLiteral("\u05e9\u05d9\u05e8 \u05d0\u05e8\u05d5\u05da ").repeated(16) << false
+      << true;
+}
+
+void PracticeWindowFrameTest::TitleKeepsClearOfItsNeighbours() {
+  QFETCH(QString, title);
+  QFETCH(bool, due);
+  QFETCH(bool, cut);
+  ResizeTo(QSize(600, 600));
+  window_->SetTitle(title);
+  window_->SetReviewDue(due);
+  window_->SetWordCount("376/0 ");
+  QWidget* title_bar = Find("titleBar");
+  title_bar->layout()->activate();
+  auto* label = Find<versetta::ElidedLabel>("titleLabel");
+  QCOMPARE(label->text(), title);  // whole, for whoever reads it
+  QCOMPARE(label->ShownText().endsWith(QChar(0x2026)), cut);
+  const QRect check = Find("checkPicture")->geometry();
+  const QRect mark = Find("dueMark")->geometry();
+  const QRect count = Find("wordCountLabel")->geometry();
+  QCOMPARE(count.width(), Find("wordCountLabel")->sizeHint().width());
+  QVERIFY2(label->x() >= check.right() + 4, qPrintable(QString::number(label->x())));
+  if (due) QVERIFY(label->x() > mark.right());
+  QVERIFY(label->geometry().right() < count.left() - 4);
+
+  // Where the title is painted: the columns right of the pictures (and of the due
+  // mark) and left of the word count that differ from the bar's ground.
+  const QImage shot = title_bar->grab().toImage();
+  int first = -1;
+  int last = -1;
+  for (int x = (due ? mark.right() : check.right()) + 1; x < count.left(); ++x) {
+    for (int y = 0; y < shot.height(); ++y) {
+      if (QColor(shot.pixel(x, y)) != versetta::look::kTitleBar) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  }
+  QVERIFY2(first >= 0, "the title is painted");
+  QVERIFY2(first >= check.right() + 4, qPrintable(QString::number(first)));
+  QVERIFY2(last < count.left() - 4, qPrintable(QString::number(last)));
 }
 
 void PracticeWindowFrameTest::LayoutFollowsSize_data() {
@@ -560,7 +618,7 @@ void PracticeWindowFrameTest::HintsAreStatusTips_data() {
   QTest::newRow("show all") << "showAllLabel"
                             << "Show full text  [ A ]";
   QTest::newRow("first letter") << "firstLetterLabel"
-                                << "Show only the first leter of each word  [ F ]";
+                                << "Show only the first letter of each word  [ F ]";
   QTest::newRow("first letter & blanks") << "firstLetterBlanksLabel"
                                          << "Show the first letter of each word and indicate the "
                                             "length of the word with blanks  [ F ]";

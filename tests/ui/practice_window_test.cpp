@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -21,11 +23,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/companion_window.h"
 #include "app/practice_session.h"
 #include "dialogs/info_dialog.h"
 #include "engine/cover_mark.h"
 #include "engine/random_source.h"
 #include "engine/text_model.h"
+#include "practice/panel_host.h"
 #include "practice/practice_controller.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
@@ -186,6 +190,10 @@ class PracticeWindowTest : public QObject {
   void AmountKeysAtTheEnds();
   void FontKeys_data();
   void FontKeys();
+  void LaptopFontKeys_data();
+  void LaptopFontKeys();
+  void LaptopFontKeysWaitForAPanelThatTakesKeys_data();
+  void LaptopFontKeysWaitForAPanelThatTakesKeys();
   void HoverReveal_data();
   void HoverReveal();
   void RevealOnClick();
@@ -639,6 +647,105 @@ void PracticeWindowTest::FontKeys() {
   QCOMPARE(View()->FirstVisibleLine(), std::min(row, last_top));
   QCOMPARE(Gutter()->FirstNumber(), View()->FirstVisibleLine() + 1);
   VerifyRowsFit(*View());
+}
+
+void PracticeWindowTest::LaptopFontKeys_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("key");   // the laptop's key, with its modifiers
+  QTest::addColumn<int>("twin");  // the keypad key that does the same; 0 when none
+  const int ctrl = Qt::ControlModifier;
+  const int shift = Qt::ShiftModifier;
+  const int keypad = Qt::KeypadModifier;
+  const int larger = keypad | Qt::Key_Plus;
+  const int smaller = keypad | Qt::Key_Minus;
+  const int reset = keypad | Qt::Key_Asterisk;
+  QTest::newRow("Ctrl+= from 10") << 10 << (ctrl | Qt::Key_Equal) << larger;
+  QTest::newRow("Ctrl+Shift+= (+) from 10") << 10 << (ctrl | shift | Qt::Key_Plus) << larger;
+  QTest::newRow("Ctrl++ of a keyboard with a + key") << 10 << (ctrl | Qt::Key_Plus) << larger;
+  QTest::newRow("Ctrl+= at 20") << 20 << (ctrl | Qt::Key_Equal) << larger;
+  QTest::newRow("Ctrl+- from 14") << 14 << (ctrl | Qt::Key_Minus) << smaller;
+  QTest::newRow("Ctrl+- at 5") << 5 << (ctrl | Qt::Key_Minus) << smaller;
+  QTest::newRow("Ctrl+0 from 20") << 20 << (ctrl | Qt::Key_0) << reset;
+  QTest::newRow("Ctrl+0 from 5") << 5 << (ctrl | Qt::Key_0) << reset;
+  // Without Ctrl they stay what they were: no command.
+  QTest::newRow("= alone") << 10 << int(Qt::Key_Equal) << 0;
+  QTest::newRow("Shift+= alone") << 10 << (shift | Qt::Key_Plus) << 0;
+  QTest::newRow("- alone") << 10 << int(Qt::Key_Minus) << 0;
+  QTest::newRow("0 alone") << 10 << int(Qt::Key_0) << 0;
+}
+
+void PracticeWindowTest::LaptopFontKeys() {
+  QFETCH(int, from);
+  QFETCH(int, key);
+  QFETCH(int, twin);
+  const auto go_to = [this](int size) {
+    for (int presses = 0; View()->FontSize() != size && presses < 20; ++presses) {
+      Key(View()->FontSize() < size ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
+    }
+    QCOMPARE(View()->FontSize(), size);
+  };
+  go_to(from);
+  int expected = from;
+  QString caption = Caption();
+  if (twin != 0) {
+    Key(twin);
+    expected = View()->FontSize();
+    caption = Caption();
+    go_to(from);
+  }
+  Key(key);
+  QCOMPARE(View()->FontSize(), expected);
+  QCOMPARE(Caption(), caption);
+  VerifyRowsFit(*View());
+}
+
+void PracticeWindowTest::LaptopFontKeysWaitForAPanelThatTakesKeys_data() {
+  QTest::addColumn<QString>("panel");
+  QTest::newRow("browser's filter box") << "filterBox";
+  QTest::newRow("editor's body") << "editorBody";
+  QTest::newRow("editor's title box") << "titleBox";
+}
+
+void PracticeWindowTest::LaptopFontKeysWaitForAPanelThatTakesKeys() {
+  QFETCH(QString, panel);
+  versetta::CompanionWindow companion;
+  session_->SetUpPanels(companion);
+  const bool browser = panel == QLatin1String("filterBox");
+  if (browser) {
+    Key(Qt::Key_M);
+    QTRY_VERIFY(session_->Panels().IsShown(versetta::Panel::Browser));
+  } else {
+    Key(Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(session_->Panels().IsShown(versetta::Panel::Editor));
+  }
+  auto* control = Child(panel.toLatin1().constData());
+  QVERIFY(control != nullptr);
+  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, 4));
+  QTRY_COMPARE(QApplication::focusWidget(), control);
+  const int size = View()->FontSize();
+  const int ctrl = Qt::ControlModifier;
+  const int shift = Qt::ShiftModifier;
+  const int keypad = Qt::KeypadModifier;
+  for (const int key : {ctrl | Qt::Key_Equal, ctrl | shift | Qt::Key_Plus, ctrl | Qt::Key_Minus,
+                        ctrl | Qt::Key_0, keypad | Qt::Key_Plus, keypad | Qt::Key_Minus}) {
+    Key(key);
+    QCOMPARE(View()->FontSize(), size);
+    QVERIFY(QApplication::focusWidget() == control);
+  }
+  // The keypad's signs were typed into the control, as any key is while the panel shows.
+  auto* line = qobject_cast<QLineEdit*>(control);
+  const QString typed =
+      line != nullptr ? line->text() : qobject_cast<QPlainTextEdit*>(control)->toPlainText();
+  QVERIFY2(typed.contains(QLatin1String("+-")), qPrintable(typed));
+  // Closed, the same keys are font keys again.
+  if (browser) {
+    Key(Qt::Key_Escape);
+  } else {
+    QTest::mouseClick(Child("cancelButton"), Qt::LeftButton, {}, QPoint(4, 4));
+  }
+  QTRY_VERIFY(!session_->Panels().TakesKeys());
+  Key(Qt::Key_Equal, Qt::ControlModifier);
+  QCOMPARE(View()->FontSize(), size + 1);
 }
 
 // --- Reveal ---------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 // Saves a picture of the main window as the screen shows it, for the README:
-//   screenshot_tool out.png [width height]
+//   screenshot_tool out.png [width height [title]]
 #include <QApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   versetta::PracticeWindow window;
   if (argc >= 4) window.resize(QString(argv[2]).toInt(), QString(argv[3]).toInt());
   // Captions as the practice would set them, to see that they fit.
-  window.SetTitle(" Annabel Lee");
+  window.SetTitle(argc >= 5 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral(" Annabel Lee"));
   window.SetWordCount("376/0 ");
   window.move(40, 40);
   window.show();
