@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,6 +15,7 @@
 #include "practice/practice_controller.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
+#include "widgets/panel_look.h"
 
 namespace versetta {
 
@@ -76,8 +78,14 @@ QAction* PaperSheetAction::AddPrintEntry(QWidget& window) {
   print->setStatusTip(QStringLiteral("Print the current view  [ Ctrl+P ]"));
   window.addAction(print);
   if (auto* picture = window.findChild<QWidget*>(QStringLiteral("exportPicture"))) {
-    picture->setContextMenuPolicy(Qt::ActionsContextMenu);
-    picture->addAction(print);
+    // The picture's context menu, in the panels' look.
+    auto* menu = new QMenu(picture);
+    menu->setObjectName(QStringLiteral("exportMenu"));
+    look::StyleMenu(*menu);
+    menu->addAction(print);
+    picture->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(picture, &QWidget::customContextMenuRequested, menu,
+            [picture, menu](const QPoint& at) { menu->exec(picture->mapToGlobal(at)); });
   }
   return print;
 }

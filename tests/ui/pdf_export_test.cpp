@@ -47,6 +47,7 @@
 #include "session_window.h"
 #include "view/colour_schemes.h"
 #include "view/practice_view.h"
+#include "widgets/panel_look.h"
 
 using versetta::HtmlExportAction;
 using versetta::MaskMode;
@@ -627,10 +628,13 @@ void PdfExportTest::PrintsTheSamePages() {
   // save dialog's.
   QWidget* picture = w_->Child("exportPicture");
   bool menu = false;
+  bool styled = false;
   driver.Start([&](QWidget* modal) {
     auto* entries = qobject_cast<QMenu*>(modal);
     if (entries != nullptr) {
       menu = entries->actions().contains(w_->window.findChild<QAction*>("printAction"));
+      // In the panels' look, not a white system menu.
+      styled = entries->grab().toImage().pixelColor(2, 2) == versetta::look::kPanel;
       QTest::keyClick(entries, Qt::Key_Down);
       QTest::keyClick(entries, Qt::Key_Return);
       return false;
@@ -640,6 +644,7 @@ void PdfExportTest::PrintsTheSamePages() {
   QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(8, 8));
   QTRY_VERIFY(QFile::exists(Path("from_menu.pdf")));
   QVERIFY(menu);
+  QVERIFY(styled);
   QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
   QCOMPARE(Words(PageLines(Path("from_menu.pdf")).value(0)), ViewWords(Numbered()));
 }
