@@ -41,7 +41,9 @@ void WriteJson(const std::vector<TextProgress>& texts, std::ostream& out) {
           << ", \"mode\": " << check.mode << ", \"amount\": " << check.amount
           << ", \"asked\": " << check.asked << ", \"right\": " << check.right
           << ", \"percent\": " << PercentRight(check)
-          << ", \"seconds\": " << JsonNumber(check.seconds) << ", \"missed\": [";
+          << ", \"seconds\": " << JsonNumber(check.seconds)
+          << ", \"drill\": " << (check.drill ? "true" : "false")
+          << ", \"peeked\": " << (check.peeked ? "true" : "false") << ", \"missed\": [";
       for (std::size_t m = 0; m < check.missed.size(); ++m) {
         out << (m ? ", " : "") << "{\"number\": " << check.missed[m].number
             << ", \"word\": " << Json(check.missed[m].word) << '}';

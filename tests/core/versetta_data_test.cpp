@@ -173,9 +173,12 @@ class VersettaDataProgress : public VersettaData {
     const TextKey ode{"Ode \xE2\x80\x94 \xC3\xA9lan", "h1"};
     EXPECT_TRUE(
         store->AddCheck(ode, {1700000000, 2, 3, 10, 8, 12.5, {{4, "sea"}, {7, "\xC3\xA9lan"}}}));
-    EXPECT_TRUE(store->AddCheck(ode, {1700086400, 8, 0, 3, 3, 61, {}}));
-    EXPECT_TRUE(store->AddCheck({"Tab\there \x1b[2J", "h2"},
-                                {1700000100, 1, 5, 6, 5, 0.25, {{2, "\"quoted\""}}}));
+    CheckRecord drill{1700086400, 8, 0, 3, 3, 61, {}};
+    drill.drill = true;
+    EXPECT_TRUE(store->AddCheck(ode, drill));
+    CheckRecord peeked{1700000100, 1, 5, 6, 5, 0.25, {{2, "\"quoted\""}}};
+    peeked.peeked = true;
+    EXPECT_TRUE(store->AddCheck({"Tab\there \x1b[2J", "h2"}, peeked));
     return store;
   }
   // versetta-data progress on the data folder, its output kept in another folder.
@@ -203,13 +206,16 @@ constexpr const char* kProgressTable =
 constexpr const char* kProgressJson =
     "[{\"title\": \"Ode \\u2014 \\u00E9lan\", \"hash\": \"h1\", \"checks\": ["
     "{\"finished_at\": \"2023-11-14T22:13:20Z\", \"mode\": 2, \"amount\": 3, \"asked\": 10, "
-    "\"right\": 8, \"percent\": 80, \"seconds\": 12.5, \"missed\": [{\"number\": 4, \"word\": "
+    "\"right\": 8, \"percent\": 80, \"seconds\": 12.5, \"drill\": false, \"peeked\": false, "
+    "\"missed\": [{\"number\": 4, \"word\": "
     "\"sea\"}, {\"number\": 7, \"word\": \"\\u00E9lan\"}]}, "
     "{\"finished_at\": \"2023-11-15T22:13:20Z\", \"mode\": 8, \"amount\": 0, \"asked\": 3, "
-    "\"right\": 3, \"percent\": 100, \"seconds\": 61, \"missed\": []}]},\n"
+    "\"right\": 3, \"percent\": 100, \"seconds\": 61, \"drill\": true, \"peeked\": false, "
+    "\"missed\": []}]},\n"
     " {\"title\": \"Tab\\u0009here \\u001B[2J\", \"hash\": \"h2\", \"checks\": ["
     "{\"finished_at\": \"2023-11-14T22:15:00Z\", \"mode\": 1, \"amount\": 5, \"asked\": 6, "
-    "\"right\": 5, \"percent\": 83, \"seconds\": 0.25, \"missed\": [{\"number\": 2, \"word\": "
+    "\"right\": 5, \"percent\": 83, \"seconds\": 0.25, \"drill\": false, \"peeked\": true, "
+    "\"missed\": [{\"number\": 2, \"word\": "
     "\"\\\"quoted\\\"\"}]}]}]\n";
 
 TEST_F(VersettaDataProgress, PrintsEveryCheckAsATableOrJson) {
