@@ -94,6 +94,9 @@ def spoken(view):
 for kind in ("object:state-changed:checked", "object:property-change:accessible-name",
              "object:property-change:accessible-description"):
     pyatspi.Registry.registerEventListener(hear, kind)
+# Listening now: the program may start, and its bridge finds these listeners there.
+with open(sys.argv[1], "w") as ready:
+    ready.write("listening\n")
 
 app = poll(application, "the program on the accessibility bus")
 # The tree a screen reader walks: every control named and of its kind.
@@ -134,8 +137,25 @@ print(f"read back: {covered[:120]!r}")
 # The new mode and the new word count were announced.
 poll(lambda: any(t.startswith("object:state-changed:checked") and n == "Cover text"
                  for t, n, _ in heard), "the mode announced")
-poll(lambda: any(t.startswith("object:property-change:accessible-name") and "/" in n
-                 for t, n, _ in heard), "the word count announced")
+# A new name arrives with its event; asking the source for it again can fail on a
+# loaded bus. Should the first changes pass before the bridge passes name changes on,
+# the amount moves once more, a step at a time, until one is heard.
+nudged = [time.monotonic()]
+
+
+def word_count_heard():
+    if any(t.startswith("object:property-change:accessible-name") and "/" in f"{n} {d}"
+           for t, n, d in heard):
+        return True
+    if time.monotonic() - nudged[0] > 2:
+        nudged[0] = time.monotonic()
+        top = slider.maximumValue
+        slider.currentValue = top - 1 if slider.currentValue == top else top
+    return False
+
+
+poll(word_count_heard, "the word count announced")
+slider.currentValue = slider.maximumValue
 
 # A check names the word it asks for by its place, never by its text.
 press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Check yourself"))
@@ -161,10 +181,16 @@ bus=$!
 trap 'kill $wm $bus 2>/dev/null || true' EXIT
 # The accessibility bus is up once its name is owned on the session bus.
 gdbus wait --session --timeout 10 org.a11y.Bus
+# The reader listens before the program starts, so no announcement can come before
+# the program's bridge knows there is someone to tell.
+mkfifo "$home/ready"
+timeout 60 "$python" "$home/reader.py" "$home/ready" &
+reader=$!
+timeout 30 bash -c 'read -r _ <"$0"' "$home/ready" || { echo "the reader never listened" >&2; exit 1; }
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 pid=$!
 status=0
-timeout 60 "$python" "$home/reader.py" || status=$?
+wait $reader || status=$?
 # The Close action ends the program; a failed reader leaves it to be stopped here.
 timeout 10 tail --pid=$pid -f /dev/null || true
 if kill -0 $pid 2>/dev/null; then
