@@ -9,6 +9,7 @@
 #include "widgets/panel_look.h"
 #include "widgets/pressable_control.h"
 #include "widgets/svg_picture.h"
+#include "widgets/window_system.h"
 
 namespace versetta {
 namespace {
@@ -91,7 +92,7 @@ AboutBox::AboutBox(QWidget* main_window)
 QUrl AboutBox::LinkAddress() { return QUrl(QStringLiteral(VERSETTA_ABOUT_URL)); }
 
 void AboutBox::ShowOver() {
-  const QRect over = main_window_->geometry();
+  const QRect over = ShownGeometry(*main_window_);
   move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
   exec();
 }

@@ -8,6 +8,7 @@
 #include "widgets/flat_button.h"
 #include "widgets/gradient_panel.h"
 #include "widgets/panel_look.h"
+#include "widgets/window_system.h"
 
 namespace versetta {
 namespace {
@@ -82,7 +83,7 @@ int InfoDialog::Ask(const QString& message, const std::optional<QString>& first,
   second_->setVisible(second.has_value());
   answer_ = 0;
   FitMessage();
-  const QRect over = main_window_->geometry();
+  const QRect over = ShownGeometry(*main_window_);
   move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
   exec();
   return answer_;

@@ -324,9 +324,7 @@ void PracticeWindow::TakeReportedState(Qt::WindowStates states) {
 
 QRect PracticeWindow::NormalGeometry() const {
   if (IsFullScreen() && normal_geometry_.isValid()) return normal_geometry_;
-  QRect place = geometry();
-  if (const auto reported = ReportedPosition(*this)) place.moveTopLeft(*reported);
-  return place;
+  return ShownGeometry(*this);
 }
 
 void PracticeWindow::LayoutPass() {
@@ -370,6 +368,9 @@ QRegion PracticeWindow::RoundedShape(int corner) const {
 
 bool PracticeWindow::event(QEvent* event) {
   if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) WatchWindowState();
+  // By the time the window is active the window manager has placed it; its last
+  // report of the place may have come before.
+  if (event->type() == QEvent::WindowActivate) TakeShownPosition();
   if (event->type() == QEvent::StatusTip) {
     emit HintChanged(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
@@ -416,13 +417,15 @@ void PracticeWindow::moveEvent(QMoveEvent* event) {
   // A window manager's report of the place can be relative to its own frame
   // around the window: believed, it would centre dialogs on the wrong spot and
   // save a false place. The server knows where the window stands.
-  if (event->spontaneous()) {
-    if (const auto reported = ReportedPosition(*this); reported && *reported != pos()) {
-      move(*reported);
-      return;
-    }
-  }
+  if (event->spontaneous() && TakeShownPosition()) return;
   if (system_moving_ && !IsFullScreen()) snap_timer_->start();
+}
+
+bool PracticeWindow::TakeShownPosition() {
+  const auto reported = ReportedPosition(*this);
+  if (!reported || *reported == pos()) return false;
+  move(*reported);
+  return true;
 }
 
 void PracticeWindow::mousePressEvent(QMouseEvent* event) {

@@ -156,6 +156,9 @@ class PracticeWindow : public QWidget {
   void TakeReportedState(Qt::WindowStates states);
   void DragTo(QPoint global);
   void SnapToWorkArea();
+  // Takes the place the window system shows the window at, where Qt believes
+  // another; true when it did.
+  bool TakeShownPosition();
 
   FrameLayout layout_;
   QSvgRenderer* background_ = nullptr;

@@ -38,4 +38,10 @@ std::optional<QPoint> ReportedPosition(const QWidget& window) {
   return QPoint(place->dst_x, place->dst_y);
 }
 
+QRect ShownGeometry(const QWidget& window) {
+  QRect shown = window.geometry();
+  if (const auto reported = ReportedPosition(window)) shown.moveTopLeft(*reported);
+  return shown;
+}
+
 }  // namespace versetta

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <optional>
 
 class QWidget;
@@ -19,5 +20,9 @@ bool OnWayland();
 // place; the server's answer is the real one. Nothing where there is no X server
 // or the window has no native window yet.
 std::optional<QPoint> ReportedPosition(const QWidget& window);
+
+// The top-level window's geometry with its top-left corner where the window system
+// shows it, for what is placed over the window.
+QRect ShownGeometry(const QWidget& window);
 
 }  // namespace versetta

@@ -102,7 +102,7 @@ for start in 1 2 3 4; do
     4)
       # The editor, then the collection picture: the box says the collection opens
       # from the main screen only.
-      xdotool windowactivate --sync "$window" key ctrl+d
+      xdotool windowfocus --sync "$window" key ctrl+d
       read -r -a g <<<"$(geometry "$window")"
       xdotool mousemove $((g[0] + 773)) $((g[1] + 294)) click 1
       box=
@@ -120,7 +120,7 @@ for start in 1 2 3 4; do
       }
       poll centred || fail "the box stands at $(geometry "$box"), not centred on the window at ${g[*]}"
       xdotool key Escape
-      xdotool windowactivate --sync "$window" key Escape
+      xdotool windowfocus --sync "$window" key Escape
       ;;
   esac
   read -r -a place <<<"$(geometry "$window")"
