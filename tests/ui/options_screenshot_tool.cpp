@@ -6,6 +6,7 @@
 // once the last scheme, Black, is chosen.
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,12 +45,17 @@ int main(int argc, char** argv) {
     ok = area->grab(top).save(out.filePath(QStringLiteral("scheme-%1.png").arg(name))) && ok;
   }
   w.session->Panels().Open(Panel::Options);
-  QTest::qWait(100);
-  // As the screen shows it.
+  // As the screen shows it, once the screen shows what the panel painted.
   const QRect on_screen(area->mapToGlobal(around.topLeft()), around.size());
-  ok = area->screen()
-           ->grabWindow(0, on_screen.x(), on_screen.y(), on_screen.width(), on_screen.height())
-           .save(out.filePath("options-black.png")) &&
-       ok;
+  QImage shown;
+  const auto on_the_screen = [&] {
+    shown = area->screen()
+                ->grabWindow(0, on_screen.x(), on_screen.y(), on_screen.width(), on_screen.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+    return panel->isVisible() &&
+           shown == area->grab(around).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  ok = QTest::qWaitFor(on_the_screen) && shown.save(out.filePath("options-black.png")) && ok;
   return ok ? 0 : 1;
 }
