@@ -11,6 +11,7 @@
 
 #include "dialogs/info_dialog.h"
 #include "exporting/view_file.h"
+#include "paper/sheet_canvas.h"
 #include "paper/sheet_pdf.h"
 #include "practice/practice_controller.h"
 #include "view/line_number_gutter.h"
@@ -66,7 +67,8 @@ void PaperSheetAction::Print() {
     ShowInfo(QStringLiteral("Cannot print to \"%1\".").arg(target));
     return;
   }
-  pages.Paint(painter);
+  PainterCanvas canvas(painter, printer);
+  pages.Paint(canvas);
   painter.end();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
@@ -13,6 +12,7 @@
 
 #include "engine/color_code.h"
 #include "engine/cover_mark.h"
+#include "paper/sheet_canvas.h"
 
 namespace versetta {
 namespace {
@@ -83,6 +83,43 @@ QString Stripped(std::u16string_view text) {
   }
   return out;
 }
+
+// The glyphs of `run`, laid out from `origin`.
+void DrawRun(SheetCanvas& canvas, QPointF origin, const QGlyphRun& run, const QColor& colour) {
+  QList<QPointF> places = run.positions();
+  for (QPointF& place : places) place += origin;
+  canvas.DrawGlyphs(run.rawFont(), run.glyphIndexes(), places, colour);
+}
+
+// A line of text laid out whole in a font, as drawText would set it.
+class LaidOutLine {
+ public:
+  LaidOutLine(const QString& text, const QFont& font, QPaintDevice& device)
+      : layout_(text, font, &device) {
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout_.setTextOption(option);
+    layout_.beginLayout();
+    line_ = layout_.createLine();
+    if (line_.isValid()) {
+      line_.setLineWidth(1e6);
+      line_.setPosition(QPointF(0, 0));
+    }
+    layout_.endLayout();
+  }
+
+  double Width() const { return line_.isValid() ? line_.naturalTextWidth() : 0; }
+  // Paints the line in the middle of `box`, its left at `left`.
+  void Paint(SheetCanvas& canvas, double left, const QRectF& box, const QColor& colour) const {
+    if (!line_.isValid()) return;
+    const QPointF origin(left, box.top() + (box.height() - line_.height()) / 2);
+    for (const QGlyphRun& run : layout_.glyphRuns()) DrawRun(canvas, origin, run, colour);
+  }
+
+ private:
+  QTextLayout layout_;
+  QTextLine line_;
+};
 
 int Digits(int number) {
   int digits = 1;
@@ -229,19 +266,18 @@ class SheetPainter::CharGlyphs {
   std::vector<QRawFont> fonts_;
 };
 
-// Glyphs of one font in one colour, gathered from any number of rows and drawn as one
-// glyph run. The PDF writer places every glyph of a run on its own, so a run over many
-// rows writes the same glyphs with far less around them than a run a row.
+// Glyphs of one font in one colour, gathered from any number of rows and drawn
+// together: a page's rows of one font and colour cost the canvas one call.
 struct SheetPainter::Ink {
   QColor colour;
   int font = -1;
   QList<quint32> glyphs;
   QList<QPointF> places;
 
-  void Put(QPainter& painter, const CharGlyphs& fonts, const QColor& glyph_colour,
+  void Put(SheetCanvas& canvas, const CharGlyphs& fonts, const QColor& glyph_colour,
            const CharGlyphs::Glyph& glyph, double x, double baseline) {
     if (glyph_colour != colour || glyph.font != font) {
-      Paint(painter, fonts);
+      Paint(canvas, fonts);
       colour = glyph_colour;
       font = glyph.font;
     }
@@ -249,78 +285,68 @@ struct SheetPainter::Ink {
     places.append(QPointF(x, baseline));
   }
 
-  void Paint(QPainter& painter, const CharGlyphs& fonts) {
+  void Paint(SheetCanvas& canvas, const CharGlyphs& fonts) {
     if (glyphs.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(fonts.Font(font));
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(places);
-    painter.setPen(colour);
-    painter.drawGlyphRun(QPointF(0, 0), run);
+    canvas.DrawGlyphs(fonts.Font(font), glyphs, places, colour);
     glyphs = {};
     places = {};
   }
 };
 
-void SheetPainter::Paint(QPainter& painter) const {
+void SheetPainter::Paint(SheetCanvas& canvas) const {
   CharGlyphs glyphs(font_, device_);
   const int pages = PageCount();
   for (int page = 0; page < pages; ++page) {
-    if (page > 0) device_.newPage();
-    PaintPage(painter, page, glyphs);
+    if (page > 0) canvas.NewPage();
+    PaintPage(canvas, page, glyphs);
   }
 }
 
-void SheetPainter::PaintPage(QPainter& painter, int page, CharGlyphs& glyphs) const {
+void SheetPainter::PaintPage(SheetCanvas& canvas, int page, CharGlyphs& glyphs) const {
   const double width = layout_.PaintSize.width();
   // The title at the left, the page number at the right, a hairline under them.
-  painter.setFont(header_font_);
-  painter.setPen(kHeaderColor);
   const QFontMetricsF header(header_font_, &device_);
-  const QString number = QStringLiteral("%1 / %2").arg(page + 1).arg(PageCount());
-  const double number_width = header.horizontalAdvance(number);
-  const QRectF title_box(0, 0, std::max(0.0, width - number_width - 2 * inset_),
+  const LaidOutLine number(QStringLiteral("%1 / %2").arg(page + 1).arg(PageCount()), header_font_,
+                           device_);
+  const QRectF title_box(0, 0, std::max(0.0, width - number.Width() - 2 * inset_),
                          header.lineSpacing());
-  painter.drawText(title_box, Qt::AlignLeft | Qt::AlignVCenter,
-                   header.elidedText(sheet_.Title, Qt::ElideRight, title_box.width()));
-  painter.drawText(QRectF(width - number_width, 0, number_width, header.lineSpacing()),
-                   Qt::AlignRight | Qt::AlignVCenter, number);
+  LaidOutLine(header.elidedText(sheet_.Title, Qt::ElideRight, title_box.width()), header_font_,
+              device_)
+      .Paint(canvas, 0, title_box, kHeaderColor);
+  number.Paint(canvas, width - number.Width(), title_box, kHeaderColor);
   const double rule = header.lineSpacing() * 1.4;
-  painter.fillRect(QRectF(0, rule, width, std::max(1.0, device_.logicalDpiY() / 144.0)),
-                   kHeaderColor);
+  canvas.FillRect(QRectF(0, rule, width, std::max(1.0, device_.logicalDpiY() / 144.0)),
+                  kHeaderColor);
 
   const int first = layout_.FirstRowOn(page);
   const int last = std::min(RowCount(), first + layout_.RowsPerPage());
   const QRectF area = layout_.SheetArea();
   const double rows_bottom = area.top() + (last - first) * layout_.RowHeight;
-  painter.fillRect(area, sheet_.Background);
-  if (!sheet_.Picture.isNull()) {
+  if (sheet_.Picture.isNull()) {
+    canvas.FillRect(area, sheet_.Background);
+  } else {
     // A pixel of the picture as large as one of the view's, the tiles from the top left
     // of the page's rows.
-    const double pixel = device_.logicalDpiX() / kViewDotsPerInch;
-    painter.save();
-    painter.translate(area.topLeft());
-    painter.scale(pixel, pixel);
-    painter.fillRect(QRectF(QPointF(0, 0), area.size() / pixel), QBrush(sheet_.Picture));
-    painter.restore();
+    canvas.FillPicture(area, sheet_.Background, sheet_.Picture,
+                       device_.logicalDpiX() / kViewDotsPerInch);
   }
-  painter.setFont(font_);
   if (sheet_.LineNumbers && last > first) {
-    painter.fillRect(QRectF(0, area.top(), gutter_width_, rows_bottom - area.top()),
-                     sheet_.GutterBackground);
-    PaintNumbers(painter, first, last, glyphs);
+    canvas.FillRect(QRectF(0, area.top(), gutter_width_, rows_bottom - area.top()),
+                    sheet_.GutterBackground);
+    PaintNumbers(canvas, first, last, glyphs);
   }
   Ink ink;
   for (int row = first; row < last; ++row) {
     const double top = layout_.RowTop(row);
-    if (SetSimpleRow(painter, row, top, glyphs, ink)) continue;
-    ink.Paint(painter, glyphs);  // the rows before it first, in reading order
-    PaintLaidOutRow(painter, row, top);
+    if (SetSimpleRow(canvas, row, top, glyphs, ink)) continue;
+    ink.Paint(canvas, glyphs);  // the rows before it first, in reading order
+    PaintLaidOutRow(canvas, row, top);
   }
-  ink.Paint(painter, glyphs);
+  ink.Paint(canvas, glyphs);
 }
 
-void SheetPainter::PaintNumbers(QPainter& painter, int first, int last, CharGlyphs& glyphs) const {
+void SheetPainter::PaintNumbers(SheetCanvas& canvas, int first, int last,
+                                CharGlyphs& glyphs) const {
   // Against the gutter's right, in the middle of the row, where drawText would set them.
   const double right = gutter_width_ - inset_ * scale_ / 2;
   Ink ink;
@@ -338,24 +364,24 @@ void SheetPainter::PaintNumbers(QPainter& painter, int first, int last, CharGlyp
       width += glyph->advance;
     }
     if (!simple) {
-      ink.Paint(painter, glyphs);
-      painter.setPen(sheet_.NumberColor);
-      painter.drawText(QRectF(0, top, right, layout_.RowHeight), Qt::AlignRight | Qt::AlignVCenter,
-                       number);
+      ink.Paint(canvas, glyphs);
+      const LaidOutLine line(number, font_, device_);
+      line.Paint(canvas, right - line.Width(), QRectF(0, top, right, layout_.RowHeight),
+                 sheet_.NumberColor);
       continue;
     }
     double x = right - width;
     const double baseline = top + number_baseline_;
     for (const QChar digit : number) {
       const CharGlyphs::Glyph& glyph = *glyphs.Find(digit.unicode());
-      ink.Put(painter, glyphs, sheet_.NumberColor, glyph, x, baseline);
+      ink.Put(canvas, glyphs, sheet_.NumberColor, glyph, x, baseline);
       x += glyph.advance;
     }
   }
-  ink.Paint(painter, glyphs);
+  ink.Paint(canvas, glyphs);
 }
 
-bool SheetPainter::SetSimpleRow(QPainter& painter, int row, double top, CharGlyphs& glyphs,
+bool SheetPainter::SetSimpleRow(SheetCanvas& canvas, int row, double top, CharGlyphs& glyphs,
                                 Ink& ink) const {
   const auto index = static_cast<std::size_t>(row);
   if (sheet_.Rows->RightToLeft(index)) return false;
@@ -372,7 +398,7 @@ bool SheetPainter::SetSimpleRow(QPainter& painter, int row, double top, CharGlyp
   double bar = -1;  // where the bar over the covered letters so far begins, while there is one
   const auto paint_bar = [&] {
     if (x > bar) {
-      painter.fillRect(QRectF(bar, top, x - bar, layout_.RowHeight), FromCode(kCoverBackColor));
+      canvas.FillRect(QRectF(bar, top, x - bar, layout_.RowHeight), FromCode(kCoverBackColor));
     }
     bar = -1;
   };
@@ -388,7 +414,7 @@ bool SheetPainter::SetSimpleRow(QPainter& painter, int row, double top, CharGlyp
     } else {
       if (bar >= 0) paint_bar();
       const bool digit = unit >= u'0' && unit <= u'9';
-      ink.Put(painter, glyphs, digit ? digit_colour : sheet_.TextColor, glyph, x, baseline);
+      ink.Put(canvas, glyphs, digit ? digit_colour : sheet_.TextColor, glyph, x, baseline);
     }
     x += glyph.advance;
   }
@@ -396,7 +422,7 @@ bool SheetPainter::SetSimpleRow(QPainter& painter, int row, double top, CharGlyp
   return true;
 }
 
-void SheetPainter::PaintLaidOutRow(QPainter& painter, int row, double top) const {
+void SheetPainter::PaintLaidOutRow(SheetCanvas& canvas, int row, double top) const {
   const auto index = static_cast<std::size_t>(row);
   const RowText split = SplitRow((*sheet_.Rows)[index]);
   if (split.text.isEmpty()) return;
@@ -421,8 +447,8 @@ void SheetPainter::PaintLaidOutRow(QPainter& painter, int row, double top) const
   for (const RowText::Stretch& stretch : split.stretches) {
     const QList<QGlyphRun> runs = layout.glyphRuns(stretch.begin, stretch.end - stretch.begin);
     if (stretch.kind != Kind::kCovered) {
-      painter.setPen(stretch.kind == Kind::kDigit ? FromCode(kDigitColor) : sheet_.TextColor);
-      for (const QGlyphRun& run : runs) painter.drawGlyphRun(origin, run);
+      const QColor colour = stretch.kind == Kind::kDigit ? FromCode(kDigitColor) : sheet_.TextColor;
+      for (const QGlyphRun& run : runs) DrawRun(canvas, origin, run, colour);
       continue;
     }
     // The bar spans the glyphs of the word, wherever the runs put them.
@@ -440,8 +466,8 @@ void SheetPainter::PaintLaidOutRow(QPainter& painter, int row, double top) const
       }
     }
     if (any) {
-      painter.fillRect(QRectF(left + low, top, high - low, layout_.RowHeight),
-                       FromCode(kCoverBackColor));
+      canvas.FillRect(QRectF(left + low, top, high - low, layout_.RowHeight),
+                      FromCode(kCoverBackColor));
     }
   }
 }

@@ -1,4 +1,4 @@
-// The practice sheet painted page by page on a PDF writer or a printer, as the
+// The practice sheet painted page by page on a canvas (a PDF document, a printer), as the
 // practice view shows it: its rows as they are (never wrapped again, never cut by a
 // page's end), the practice font at its size, made smaller only where the widest
 // row would not fit the page, the scheme's colours and its picture tiled under the
@@ -14,9 +14,10 @@
 // measures them, without a text layout; the glyphs of many such rows go to the page
 // together. Every other row is laid out whole.
 //
-//   SheetPainter sheet(paper_sheet, pdf_writer);   // page size and margins set
-//   QPainter painter(&pdf_writer);
-//   sheet.Paint(painter);
+//   SheetPainter sheet(paper_sheet, printer);   // page size and margins set
+//   QPainter painter(&printer);
+//   PainterCanvas canvas(painter, printer);
+//   sheet.Paint(canvas);
 #pragma once
 
 #include <QColor>
@@ -29,9 +30,9 @@
 #include "engine/view_rows.h"
 #include "paper/paper_layout.h"
 
-class QPainter;
-
 namespace versetta {
+
+class SheetCanvas;
 
 struct PaperSheet {
   QString Title;
@@ -61,19 +62,19 @@ class SheetPainter {
   // formatting codes (the cover marks) take no room. For wrapping a text to the page.
   WidthFunction Measure() const;
 
-  // Paints every page, the first on the page the painter is on.
-  void Paint(QPainter& painter) const;
+  // Paints every page, the first on the page the canvas is on.
+  void Paint(SheetCanvas& canvas) const;
 
  private:
   class CharGlyphs;
   struct Ink;
 
   int RowCount() const;
-  void PaintPage(QPainter& painter, int page, CharGlyphs& glyphs) const;
-  void PaintNumbers(QPainter& painter, int first, int last, CharGlyphs& glyphs) const;
+  void PaintPage(SheetCanvas& canvas, int page, CharGlyphs& glyphs) const;
+  void PaintNumbers(SheetCanvas& canvas, int first, int last, CharGlyphs& glyphs) const;
   // Adds a row of simple characters to `ink`; false, with nothing added, for any other.
-  bool SetSimpleRow(QPainter& painter, int row, double top, CharGlyphs& glyphs, Ink& ink) const;
-  void PaintLaidOutRow(QPainter& painter, int row, double top) const;
+  bool SetSimpleRow(SheetCanvas& canvas, int row, double top, CharGlyphs& glyphs, Ink& ink) const;
+  void PaintLaidOutRow(SheetCanvas& canvas, int row, double top) const;
 
   const PaperSheet& sheet_;
   QPagedPaintDevice& device_;

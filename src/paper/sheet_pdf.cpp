@@ -6,8 +6,9 @@
 #include <QBuffer>
 #include <QLocale>
 #include <QPageLayout>
-#include <QPainter>
 #include <QPdfWriter>
+
+#include "paper/pdf_canvas.h"
 
 namespace versetta {
 namespace {
@@ -57,17 +58,18 @@ void SetUpPage(QPagedPaintDevice& device, const QPageSize& size) {
 }
 
 QByteArray SheetPdf(const PaperSheet& sheet, const QPageSize& size) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    SetUpWriter(writer, sheet.Title, size);
-    const SheetPainter painter_of_sheet(sheet, writer);
-    QPainter painter(&writer);
-    painter_of_sheet.Paint(painter);
-  }
-  return bytes;
+  // The writer, never painted on, lends the sheet its page and its font metrics; the
+  // document itself is written by a canvas of ours.
+  QByteArray unused;
+  QBuffer buffer(&unused);
+  QPdfWriter writer(&buffer);
+  SetUpWriter(writer, sheet.Title, size);
+  const SheetPainter painter_of_sheet(sheet, writer);
+  const QPageLayout page = writer.pageLayout();
+  PdfCanvas canvas(page.fullRect(QPageLayout::Point).size(),
+                   page.paintRect(QPageLayout::Point).topLeft(), writer.resolution());
+  painter_of_sheet.Paint(canvas);
+  return canvas.Finish(sheet.Title);
 }
 
 PaperMeasure SheetMeasure(const QFont& font, const QPageSize& size) {

@@ -185,6 +185,40 @@ class ModalDriver : public QObject {
   QTimer timer_;
 };
 
+// A step that prints to the file `path` from the print dialog, which offers printing to
+// a file where no printer is set up.
+ModalDriver::Step PrintTo(const QString& path) {
+  return [path](QWidget* modal) {
+    auto* dialog = qobject_cast<QPrintDialog*>(modal);
+    if (dialog == nullptr) return false;
+    auto* printers = dialog->findChild<QComboBox*>("printers");
+    const int to_file = printers->findText(QStringLiteral("Print to File (PDF)"));
+    if (to_file < 0) return false;
+    printers->setCurrentIndex(to_file);
+    dialog->findChild<QLineEdit*>("filename")->setText(path);
+    QTest::keyClick(dialog, Qt::Key_Return);
+    return true;
+  };
+}
+
+// Of the pixels either page inks (not white), the share where the two differ plainly.
+double InkNotShared(const QImage& a, const QImage& b) {
+  int ink = 0;
+  int differ = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y);
+      const QRgb q = b.pixel(x, y);
+      if (p == qRgb(255, 255, 255) && q == qRgb(255, 255, 255)) continue;
+      ++ink;
+      const int apart = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                  std::abs(qBlue(p) - qBlue(q))});
+      if (apart > 96) ++differ;
+    }
+  }
+  return ink == 0 ? 0 : double(differ) / ink;
+}
+
 }  // namespace
 
 class PdfExportTest : public QObject {
@@ -207,6 +241,9 @@ class PdfExportTest : public QObject {
   void FailedWriteIsToldAndKeepsTheOldFile_data();
   void FailedWriteIsToldAndKeepsTheOldFile();
   void PrintsTheSamePages();
+  void SavedPagesLookLikePrintedPages_data();
+  void SavedPagesLookLikePrintedPages();
+  void CopiedTextIsTheTextItself();
   void SheetCommandWritesThePdf();
 
  private:
@@ -603,21 +640,7 @@ void PdfExportTest::FailedWriteIsToldAndKeepsTheOldFile() {
 void PdfExportTest::PrintsTheSamePages() {
   Show(u"A Poem", kPoem, MaskMode::CoverText, 4);
   ModalDriver driver;
-  // The print dialog prints to a file where no printer is set up.
-  const auto print_to = [&](const QString& path) {
-    return [&, path](QWidget* modal) {
-      auto* dialog = qobject_cast<QPrintDialog*>(modal);
-      if (dialog == nullptr) return false;
-      auto* printers = dialog->findChild<QComboBox*>("printers");
-      const int to_file = printers->findText(QStringLiteral("Print to File (PDF)"));
-      if (to_file < 0) return false;
-      printers->setCurrentIndex(to_file);
-      dialog->findChild<QLineEdit*>("filename")->setText(path);
-      QTest::keyClick(dialog, Qt::Key_Return);
-      return true;
-    };
-  };
-  driver.Start(print_to(Path("printed.pdf")));
+  driver.Start(PrintTo(Path("printed.pdf")));
   QTest::keyClick(&w_->window, Qt::Key_P, Qt::ControlModifier);
   QTRY_VERIFY(QFile::exists(Path("printed.pdf")));
   QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
@@ -639,7 +662,7 @@ void PdfExportTest::PrintsTheSamePages() {
       QTest::keyClick(entries, Qt::Key_Return);
       return false;
     }
-    return print_to(Path("from_menu.pdf"))(modal);
+    return PrintTo(Path("from_menu.pdf"))(modal);
   });
   QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(8, 8));
   QTRY_VERIFY(QFile::exists(Path("from_menu.pdf")));
@@ -647,6 +670,55 @@ void PdfExportTest::PrintsTheSamePages() {
   QVERIFY(styled);
   QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
   QCOMPARE(Words(PageLines(Path("from_menu.pdf")).value(0)), ViewWords(Numbered()));
+}
+
+void PdfExportTest::SavedPagesLookLikePrintedPages_data() {
+  QTest::addColumn<QString>("scheme");
+  QTest::addColumn<bool>("scripts");
+  // The lines of "Text1" tiled from the rows' top left, the rows over them; every
+  // script, laid out whole, on white.
+  QTest::newRow("poem, lined") << "Text1" << false;
+  QTest::newRow("scripts, white") << "White" << true;
+}
+
+void PdfExportTest::SavedPagesLookLikePrintedPages() {
+  QFETCH(QString, scheme);
+  QFETCH(bool, scripts);
+  Show(u"A Poem", scripts ? kScripts : kPoem, MaskMode::CoverText, 4);
+  ChooseScheme(scheme);
+  if (!Numbered()) QTest::keyClick(&w_->window, Qt::Key_N);
+  QVERIFY(Numbered());
+  const QString saved = Path("saved.pdf");
+  QVERIFY(Paper()->SaveTo(saved));
+  ModalDriver driver;
+  driver.Start(PrintTo(Path("printed.pdf")));
+  QTest::keyClick(&w_->window, Qt::Key_P, Qt::ControlModifier);
+  QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+
+  // The saved document sets its own glyphs; the printer is painted on by Qt. Both
+  // pages must show the same things in the same places.
+  const QImage ours = PageImage(saved, 1, 100).convertToFormat(QImage::Format_RGB32);
+  QImage printed;
+  QTRY_VERIFY(!(printed = PageImage(Path("printed.pdf"), 1, 100)).isNull());
+  printed = printed.convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(ours.size(), printed.size());
+  const double apart = InkNotShared(ours, printed);
+  QVERIFY2(apart < 0.1, qPrintable(QStringLiteral("%1 of the ink differs").arg(apart)));
+}
+
+void PdfExportTest::CopiedTextIsTheTextItself() {
+  // A font draws the ideograph and the radical it stands for with one glyph, and an
+  // Arabic letter alone with the glyph of its presentation form: text copied out of the
+  // document is the ideograph and the letter, as typed.
+  Show(u"Birds", u"\u5544\u9ce5 \u0645", MaskMode::ShowAll, 1);
+  if (Numbered()) QTest::keyClick(&w_->window, Qt::Key_N);
+  const QString pdf = Path("birds.pdf");
+  QVERIFY(Paper()->SaveTo(pdf));
+  // poppler marks the right-to-left word with embedding codes.
+  const QString text = Words(PageLines(pdf).value(0))
+                           .join(QLatin1Char(' '))
+                           .remove(QRegularExpression(QStringLiteral("[\\x{202a}-\\x{202e}]")));
+  QCOMPARE(text, QStringLiteral("\u5544\u9ce5 \u0645"));
 }
 
 void PdfExportTest::SheetCommandWritesThePdf() {

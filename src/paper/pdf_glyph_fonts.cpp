@@ -1,0 +1,282 @@
+#include "paper/pdf_glyph_fonts.h"
+
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace versetta {
+namespace {
+
+constexpr std::size_t kCodesPerFont = 256;
+// Glyph space: a thousandth of the font's size, as the font matrix says.
+constexpr double kUnitsPerSize = 1000;
+constexpr int kBfCharsPerBlock = 100;  // the most a CMap's bfchar block may hold
+
+// Big-endian reads from a font table that may be cut short or damaged: 0 past its end.
+struct TableReader {
+  const QByteArray& table;
+  bool Has(qsizetype at, qsizetype size) const { return at >= 0 && at + size <= table.size(); }
+  std::uint32_t U16(qsizetype at) const {
+    if (!Has(at, 2)) return 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(table.constData() + at);
+    return (std::uint32_t{b[0]} << 8) | b[1];
+  }
+  std::uint32_t U32(qsizetype at) const { return (U16(at) << 16) | U16(at + 2); }
+};
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// Characters kept for older encodings, which a font maps to the glyph of the character
+// they stand for: a radical drawn as the ideograph, a presentation form of a letter.
+bool IsCompatibility(char32_t c) {
+  return (c >= 0x2E80 && c < 0x2FE0) || (c >= 0xF900 && c < 0xFB00) ||
+         (c >= 0xFB00 && c < 0xFE00) || (c >= 0xFE70 && c < 0xFF00) ||
+         (c >= 0x2F800 && c < 0x2FA20);
+}
+
+void AppendHex(std::string& out, std::uint32_t value, int digits) {
+  char buffer[12];
+  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
+  out += buffer;
+}
+
+void AppendUtf16Hex(std::string& out, char32_t c) {
+  if (c < 0x10000) {
+    AppendHex(out, c, 4);
+  } else {
+    const char32_t v = c - 0x10000;
+    AppendHex(out, 0xD800 + (v >> 10), 4);
+    AppendHex(out, 0xDC00 + (v & 0x3FF), 4);
+  }
+}
+
+// The glyph's outline in glyph space (y up), and the box it fills.
+std::string GlyphProcedure(const QRawFont& raw, quint32 glyph, double width, QRectF& box) {
+  const QPainterPath path = raw.pathForGlyph(glyph);
+  const double k = kUnitsPerSize / raw.pixelSize();
+  const QRectF bounds = path.boundingRect();
+  box = QRectF(QPointF(bounds.left() * k, -bounds.bottom() * k),
+               QPointF(bounds.right() * k, -bounds.top() * k));
+  std::string out;
+  out.reserve(static_cast<std::size_t>(path.elementCount()) * 16 + 48);
+  // d1: the glyph takes the colour the page sets, as text does.
+  AppendPdfNumber(out, width);
+  out += " 0 ";
+  for (const double v : {box.left(), box.top(), box.right(), box.bottom()}) {
+    AppendPdfNumber(out, v, 1);
+    out += ' ';
+  }
+  out += "d1\n";
+  if (path.isEmpty()) return out;
+  const auto point = [&](const QPainterPath::Element& e) {
+    AppendPdfNumber(out, e.x * k, 1);
+    out += ' ';
+    AppendPdfNumber(out, -e.y * k, 1);
+    out += ' ';
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      point(e);
+      out += "m\n";
+    } else if (e.isLineTo()) {
+      point(e);
+      out += "l\n";
+    } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      point(e);
+      point(path.elementAt(i + 1));
+      point(path.elementAt(i + 2));
+      out += "c\n";
+      i += 2;
+    }
+  }
+  out += "f\n";
+  return out;
+}
+
+std::string ToUnicodeMap(const std::vector<quint32>& glyphs,
+                         const std::vector<char32_t>& characters) {
+  std::vector<std::pair<std::size_t, char32_t>> known;
+  for (std::size_t code = 0; code < glyphs.size(); ++code) {
+    const quint32 glyph = glyphs[code];
+    if (glyph < characters.size() && characters[glyph] != 0) {
+      known.emplace_back(code, characters[glyph]);
+    }
+  }
+  std::string out =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+  for (std::size_t first = 0; first < known.size(); first += kBfCharsPerBlock) {
+    const std::size_t last = std::min(known.size(), first + kBfCharsPerBlock);
+    out += std::to_string(last - first) + " beginbfchar\n";
+    for (std::size_t i = first; i < last; ++i) {
+      out += '<';
+      AppendHex(out, static_cast<std::uint32_t>(known[i].first), 2);
+      out += "> <";
+      AppendUtf16Hex(out, known[i].second);
+      out += ">\n";
+    }
+    out += "endbfchar\n";
+  }
+  out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return out;
+}
+
+}  // namespace
+
+int PdfGlyphFonts::Face(const QRawFont& font) {
+  if (last_face_ >= 0 && faces_[static_cast<std::size_t>(last_face_)].raw == font) {
+    return last_face_;
+  }
+  auto found = std::find_if(faces_.begin(), faces_.end(),
+                            [&](const FaceGlyphs& face) { return face.raw == font; });
+  if (found == faces_.end()) {
+    faces_.push_back({font, {}});
+    open_font_.push_back(-1);
+    found = faces_.end() - 1;
+  }
+  last_face_ = static_cast<int>(found - faces_.begin());
+  return last_face_;
+}
+
+PdfGlyphFonts::Code PdfGlyphFonts::CodeOf(int face, quint32 glyph) {
+  FaceGlyphs& glyphs = faces_[static_cast<std::size_t>(face)];
+  if (glyph > 0xFFFF) glyph = 0;  // glyph indexes of a font are 16 bits
+  if (glyph >= glyphs.slot_of_glyph.size()) glyphs.slot_of_glyph.resize(glyph + 1, -1);
+  std::int32_t& slot = glyphs.slot_of_glyph[glyph];
+  if (slot >= 0) return codes_[static_cast<std::size_t>(slot)];
+
+  int& open = open_font_[static_cast<std::size_t>(face)];
+  if (open < 0 || fonts_[static_cast<std::size_t>(open)].glyphs.size() == kCodesPerFont) {
+    fonts_.push_back({face, {}});
+    open = static_cast<int>(fonts_.size()) - 1;
+  }
+  Font& font = fonts_[static_cast<std::size_t>(open)];
+  const QList<QPointF> advance = glyphs.raw.advancesForGlyphIndexes(QList<quint32>{glyph});
+  const double width =
+      advance.isEmpty() ? 0 : advance[0].x() * kUnitsPerSize / glyphs.raw.pixelSize();
+  Code code{open, static_cast<std::uint8_t>(font.glyphs.size()), std::round(width * 100) / 100};
+  font.glyphs.push_back(glyph);
+  slot = static_cast<std::int32_t>(codes_.size());
+  codes_.push_back(code);
+  return code;
+}
+
+std::string PdfGlyphFonts::Write(PdfFile& file) const {
+  std::vector<std::vector<char32_t>> characters(faces_.size());
+  std::string resources;
+  for (std::size_t index = 0; index < fonts_.size(); ++index) {
+    const Font& font = fonts_[index];
+    const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
+    std::vector<char32_t>& chars = characters[static_cast<std::size_t>(font.face)];
+    if (chars.empty()) chars = CharactersOfGlyphs(face.raw, face.slot_of_glyph.size());
+
+    std::string procs = "<< ";
+    std::string names = "[0";
+    std::string widths = "[";
+    QRectF font_box;
+    for (std::size_t code = 0; code < font.glyphs.size(); ++code) {
+      const quint32 glyph = font.glyphs[code];
+      const double width = codes_[static_cast<std::size_t>(face.slot_of_glyph[glyph])].width;
+      QRectF box;
+      const int proc = file.AddStream("", GlyphProcedure(face.raw, glyph, width, box));
+      if (!box.isEmpty()) font_box = font_box.isNull() ? box : font_box.united(box);
+      const std::string name = "/g" + std::to_string(code);
+      procs += name + ' ' + std::to_string(proc) + " 0 R ";
+      names += ' ' + name;
+      AppendPdfNumber(widths, width);
+      widths += ' ';
+    }
+    procs += ">>";
+    names += ']';
+    widths += ']';
+    const int to_unicode = file.AddStream("", ToUnicodeMap(font.glyphs, chars));
+
+    std::string dictionary = "<< /Type /Font /Subtype /Type3 /FontBBox [";
+    for (const double v : {font_box.left(), font_box.top(), font_box.right(), font_box.bottom()}) {
+      AppendPdfNumber(dictionary, std::floor(v), 0);
+      dictionary += ' ';
+    }
+    dictionary += "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs " + procs;
+    dictionary += " /Encoding << /Type /Encoding /Differences " + names + " >>";
+    dictionary += " /FirstChar 0 /LastChar " + std::to_string(font.glyphs.size() - 1);
+    dictionary += " /Widths " + widths;
+    dictionary += " /ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << >> >>";
+    const int object = file.Add(dictionary);
+    resources += "/T" + std::to_string(index) + ' ' + std::to_string(object) + " 0 R ";
+  }
+  return resources;
+}
+
+std::vector<char32_t> CharactersOfGlyphs(const QRawFont& font, std::size_t glyph_count) {
+  std::vector<char32_t> characters(glyph_count, 0);
+  const QByteArray table = font.fontTable("cmap");
+  const TableReader cmap{table};
+  const auto put = [&](char32_t c, std::uint32_t glyph) {
+    if (glyph == 0 || glyph >= glyph_count || IsControl(c)) return;
+    char32_t& known = characters[glyph];
+    const bool better =
+        IsCompatibility(known) != IsCompatibility(c) ? !IsCompatibility(c) : c < known;
+    if (known == 0 || better) known = c;
+  };
+
+  // The subtable that covers the most: Unicode in full, else Unicode's first plane.
+  qsizetype best = -1;
+  int best_rank = 0;
+  const std::uint32_t records = cmap.U16(2);
+  for (std::uint32_t i = 0; i < records; ++i) {
+    const qsizetype record = 4 + 8 * static_cast<qsizetype>(i);
+    const std::uint32_t platform = cmap.U16(record);
+    const std::uint32_t encoding = cmap.U16(record + 2);
+    const qsizetype at = cmap.U32(record + 4);
+    const std::uint32_t format = cmap.U16(at);
+    const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
+    const int rank = !unicode ? 0 : format == 12 ? 2 : format == 4 ? 1 : 0;
+    if (rank > best_rank) {
+      best_rank = rank;
+      best = at;
+    }
+  }
+  if (best_rank == 2) {
+    const std::uint32_t groups = cmap.U32(best + 12);
+    for (std::uint32_t i = 0; i < groups && cmap.Has(best + 16 + 12 * qsizetype{i}, 12); ++i) {
+      const qsizetype group = best + 16 + 12 * qsizetype{i};
+      const std::uint32_t first = cmap.U32(group);
+      const std::uint32_t glyph = cmap.U32(group + 8);
+      if (glyph >= glyph_count) continue;
+      // Only as far as glyphs in use: the glyphs of a group rise with its characters.
+      const std::uint32_t last =
+          std::min({cmap.U32(group + 4), std::uint32_t{0x10FFFF},
+                    first + static_cast<std::uint32_t>(glyph_count - 1 - glyph)});
+      for (std::uint32_t c = first; c <= last; ++c) put(c, glyph + (c - first));
+    }
+  } else if (best_rank == 1) {
+    const std::uint32_t segments = cmap.U16(best + 6) / 2;
+    const qsizetype ends = best + 14;
+    const qsizetype starts = ends + 2 * qsizetype{segments} + 2;
+    const qsizetype deltas = starts + 2 * qsizetype{segments};
+    const qsizetype ranges = deltas + 2 * qsizetype{segments};
+    for (std::uint32_t s = 0; s < segments; ++s) {
+      const std::uint32_t last = std::min<std::uint32_t>(cmap.U16(ends + 2 * s), 0xFFFE);
+      const std::uint32_t first = cmap.U16(starts + 2 * s);
+      const std::uint32_t delta = cmap.U16(deltas + 2 * s);
+      const std::uint32_t range = cmap.U16(ranges + 2 * s);
+      for (std::uint32_t c = first; c <= last; ++c) {
+        std::uint32_t glyph = 0;
+        if (range == 0) {
+          glyph = (c + delta) & 0xFFFF;
+        } else {
+          glyph = cmap.U16(ranges + 2 * s + range + 2 * (c - first));
+          if (glyph != 0) glyph = (glyph + delta) & 0xFFFF;
+        }
+        put(c, glyph);
+      }
+    }
+  }
+  return characters;
+}
+
+}  // namespace versetta

@@ -1,0 +1,61 @@
+// The glyphs a PDF document draws, gathered font by font and written at its end as
+// Type 3 fonts: each glyph's outline as the font draws it and its advance, so the page
+// looks the same on any machine, and the character each glyph stands for, so text
+// copied out of the document reads as it was set. A font holds 256 glyphs; a face
+// with more in use is written as several.
+//
+//   PdfGlyphFonts fonts;
+//   const int face = fonts.Face(raw_font);
+//   const PdfGlyphFonts::Code code = fonts.CodeOf(face, glyph);   // "/T<font>", <code>
+//   std::string resources = fonts.Write(file);   // "/T0 7 0 R /T1 9 0 R"
+#pragma once
+
+#include <QRawFont>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "paper/pdf_file.h"
+
+namespace versetta {
+
+class PdfGlyphFonts {
+ public:
+  struct Code {
+    int font = 0;  // the resource "/T<font>"
+    std::uint8_t code = 0;
+    double width = 0;  // the glyph's advance in thousandths of the font's size, as written
+  };
+
+  int Face(const QRawFont& font);
+  // The size to set the face's glyphs at, in the units of the face's pixels.
+  double Size(int face) const { return faces_[static_cast<std::size_t>(face)].raw.pixelSize(); }
+  Code CodeOf(int face, quint32 glyph);
+
+  // Writes every font to `file`; the entries of a resource dictionary's /Font.
+  std::string Write(PdfFile& file) const;
+
+ private:
+  struct FaceGlyphs {
+    QRawFont raw;
+    std::vector<std::int32_t> slot_of_glyph;  // into codes_, -1 for a glyph not yet used
+  };
+  struct Font {
+    int face = 0;
+    std::vector<quint32> glyphs;  // by code
+  };
+
+  std::vector<FaceGlyphs> faces_;
+  std::vector<Code> codes_;
+  std::vector<Font> fonts_;
+  std::vector<int> open_font_;  // by face: the font taking its new glyphs, -1 for none
+  int last_face_ = -1;
+};
+
+// The character each glyph of `font` stands for, from the font's own character map,
+// by glyph; 0 where none. Where several characters share a glyph, one kept only for
+// older encodings (a radical, a presentation form) gives way to the character itself,
+// and the lowest is taken among the rest (a space rather than a no-break space).
+std::vector<char32_t> CharactersOfGlyphs(const QRawFont& font, std::size_t glyph_count);
+
+}  // namespace versetta
