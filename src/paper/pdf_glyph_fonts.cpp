@@ -172,7 +172,9 @@ std::string PdfGlyphFonts::Write(PdfFile& file) const {
     const Font& font = fonts_[index];
     const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
     std::vector<char32_t>& chars = characters[static_cast<std::size_t>(font.face)];
-    if (chars.empty()) chars = CharactersOfGlyphs(face.raw, face.slot_of_glyph.size());
+    if (chars.empty()) {
+      chars = CharactersOfGlyphs(face.raw.fontTable("cmap"), face.slot_of_glyph.size());
+    }
 
     std::string procs = "<< ";
     std::string names = "[0";
@@ -211,9 +213,8 @@ std::string PdfGlyphFonts::Write(PdfFile& file) const {
   return resources;
 }
 
-std::vector<char32_t> CharactersOfGlyphs(const QRawFont& font, std::size_t glyph_count) {
+std::vector<char32_t> CharactersOfGlyphs(const QByteArray& table, std::size_t glyph_count) {
   std::vector<char32_t> characters(glyph_count, 0);
-  const QByteArray table = font.fontTable("cmap");
   const TableReader cmap{table};
   const auto put = [&](char32_t c, std::uint32_t glyph) {
     if (glyph == 0 || glyph >= glyph_count || IsControl(c)) return;
