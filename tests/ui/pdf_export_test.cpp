@@ -201,8 +201,17 @@ ModalDriver::Step PrintTo(const QString& path) {
   };
 }
 
-// Of the pixels either page inks (not white), the share where the two differ plainly.
-double InkNotShared(const QImage& a, const QImage& b) {
+// Of the pixels either page inks (not white), the share where the two differ plainly,
+// both seen at a quarter of their size, where the edges of glyphs drawn by different
+// renderers agree but a glyph out of place, missing or upright for slanted does not
+// (a slant alone parts about 15 % of the scripts' ink).
+double InkNotShared(const QImage& sharp_a, const QImage& sharp_b) {
+  const auto blurred = [](const QImage& image) {
+    return image.scaled(image.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage a = blurred(sharp_a);
+  const QImage b = blurred(sharp_b);
   int ink = 0;
   int differ = 0;
   for (int y = 0; y < a.height(); ++y) {
@@ -213,7 +222,7 @@ double InkNotShared(const QImage& a, const QImage& b) {
       ++ink;
       const int apart = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                                   std::abs(qBlue(p) - qBlue(q))});
-      if (apart > 96) ++differ;
+      if (apart > 48) ++differ;
     }
   }
   return ink == 0 ? 0 : double(differ) / ink;
@@ -675,17 +684,22 @@ void PdfExportTest::PrintsTheSamePages() {
 void PdfExportTest::SavedPagesLookLikePrintedPages_data() {
   QTest::addColumn<QString>("scheme");
   QTest::addColumn<bool>("scripts");
+  QTest::addColumn<QStringList>("options");
   // The lines of "Text1" tiled from the rows' top left, the rows over them; every
-  // script, laid out whole, on white.
-  QTest::newRow("poem, lined") << "Text1" << false;
-  QTest::newRow("scripts, white") << "White" << true;
+  // script, laid out whole, on white; and in italic, which the fonts of those scripts
+  // lack, so it is their upright letters slanted.
+  QTest::newRow("poem, lined") << "Text1" << false << QStringList{};
+  QTest::newRow("scripts, white") << "White" << true << QStringList{};
+  QTest::newRow("scripts, italic") << "White" << true << QStringList{"italicOption"};
 }
 
 void PdfExportTest::SavedPagesLookLikePrintedPages() {
   QFETCH(QString, scheme);
   QFETCH(bool, scripts);
+  QFETCH(QStringList, options);
   Show(u"A Poem", scripts ? kScripts : kPoem, MaskMode::CoverText, 4);
   ChooseScheme(scheme);
+  ClickOptions(options);
   if (!Numbered()) QTest::keyClick(&w_->window, Qt::Key_N);
   QVERIFY(Numbered());
   const QString saved = Path("saved.pdf");
@@ -697,9 +711,9 @@ void PdfExportTest::SavedPagesLookLikePrintedPages() {
 
   // The saved document sets its own glyphs; the printer is painted on by Qt. Both
   // pages must show the same things in the same places.
-  const QImage ours = PageImage(saved, 1, 100).convertToFormat(QImage::Format_RGB32);
+  const QImage ours = PageImage(saved, 1, 200).convertToFormat(QImage::Format_RGB32);
   QImage printed;
-  QTRY_VERIFY(!(printed = PageImage(Path("printed.pdf"), 1, 100)).isNull());
+  QTRY_VERIFY(!(printed = PageImage(Path("printed.pdf"), 1, 200)).isNull());
   printed = printed.convertToFormat(QImage::Format_RGB32);
   QCOMPARE(ours.size(), printed.size());
   const double apart = InkNotShared(ours, printed);
