@@ -177,7 +177,11 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
     if (!open) page_ += '<';
     open = true;
     static constexpr char kHex[] = "0123456789ABCDEF";
-    page_ += kHex[code.code >> 4];
+    if (code.wide) {
+      page_ += kHex[code.code >> 12];
+      page_ += kHex[(code.code >> 8) & 0xF];
+    }
+    page_ += kHex[(code.code >> 4) & 0xF];
     page_ += kHex[code.code & 0xF];
     pen_x += code.width * size / 1000;
   }

@@ -95,26 +95,30 @@ std::string GlyphProcedure(const QRawFont& raw, quint32 glyph, double width, QRe
   return out;
 }
 
-std::string ToUnicodeMap(const std::vector<quint32>& glyphs,
+// `glyphs` by code, one byte a code or two (where the code is the glyph).
+std::string ToUnicodeMap(const std::vector<quint32>& glyphs, bool wide,
                          const std::vector<char32_t>& characters) {
   std::vector<std::pair<std::size_t, char32_t>> known;
-  for (std::size_t code = 0; code < glyphs.size(); ++code) {
-    const quint32 glyph = glyphs[code];
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const quint32 glyph = glyphs[i];
     if (glyph < characters.size() && characters[glyph] != 0) {
-      known.emplace_back(code, characters[glyph]);
+      known.emplace_back(wide ? glyph : i, characters[glyph]);
     }
   }
+  std::sort(known.begin(), known.end());
+  const int digits = wide ? 4 : 2;
   std::string out =
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-      "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
+  out += wide ? "<0000> <FFFF>" : "<00> <FF>";
+  out += "\nendcodespacerange\n";
   for (std::size_t first = 0; first < known.size(); first += kBfCharsPerBlock) {
     const std::size_t last = std::min(known.size(), first + kBfCharsPerBlock);
     out += std::to_string(last - first) + " beginbfchar\n";
     for (std::size_t i = first; i < last; ++i) {
       out += '<';
-      AppendHex(out, static_cast<std::uint32_t>(known[i].first), 2);
+      AppendHex(out, static_cast<std::uint32_t>(known[i].first), digits);
       out += "> <";
       AppendUtf16Hex(out, known[i].second);
       out += ">\n";
@@ -123,6 +127,54 @@ std::string ToUnicodeMap(const std::vector<quint32>& glyphs,
   }
   out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
   return out;
+}
+
+// Whether `font` draws `face`'s own outlines. Qt slants or thickens a face that lacks
+// the italic or bold asked for; the face's outlines would then not be what the view
+// shows. Told by the tallest of the first glyphs, where a slant shows most.
+bool DrawsOwnOutlines(const QRawFont& font, const TrueTypeFace& face) {
+  quint32 probe = 0;
+  double tallest = 0;
+  const int last = std::min(face.GlyphCount(), 256);
+  for (int glyph = 1; glyph < last; ++glyph) {
+    const QRectF box = face.GlyphBox(static_cast<quint32>(glyph));
+    if (box.height() > tallest) {
+      tallest = box.height();
+      probe = static_cast<quint32>(glyph);
+    }
+  }
+  if (probe == 0) return false;
+  const double scale = font.pixelSize() / face.UnitsPerEm();
+  const QRectF own = face.GlyphBox(probe);                           // y upwards
+  const QRectF drawn = font.pathForGlyph(probe).controlPointRect();  // y downwards
+  const double tolerance = std::max(1.0, 0.015 * font.pixelSize());
+  return std::abs(drawn.left() - own.left() * scale) <= tolerance &&
+         std::abs(drawn.right() - own.right() * scale) <= tolerance &&
+         std::abs(drawn.top() + own.bottom() * scale) <= tolerance &&
+         std::abs(drawn.bottom() + own.top() * scale) <= tolerance;
+}
+
+// The six capitals that mark a font as a subset, one set a font of the document.
+std::string SubsetTag(int index) {
+  std::string tag = "VAAAAA";
+  for (std::size_t at = tag.size() - 1; at > 0 && index > 0; --at, index /= 26) {
+    tag[at] = static_cast<char>('A' + index % 26);
+  }
+  return tag;
+}
+
+// The face's name as a PDF name may hold it: "LiberationMono-Italic".
+std::string PostScriptName(const QRawFont& font) {
+  std::string name;
+  const QString whole = font.familyName() + QLatin1Char('-') + font.styleName();
+  for (const QChar c : whole) {
+    if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+        (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-')) {
+      name += static_cast<char>(c.unicode());
+    }
+  }
+  return name.empty() ? std::string("Font") : name;
 }
 
 }  // namespace
@@ -134,7 +186,9 @@ int PdfGlyphFonts::Face(const QRawFont& font) {
   auto found = std::find_if(faces_.begin(), faces_.end(),
                             [&](const FaceGlyphs& face) { return face.raw == font; });
   if (found == faces_.end()) {
-    faces_.push_back({font, {}});
+    std::optional<TrueTypeFace> truetype = TrueTypeFace::Read(font);
+    if (truetype && !DrawsOwnOutlines(font, *truetype)) truetype.reset();
+    faces_.push_back({font, std::move(truetype), {}});
     open_font_.push_back(-1);
     found = faces_.end() - 1;
   }
@@ -149,8 +203,11 @@ PdfGlyphFonts::Code PdfGlyphFonts::CodeOf(int face, quint32 glyph) {
   std::int32_t& slot = glyphs.slot_of_glyph[glyph];
   if (slot >= 0) return codes_[static_cast<std::size_t>(slot)];
 
+  // A face that goes in as itself is one font, whose codes are its glyph indexes.
+  const bool wide = glyphs.truetype.has_value();
   int& open = open_font_[static_cast<std::size_t>(face)];
-  if (open < 0 || fonts_[static_cast<std::size_t>(open)].glyphs.size() == kCodesPerFont) {
+  if (open < 0 ||
+      (!wide && fonts_[static_cast<std::size_t>(open)].glyphs.size() == kCodesPerFont)) {
     fonts_.push_back({face, {}});
     open = static_cast<int>(fonts_.size()) - 1;
   }
@@ -158,7 +215,8 @@ PdfGlyphFonts::Code PdfGlyphFonts::CodeOf(int face, quint32 glyph) {
   const QList<QPointF> advance = glyphs.raw.advancesForGlyphIndexes(QList<quint32>{glyph});
   const double width =
       advance.isEmpty() ? 0 : advance[0].x() * kUnitsPerSize / glyphs.raw.pixelSize();
-  Code code{open, static_cast<std::uint8_t>(font.glyphs.size()), std::round(width * 100) / 100};
+  const auto number = static_cast<std::uint16_t>(wide ? glyph : font.glyphs.size());
+  Code code{open, number, wide, std::round(width * 100) / 100};
   font.glyphs.push_back(glyph);
   slot = static_cast<std::int32_t>(codes_.size());
   codes_.push_back(code);
@@ -175,42 +233,101 @@ std::string PdfGlyphFonts::Write(PdfFile& file) const {
     if (chars.empty()) {
       chars = CharactersOfGlyphs(face.raw.fontTable("cmap"), face.slot_of_glyph.size());
     }
-
-    std::string procs = "<< ";
-    std::string names = "[0";
-    std::string widths = "[";
-    QRectF font_box;
-    for (std::size_t code = 0; code < font.glyphs.size(); ++code) {
-      const quint32 glyph = font.glyphs[code];
-      const double width = codes_[static_cast<std::size_t>(face.slot_of_glyph[glyph])].width;
-      QRectF box;
-      const int proc = file.AddStream("", GlyphProcedure(face.raw, glyph, width, box));
-      if (!box.isEmpty()) font_box = font_box.isNull() ? box : font_box.united(box);
-      const std::string name = "/g" + std::to_string(code);
-      procs += name + ' ' + std::to_string(proc) + " 0 R ";
-      names += ' ' + name;
-      AppendPdfNumber(widths, width);
-      widths += ' ';
+    std::string dictionary;
+    if (face.truetype) {
+      WriteTrueType(file, font, chars, static_cast<int>(index), dictionary);
+    } else {
+      WriteType3(file, font, chars, dictionary);
     }
-    procs += ">>";
-    names += ']';
-    widths += ']';
-    const int to_unicode = file.AddStream("", ToUnicodeMap(font.glyphs, chars));
-
-    std::string dictionary = "<< /Type /Font /Subtype /Type3 /FontBBox [";
-    for (const double v : {font_box.left(), font_box.top(), font_box.right(), font_box.bottom()}) {
-      AppendPdfNumber(dictionary, std::floor(v), 0);
-      dictionary += ' ';
-    }
-    dictionary += "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs " + procs;
-    dictionary += " /Encoding << /Type /Encoding /Differences " + names + " >>";
-    dictionary += " /FirstChar 0 /LastChar " + std::to_string(font.glyphs.size() - 1);
-    dictionary += " /Widths " + widths;
-    dictionary += " /ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << >> >>";
     const int object = file.Add(dictionary);
     resources += "/T" + std::to_string(index) + ' ' + std::to_string(object) + " 0 R ";
   }
   return resources;
+}
+
+void PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
+                               const std::vector<char32_t>& characters,
+                               std::string& dictionary) const {
+  const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
+  std::string procs = "<< ";
+  std::string names = "[0";
+  std::string widths = "[";
+  QRectF font_box;
+  for (std::size_t code = 0; code < font.glyphs.size(); ++code) {
+    const quint32 glyph = font.glyphs[code];
+    const double width = codes_[static_cast<std::size_t>(face.slot_of_glyph[glyph])].width;
+    QRectF box;
+    const int proc = file.AddStream("", GlyphProcedure(face.raw, glyph, width, box));
+    if (!box.isEmpty()) font_box = font_box.isNull() ? box : font_box.united(box);
+    const std::string name = "/g" + std::to_string(code);
+    procs += name + ' ' + std::to_string(proc) + " 0 R ";
+    names += ' ' + name;
+    AppendPdfNumber(widths, width);
+    widths += ' ';
+  }
+  procs += ">>";
+  names += ']';
+  widths += ']';
+  const int to_unicode = file.AddStream("", ToUnicodeMap(font.glyphs, false, characters));
+
+  dictionary = "<< /Type /Font /Subtype /Type3 /FontBBox [";
+  for (const double v : {font_box.left(), font_box.top(), font_box.right(), font_box.bottom()}) {
+    AppendPdfNumber(dictionary, std::floor(v), 0);
+    dictionary += ' ';
+  }
+  dictionary += "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs " + procs;
+  dictionary += " /Encoding << /Type /Encoding /Differences " + names + " >>";
+  dictionary += " /FirstChar 0 /LastChar " + std::to_string(font.glyphs.size() - 1);
+  dictionary += " /Widths " + widths;
+  dictionary += " /ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << >> >>";
+}
+
+void PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
+                                  const std::vector<char32_t>& characters, int index,
+                                  std::string& dictionary) const {
+  const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
+  const TrueTypeFace& truetype = *face.truetype;
+  const QByteArray subset = truetype.Subset(font.glyphs);
+  const int font_file =
+      file.AddStream("/Length1 " + std::to_string(subset.size()),
+                     std::string_view(subset.constData(), static_cast<std::size_t>(subset.size())));
+  const std::string name = "/" + SubsetTag(index) + '+' + PostScriptName(face.raw);
+  const double per_unit = kUnitsPerSize / truetype.UnitsPerEm();
+  std::string descriptor = "<< /Type /FontDescriptor /FontName " + name + " /Flags 4 /FontBBox [";
+  const QRectF box = truetype.Box();
+  for (const double v : {box.left(), box.top(), box.right(), box.bottom()}) {
+    AppendPdfNumber(descriptor, v * per_unit, 0);
+    descriptor += ' ';
+  }
+  descriptor += "] /ItalicAngle ";
+  AppendPdfNumber(descriptor, truetype.ItalicAngle());
+  descriptor += " /Ascent ";
+  AppendPdfNumber(descriptor, truetype.Ascent() * per_unit, 0);
+  descriptor += " /Descent ";
+  AppendPdfNumber(descriptor, truetype.Descent() * per_unit, 0);
+  descriptor += " /CapHeight ";
+  AppendPdfNumber(descriptor, truetype.Ascent() * per_unit, 0);
+  descriptor += " /StemV 80 /FontFile2 " + std::to_string(font_file) + " 0 R >>";
+  const int descriptor_object = file.Add(descriptor);
+
+  std::vector<quint32> glyphs = font.glyphs;
+  std::sort(glyphs.begin(), glyphs.end());
+  std::string widths = "[";
+  for (const quint32 glyph : glyphs) {
+    widths += std::to_string(glyph) + " [";
+    AppendPdfNumber(widths, codes_[static_cast<std::size_t>(face.slot_of_glyph[glyph])].width);
+    widths += "] ";
+  }
+  widths += ']';
+  const int descendant = file.Add(
+      "<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name +
+      " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+      " /FontDescriptor " +
+      std::to_string(descriptor_object) + " 0 R /W " + widths + " /CIDToGIDMap /Identity >>");
+  const int to_unicode = file.AddStream("", ToUnicodeMap(glyphs, true, characters));
+  dictionary = "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
+               " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
+               " 0 R] /ToUnicode " + std::to_string(to_unicode) + " 0 R >>";
 }
 
 std::vector<char32_t> CharactersOfGlyphs(const QByteArray& table, std::size_t glyph_count) {

@@ -1,8 +1,11 @@
-// The glyphs a PDF document draws, gathered font by font and written at its end as
-// Type 3 fonts: each glyph's outline as the font draws it and its advance, so the page
-// looks the same on any machine, and the character each glyph stands for, so text
-// copied out of the document reads as it was set. A font holds 256 glyphs; a face
-// with more in use is written as several.
+// The glyphs a PDF document draws, gathered face by face and embedded at its end, so
+// the page looks the same on any machine, with the character each glyph stands for,
+// so text copied out of the document reads as it was set.
+//
+// A TrueType face drawn as it is goes in as itself, cut down to the glyphs in use
+// (a Type 0 font whose codes are the face's glyph indexes). Any other (CFF outlines,
+// a face Qt slants or thickens because it lacks the italic or bold asked for) goes in
+// as Type 3 fonts of the outlines exactly as they are drawn, 256 glyphs to a font.
 //
 //   PdfGlyphFonts fonts;
 //   const int face = fonts.Face(raw_font);
@@ -12,10 +15,12 @@
 
 #include <QRawFont>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "paper/pdf_file.h"
+#include "paper/truetype_subset.h"
 
 namespace versetta {
 
@@ -23,8 +28,9 @@ class PdfGlyphFonts {
  public:
   struct Code {
     int font = 0;  // the resource "/T<font>"
-    std::uint8_t code = 0;
-    double width = 0;  // the glyph's advance in thousandths of the font's size, as written
+    std::uint16_t code = 0;
+    bool wide = false;  // two bytes a code, not one
+    double width = 0;   // the glyph's advance in thousandths of the font's size, as written
   };
 
   int Face(const QRawFont& font);
@@ -38,12 +44,18 @@ class PdfGlyphFonts {
  private:
   struct FaceGlyphs {
     QRawFont raw;
+    std::optional<TrueTypeFace> truetype;     // where the face goes in as itself
     std::vector<std::int32_t> slot_of_glyph;  // into codes_, -1 for a glyph not yet used
   };
   struct Font {
     int face = 0;
-    std::vector<quint32> glyphs;  // by code
+    std::vector<quint32> glyphs;  // by code, for a Type 3 font; in order of use for a face
   };
+
+  void WriteType3(PdfFile& file, const Font& font, const std::vector<char32_t>& characters,
+                  std::string& dictionary) const;
+  void WriteTrueType(PdfFile& file, const Font& font, const std::vector<char32_t>& characters,
+                     int index, std::string& dictionary) const;
 
   std::vector<FaceGlyphs> faces_;
   std::vector<Code> codes_;

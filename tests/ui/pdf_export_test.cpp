@@ -71,6 +71,12 @@ const char16_t kScripts[] =
     u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e07\u0e48\u0e32\u0e22\u0e21\u0e32\u0e01\r\n"
     u"\u4e2d\u6587\u7684\u6587\u672c\u5f88\u597d\r\n";
 
+// Rows of Thai, whose fonts have no italic of their own.
+const char16_t kSlanted[] =
+    u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e07\u0e48\u0e32\u0e22\u0e21\u0e32\u0e01\r\n"
+    u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e07\u0e48\u0e32\u0e22\u0e21\u0e32\u0e01\r\n"
+    u"\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\u0e07\u0e48\u0e32\u0e22\u0e21\u0e32\u0e01\r\n";
+
 constexpr std::uint32_t kSeed = 1849;
 constexpr double kMarginPoints = 15 / 25.4 * 72;
 
@@ -206,6 +212,7 @@ ModalDriver::Step PrintTo(const QString& path) {
 // renderers agree but a glyph out of place, missing or upright for slanted does not
 // (a slant alone parts about 15 % of the scripts' ink).
 double InkNotShared(const QImage& sharp_a, const QImage& sharp_b) {
+  if (sharp_a.size() != sharp_b.size()) return 1;
   const auto blurred = [](const QImage& image) {
     return image.scaled(image.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB32);
@@ -252,6 +259,7 @@ class PdfExportTest : public QObject {
   void PrintsTheSamePages();
   void SavedPagesLookLikePrintedPages_data();
   void SavedPagesLookLikePrintedPages();
+  void SlantedWhereTheFontHasNoItalic();
   void CopiedTextIsTheTextItself();
   void SheetCommandWritesThePdf();
 
@@ -682,22 +690,28 @@ void PdfExportTest::PrintsTheSamePages() {
 }
 
 void PdfExportTest::SavedPagesLookLikePrintedPages_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("mode");
   QTest::addColumn<QString>("scheme");
-  QTest::addColumn<bool>("scripts");
   QTest::addColumn<QStringList>("options");
+  const QString poem = QString::fromUtf16(kPoem);
+  const QString scripts = QString::fromUtf16(kScripts);
+  const auto cover = int(MaskMode::CoverText);
   // The lines of "Text1" tiled from the rows' top left, the rows over them; every
-  // script, laid out whole, on white; and in italic, which the fonts of those scripts
-  // lack, so it is their upright letters slanted.
-  QTest::newRow("poem, lined") << "Text1" << false << QStringList{};
-  QTest::newRow("scripts, white") << "White" << true << QStringList{};
-  QTest::newRow("scripts, italic") << "White" << true << QStringList{"italicOption"};
+  // script, laid out whole, on white; and in italic, which the fonts of most of those
+  // scripts lack, so it is their upright letters slanted.
+  QTest::newRow("poem, lined") << poem << cover << "Text1" << QStringList{};
+  QTest::newRow("scripts, white") << scripts << cover << "White" << QStringList{};
+  QTest::newRow("scripts, italic") << scripts << cover << "White" << QStringList{"italicOption"};
 }
 
 void PdfExportTest::SavedPagesLookLikePrintedPages() {
+  QFETCH(QString, text);
+  QFETCH(int, mode);
   QFETCH(QString, scheme);
-  QFETCH(bool, scripts);
   QFETCH(QStringList, options);
-  Show(u"A Poem", scripts ? kScripts : kPoem, MaskMode::CoverText, 4);
+  Show(u"A Poem", reinterpret_cast<const char16_t*>(text.utf16()), *versetta::ModeFromNumber(mode),
+       4);
   ChooseScheme(scheme);
   ClickOptions(options);
   if (!Numbered()) QTest::keyClick(&w_->window, Qt::Key_N);
@@ -718,6 +732,20 @@ void PdfExportTest::SavedPagesLookLikePrintedPages() {
   QCOMPARE(ours.size(), printed.size());
   const double apart = InkNotShared(ours, printed);
   QVERIFY2(apart < 0.1, qPrintable(QStringLiteral("%1 of the ink differs").arg(apart)));
+}
+
+void PdfExportTest::SlantedWhereTheFontHasNoItalic() {
+  // The view slants the upright letters of a font that has no italic; so must the page.
+  Show(u"Slanted", kSlanted, MaskMode::ShowAll, 1);
+  ChooseScheme(QStringLiteral("White"));
+  const QString upright = Path("upright.pdf");
+  QVERIFY(Paper()->SaveTo(upright));
+  ClickOptions({"italicOption"});
+  const QString italic = Path("italic.pdf");
+  QVERIFY(Paper()->SaveTo(italic));
+  const double apart = InkNotShared(PageImage(upright, 1, 200), PageImage(italic, 1, 200));
+  // About an eighth of the ink moves with the slant; none where the letters stay upright.
+  QVERIFY2(apart > 0.05, qPrintable(QStringLiteral("only %1 of the ink moved").arg(apart)));
 }
 
 void PdfExportTest::CopiedTextIsTheTextItself() {

@@ -1,12 +1,15 @@
 // The parts of the PDF writer that carry no picture: numbers as a page writes them,
 // the file's table of objects, and the characters a font's map gives its glyphs (on
 // character maps built here, whole and cut short).
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "paper/pdf_file.h"
 #include "paper/pdf_glyph_fonts.h"
+#include "paper/truetype_subset.h"
 
 using versetta::AppendPdfNumber;
 using versetta::CharactersOfGlyphs;
@@ -129,6 +132,8 @@ class PdfPartsTest : public QObject {
   void GlyphsStandForTheirCharacters_data();
   void GlyphsStandForTheirCharacters();
   void DamagedMapGivesWhatItHoldsAndNoMore();
+  void SubsetKeepsTheGlyphsInUseAndTheirParts();
+  void OnlyTrueTypeOutlinesAreReadAsAFace();
 };
 
 void PdfPartsTest::NumbersAsThePageWritesThem_data() {
@@ -254,6 +259,55 @@ void PdfPartsTest::DamagedMapGivesWhatItHoldsAndNoMore() {
   many[12 + 6] = char(0xFF);
   many[12 + 7] = char(0xFE);
   QCOMPARE(CharactersOfGlyphs(many, 64).size(), std::size_t{64});
+}
+
+QRawFont RawFont(const QString& family) {
+  QFont font(family);
+  font.setPixelSize(100);
+  return QRawFont::fromFont(font);
+}
+
+// The big-endian words of `data`, summed as a TrueType check sum is.
+std::uint32_t WordSum(const QByteArray& data) {
+  std::uint32_t sum = 0;
+  for (qsizetype at = 0; at + 4 <= data.size(); at += 4) {
+    const auto* b = reinterpret_cast<const unsigned char*>(data.constData() + at);
+    sum += (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
+           b[3];
+  }
+  return sum;
+}
+
+void PdfPartsTest::SubsetKeepsTheGlyphsInUseAndTheirParts() {
+  const QRawFont raw = RawFont(QStringLiteral("Liberation Mono"));
+  QCOMPARE(raw.familyName(), QStringLiteral("Liberation Mono"));
+  const std::optional<versetta::TrueTypeFace> face = versetta::TrueTypeFace::Read(raw);
+  QVERIFY(face.has_value());
+  // Accented letters are built from the letter and the accent.
+  const QList<quint32> used = raw.glyphIndexesForString(QStringLiteral("A\u00e9\u00c5\u1ec7"));
+  const QList<quint32> left_out = raw.glyphIndexesForString(QStringLiteral("Z"));
+  const QByteArray file = face->Subset({used.begin(), used.end()});
+  QCOMPARE(file.size() % 4, 0);
+  QCOMPARE(WordSum(file), std::uint32_t{0xB1B0AFBA});
+
+  QRawFont cut;
+  cut.loadFromData(file, raw.pixelSize(), QFont::PreferDefaultHinting);
+  QVERIFY(cut.isValid());
+  for (const quint32 glyph : used) {
+    const QPainterPath kept = cut.pathForGlyph(glyph);
+    QVERIFY2(!kept.isEmpty(), qPrintable(QString::number(glyph)));
+    QCOMPARE(kept.boundingRect(), raw.pathForGlyph(glyph).boundingRect());
+  }
+  QVERIFY(cut.pathForGlyph(left_out.value(0)).isEmpty());
+}
+
+void PdfPartsTest::OnlyTrueTypeOutlinesAreReadAsAFace() {
+  QVERIFY(versetta::TrueTypeFace::Read(RawFont(QStringLiteral("DejaVu Sans"))).has_value());
+  // CFF outlines, in a collection.
+  const QRawFont cff = RawFont(QStringLiteral("Noto Sans CJK JP"));
+  QCOMPARE(cff.familyName(), QStringLiteral("Noto Sans CJK JP"));
+  QVERIFY(!versetta::TrueTypeFace::Read(cff).has_value());
+  QVERIFY(!versetta::TrueTypeFace::Read(QRawFont()).has_value());
 }
 
 QTEST_MAIN(PdfPartsTest)
