@@ -92,8 +92,7 @@ AboutBox::AboutBox(QWidget* main_window)
 QUrl AboutBox::LinkAddress() { return QUrl(QStringLiteral(VERSETTA_ABOUT_URL)); }
 
 void AboutBox::ShowOver() {
-  const QRect over = ShownGeometry(*main_window_);
-  move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
+  CentreOver(*this, *main_window_);
   exec();
 }
 

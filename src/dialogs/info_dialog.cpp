@@ -83,8 +83,7 @@ int InfoDialog::Ask(const QString& message, const std::optional<QString>& first,
   second_->setVisible(second.has_value());
   answer_ = 0;
   FitMessage();
-  const QRect over = ShownGeometry(*main_window_);
-  move(over.left() + over.width() / 2 - width() / 2, over.top() + over.height() / 2 - height() / 2);
+  CentreOver(*this, *main_window_);
   exec();
   return answer_;
 }

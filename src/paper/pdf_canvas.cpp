@@ -32,18 +32,23 @@ PdfCanvas::PdfCanvas(QSizeF page, QPointF origin, double dots_per_inch)
   page_tree_ = file_.Reserve();
   resources_ = file_.Reserve();
   // Device units from the painting's origin, y downwards, as the sheet was laid out.
-  AppendPdfNumber(page_start_, scale_, 6);
-  page_start_ += " 0 0 ";
-  AppendPdfNumber(page_start_, -scale_, 6);
-  page_start_ += ' ';
-  AppendPair(page_start_, origin.x(), page.height() - origin.y());
+  AppendPageMatrix(page_start_, 1, QPointF(0, 0));
   page_start_ += "cm\n";
   BeginPage();
 }
 
+void PdfCanvas::AppendPageMatrix(std::string& out, double unit, QPointF from) const {
+  AppendPdfNumber(out, scale_ * unit, 6);
+  out += " 0 0 ";
+  AppendPdfNumber(out, -scale_ * unit, 6);
+  out += ' ';
+  AppendPair(out, origin_.x() + from.x() * scale_,
+             page_size_.height() - origin_.y() - from.y() * scale_);
+}
+
 void PdfCanvas::BeginPage() {
   page_ = page_start_;
-  fill_set_ = false;
+  fill_.reset();
 }
 
 void PdfCanvas::EndPage() {
@@ -63,9 +68,8 @@ void PdfCanvas::NewPage() {
 
 void PdfCanvas::SetFill(const QColor& colour) {
   const QRgb rgb = colour.rgb();
-  if (fill_set_ && rgb == fill_) return;
+  if (fill_ == rgb) return;
   fill_ = rgb;
-  fill_set_ = true;
   for (const int channel : {qRed(rgb), qGreen(rgb), qBlue(rgb)}) {
     AppendPdfNumber(page_, channel / 255.0, 3);
     page_ += ' ';
@@ -113,12 +117,7 @@ int PdfCanvas::PicturePattern(const QImage& picture, const QColor& background, d
                         width + ' ' + height + "] /XStep " + width + " /YStep " + height +
                         " /Resources << /XObject << /I " + std::to_string(image) +
                         " 0 R >> >> /Matrix [";
-  AppendPdfNumber(pattern, scale_ * pixel, 6);
-  pattern += " 0 0 ";
-  AppendPdfNumber(pattern, -scale_ * pixel, 6);
-  pattern += ' ';
-  AppendPair(pattern, origin_.x() + from.x() * scale_,
-             page_size_.height() - origin_.y() - from.y() * scale_);
+  AppendPageMatrix(pattern, pixel, from);
   pattern += ']';
   const int object =
       file_.AddStream(pattern, width + " 0 0 -" + height + " 0 " + height + " cm /I Do\n");

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class PdfCanvas final : public SheetCanvas {
   void BeginPage();
   void EndPage();
   void SetFill(const QColor& colour);
+  // The numbers of a matrix that takes units `unit` device units wide (y downwards,
+  // their origin at the device point `from`) to the page.
+  void AppendPageMatrix(std::string& out, double unit, QPointF from) const;
   // The pattern that tiles `picture` from `from`; an index of pictures_.
   int PicturePattern(const QImage& picture, const QColor& background, double pixel, QPointF from);
 
@@ -55,11 +59,10 @@ class PdfCanvas final : public SheetCanvas {
   PdfGlyphFonts fonts_;
   QSizeF page_size_;
   QPointF origin_;
-  double scale_;            // points a device unit
-  std::string page_start_;  // places the device units on the page
-  std::string page_;        // what the open page shows
-  QRgb fill_ = 0;
-  bool fill_set_ = false;
+  double scale_;              // points a device unit
+  std::string page_start_;    // places the device units on the page
+  std::string page_;          // what the open page shows
+  std::optional<QRgb> fill_;  // the page's fill colour, once set
   std::vector<int> pages_;
   std::vector<Picture> pictures_;
   int page_tree_ = 0;

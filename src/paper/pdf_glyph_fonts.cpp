@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "paper/font_table.h"
+
 namespace versetta {
 namespace {
 
@@ -12,18 +14,6 @@ constexpr std::size_t kCodesPerFont = 256;
 // Glyph space: a thousandth of the font's size, as the font matrix says.
 constexpr double kUnitsPerSize = 1000;
 constexpr int kBfCharsPerBlock = 100;  // the most a CMap's bfchar block may hold
-
-// Big-endian reads from a font table that may be cut short or damaged: 0 past its end.
-struct TableReader {
-  const QByteArray& table;
-  bool Has(qsizetype at, qsizetype size) const { return at >= 0 && at + size <= table.size(); }
-  std::uint32_t U16(qsizetype at) const {
-    if (!Has(at, 2)) return 0;
-    const auto* b = reinterpret_cast<const unsigned char*>(table.constData() + at);
-    return (std::uint32_t{b[0]} << 8) | b[1];
-  }
-  std::uint32_t U32(qsizetype at) const { return (U16(at) << 16) | U16(at + 2); }
-};
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
@@ -154,7 +144,7 @@ bool DrawsOwnOutlines(const QRawFont& font, const TrueTypeFace& face) {
          std::abs(drawn.bottom() + own.top() * scale) <= tolerance;
 }
 
-// The six capitals that mark a font as a subset, one set a font of the document.
+// The six capitals that mark a font as a subset, different for each font of the document.
 std::string SubsetTag(int index) {
   std::string tag = "VAAAAA";
   for (std::size_t at = tag.size() - 1; at > 0 && index > 0; --at, index /= 26) {
@@ -180,20 +170,15 @@ std::string PostScriptName(const QRawFont& font) {
 }  // namespace
 
 int PdfGlyphFonts::Face(const QRawFont& font) {
-  if (last_face_ >= 0 && faces_[static_cast<std::size_t>(last_face_)].raw == font) {
-    return last_face_;
-  }
   auto found = std::find_if(faces_.begin(), faces_.end(),
                             [&](const FaceGlyphs& face) { return face.raw == font; });
   if (found == faces_.end()) {
     std::optional<TrueTypeFace> truetype = TrueTypeFace::Read(font);
     if (truetype && !DrawsOwnOutlines(font, *truetype)) truetype.reset();
     faces_.push_back({font, std::move(truetype), {}});
-    open_font_.push_back(-1);
     found = faces_.end() - 1;
   }
-  last_face_ = static_cast<int>(found - faces_.begin());
-  return last_face_;
+  return static_cast<int>(found - faces_.begin());
 }
 
 PdfGlyphFonts::Code PdfGlyphFonts::CodeOf(int face, quint32 glyph) {
@@ -205,7 +190,7 @@ PdfGlyphFonts::Code PdfGlyphFonts::CodeOf(int face, quint32 glyph) {
 
   // A face that goes in as itself is one font, whose codes are its glyph indexes.
   const bool wide = glyphs.truetype.has_value();
-  int& open = open_font_[static_cast<std::size_t>(face)];
+  int& open = glyphs.open_font;
   if (open < 0 ||
       (!wide && fonts_[static_cast<std::size_t>(open)].glyphs.size() == kCodesPerFont)) {
     fonts_.push_back({face, {}});
@@ -330,9 +315,8 @@ void PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
                " 0 R] /ToUnicode " + std::to_string(to_unicode) + " 0 R >>";
 }
 
-std::vector<char32_t> CharactersOfGlyphs(const QByteArray& table, std::size_t glyph_count) {
+std::vector<char32_t> CharactersOfGlyphs(const QByteArray& cmap, std::size_t glyph_count) {
   std::vector<char32_t> characters(glyph_count, 0);
-  const TableReader cmap{table};
   const auto put = [&](char32_t c, std::uint32_t glyph) {
     if (glyph == 0 || glyph >= glyph_count || IsControl(c)) return;
     char32_t& known = characters[glyph];
@@ -344,13 +328,13 @@ std::vector<char32_t> CharactersOfGlyphs(const QByteArray& table, std::size_t gl
   // The subtable that covers the most: Unicode in full, else Unicode's first plane.
   qsizetype best = -1;
   int best_rank = 0;
-  const std::uint32_t records = cmap.U16(2);
+  const std::uint32_t records = TableU16(cmap, 2);
   for (std::uint32_t i = 0; i < records; ++i) {
     const qsizetype record = 4 + 8 * static_cast<qsizetype>(i);
-    const std::uint32_t platform = cmap.U16(record);
-    const std::uint32_t encoding = cmap.U16(record + 2);
-    const qsizetype at = cmap.U32(record + 4);
-    const std::uint32_t format = cmap.U16(at);
+    const std::uint32_t platform = TableU16(cmap, record);
+    const std::uint32_t encoding = TableU16(cmap, record + 2);
+    const qsizetype at = TableU32(cmap, record + 4);
+    const std::uint32_t format = TableU16(cmap, at);
     const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
     const int rank = !unicode ? 0 : format == 12 ? 2 : format == 4 ? 1 : 0;
     if (rank > best_rank) {
@@ -359,35 +343,36 @@ std::vector<char32_t> CharactersOfGlyphs(const QByteArray& table, std::size_t gl
     }
   }
   if (best_rank == 2) {
-    const std::uint32_t groups = cmap.U32(best + 12);
-    for (std::uint32_t i = 0; i < groups && cmap.Has(best + 16 + 12 * qsizetype{i}, 12); ++i) {
+    const std::uint32_t groups = TableU32(cmap, best + 12);
+    for (std::uint32_t i = 0; i < groups && TableHas(cmap, best + 16 + 12 * qsizetype{i}, 12);
+         ++i) {
       const qsizetype group = best + 16 + 12 * qsizetype{i};
-      const std::uint32_t first = cmap.U32(group);
-      const std::uint32_t glyph = cmap.U32(group + 8);
+      const std::uint32_t first = TableU32(cmap, group);
+      const std::uint32_t glyph = TableU32(cmap, group + 8);
       if (glyph >= glyph_count) continue;
       // Only as far as glyphs in use: the glyphs of a group rise with its characters.
       const std::uint32_t last =
-          std::min({cmap.U32(group + 4), std::uint32_t{0x10FFFF},
+          std::min({TableU32(cmap, group + 4), std::uint32_t{0x10FFFF},
                     first + static_cast<std::uint32_t>(glyph_count - 1 - glyph)});
       for (std::uint32_t c = first; c <= last; ++c) put(c, glyph + (c - first));
     }
   } else if (best_rank == 1) {
-    const std::uint32_t segments = cmap.U16(best + 6) / 2;
+    const std::uint32_t segments = TableU16(cmap, best + 6) / 2;
     const qsizetype ends = best + 14;
     const qsizetype starts = ends + 2 * qsizetype{segments} + 2;
     const qsizetype deltas = starts + 2 * qsizetype{segments};
     const qsizetype ranges = deltas + 2 * qsizetype{segments};
     for (std::uint32_t s = 0; s < segments; ++s) {
-      const std::uint32_t last = std::min<std::uint32_t>(cmap.U16(ends + 2 * s), 0xFFFE);
-      const std::uint32_t first = cmap.U16(starts + 2 * s);
-      const std::uint32_t delta = cmap.U16(deltas + 2 * s);
-      const std::uint32_t range = cmap.U16(ranges + 2 * s);
+      const std::uint32_t last = std::min<std::uint32_t>(TableU16(cmap, ends + 2 * s), 0xFFFE);
+      const std::uint32_t first = TableU16(cmap, starts + 2 * s);
+      const std::uint32_t delta = TableU16(cmap, deltas + 2 * s);
+      const std::uint32_t range = TableU16(cmap, ranges + 2 * s);
       for (std::uint32_t c = first; c <= last; ++c) {
         std::uint32_t glyph = 0;
         if (range == 0) {
           glyph = (c + delta) & 0xFFFF;
         } else {
-          glyph = cmap.U16(ranges + 2 * s + range + 2 * (c - first));
+          glyph = TableU16(cmap, ranges + 2 * s + range + 2 * (c - first));
           if (glyph != 0) glyph = (glyph + delta) & 0xFFFF;
         }
         put(c, glyph);

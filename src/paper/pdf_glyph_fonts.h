@@ -46,6 +46,7 @@ class PdfGlyphFonts {
     QRawFont raw;
     std::optional<TrueTypeFace> truetype;     // where the face goes in as itself
     std::vector<std::int32_t> slot_of_glyph;  // into codes_, -1 for a glyph not yet used
+    int open_font = -1;                       // into fonts_: the font taking new glyphs
   };
   struct Font {
     int face = 0;
@@ -60,8 +61,6 @@ class PdfGlyphFonts {
   std::vector<FaceGlyphs> faces_;
   std::vector<Code> codes_;
   std::vector<Font> fonts_;
-  std::vector<int> open_font_;  // by face: the font taking its new glyphs, -1 for none
-  int last_face_ = -1;
 };
 
 // The character each of the first `glyph_count` glyphs of a font stands for, from the

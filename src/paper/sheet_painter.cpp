@@ -91,29 +91,38 @@ void DrawRun(SheetCanvas& canvas, QPointF origin, const QGlyphRun& run, const QC
   canvas.DrawGlyphs(run.rawFont(), run.glyphIndexes(), places, colour);
 }
 
-// A line of text laid out whole in a font, as drawText would set it.
+// A line of text laid out whole in a font, never wrapped, as drawText would set it;
+// read right to left, it is set against the right of a line `width` wide.
 class LaidOutLine {
  public:
-  LaidOutLine(const QString& text, const QFont& font, QPaintDevice& device)
+  LaidOutLine(const QString& text, const QFont& font, QPaintDevice& device,
+              Qt::LayoutDirection direction = Qt::LayoutDirectionAuto, double width = 1e6)
       : layout_(text, font, &device) {
-    QTextOption option(Qt::AlignLeft);
+    QTextOption option(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    option.setTextDirection(direction);
     option.setWrapMode(QTextOption::NoWrap);
     layout_.setTextOption(option);
     layout_.beginLayout();
     line_ = layout_.createLine();
     if (line_.isValid()) {
-      line_.setLineWidth(1e6);
+      line_.setLineWidth(width);
       line_.setPosition(QPointF(0, 0));
     }
     layout_.endLayout();
   }
 
+  bool IsValid() const { return line_.isValid(); }
   double Width() const { return line_.isValid() ? line_.naturalTextWidth() : 0; }
+  double Ascent() const { return line_.ascent(); }
+  // The glyphs of the characters from `from`, `length` of them; all by default.
+  QList<QGlyphRun> Runs(int from = -1, int length = -1) const {
+    return layout_.glyphRuns(from, length);
+  }
   // Paints the line in the middle of `box`, its left at `left`.
   void Paint(SheetCanvas& canvas, double left, const QRectF& box, const QColor& colour) const {
     if (!line_.isValid()) return;
     const QPointF origin(left, box.top() + (box.height() - line_.height()) / 2);
-    for (const QGlyphRun& run : layout_.glyphRuns()) DrawRun(canvas, origin, run, colour);
+    for (const QGlyphRun& run : Runs()) DrawRun(canvas, origin, run, colour);
   }
 
  private:
@@ -235,20 +244,9 @@ class SheetPainter::CharGlyphs {
 
   Glyph LookUp(char16_t unit) {
     if (unit < u' ' || (unit >= 0x7F && unit < 0xA0) || unit == 0xAD) return {};
-    QTextLayout layout(QString(QChar(unit)), font_, &device_);
-    QTextOption option(Qt::AlignLeft);
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) {
-      line.setLineWidth(1e6);
-      line.setPosition(QPointF(0, 0));
-    }
-    layout.endLayout();
-    if (!line.isValid()) return {};
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const LaidOutLine line(QString(QChar(unit)), font_, device_, Qt::LeftToRight);
+    if (!line.IsValid()) return {};
+    const QList<QGlyphRun> runs = line.Runs();
     if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1) return {};
     // The glyph's own advance, as the glyphs of a row are set: the line's width would
     // also take in an overhang past it (the bar of a T).
@@ -430,22 +428,14 @@ void SheetPainter::PaintLaidOutRow(SheetCanvas& canvas, int row, double top) con
   const double left = gutter_width_ + inset_;
   const double width = layout_.PaintSize.width() - left - inset_;
 
-  QTextLayout layout(split.text, font_, &device_);
-  QTextOption option(right_to_left ? Qt::AlignRight : Qt::AlignLeft);
-  option.setTextDirection(right_to_left ? Qt::RightToLeft : Qt::LeftToRight);
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  if (!line.isValid()) return;
-  line.setLineWidth(width);
-  line.setPosition(QPointF(0, 0));
-  layout.endLayout();
+  const LaidOutLine line(split.text, font_, device_,
+                         right_to_left ? Qt::RightToLeft : Qt::LeftToRight, width);
+  if (!line.IsValid()) return;
   // The baseline where the view has it: the font's ascent below the row's top.
-  const QPointF origin(left, top + ascent_ - line.ascent());
+  const QPointF origin(left, top + ascent_ - line.Ascent());
 
   for (const RowText::Stretch& stretch : split.stretches) {
-    const QList<QGlyphRun> runs = layout.glyphRuns(stretch.begin, stretch.end - stretch.begin);
+    const QList<QGlyphRun> runs = line.Runs(stretch.begin, stretch.end - stretch.begin);
     if (stretch.kind != Kind::kCovered) {
       const QColor colour = stretch.kind == Kind::kDigit ? FromCode(kDigitColor) : sheet_.TextColor;
       for (const QGlyphRun& run : runs) DrawRun(canvas, origin, run, colour);

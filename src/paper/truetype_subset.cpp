@@ -5,21 +5,10 @@
 #include <set>
 #include <string_view>
 
+#include "paper/font_table.h"
+
 namespace versetta {
 namespace {
-
-// Big-endian reads that give 0 past the end of a table.
-std::uint32_t U16(const QByteArray& table, qsizetype at) {
-  if (at < 0 || at + 2 > table.size()) return 0;
-  const auto* b = reinterpret_cast<const unsigned char*>(table.constData() + at);
-  return (std::uint32_t{b[0]} << 8) | b[1];
-}
-int I16(const QByteArray& table, qsizetype at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(U16(table, at)));
-}
-std::uint32_t U32(const QByteArray& table, qsizetype at) {
-  return (U16(table, at) << 16) | U16(table, at + 2);
-}
 
 void Put16(QByteArray& out, std::uint32_t value) {
   out.append(static_cast<char>((value >> 8) & 0xFF)).append(static_cast<char>(value & 0xFF));
@@ -76,17 +65,17 @@ std::optional<TrueTypeFace> TrueTypeFace::Read(const QRawFont& font) {
   face.fpgm_ = font.fontTable("fpgm");
   face.prep_ = font.fontTable("prep");
   face.post_ = font.fontTable("post");
-  face.units_per_em_ = static_cast<int>(U16(face.head_, 18));
-  face.glyph_count_ = static_cast<int>(U16(face.maxp_, 4));
-  face.long_offsets_ = I16(face.head_, 50) == 1;
+  face.units_per_em_ = static_cast<int>(TableU16(face.head_, 18));
+  face.glyph_count_ = static_cast<int>(TableU16(face.maxp_, 4));
+  face.long_offsets_ = TableI16(face.head_, 50) == 1;
   if (face.units_per_em_ < 16 || face.glyph_count_ == 0) return std::nullopt;
   // Every glyph's outline lies inside glyf, in order.
   const qsizetype entry = face.long_offsets_ ? 4 : 2;
   if (face.loca_.size() < (face.glyph_count_ + 1) * entry) return std::nullopt;
   qsizetype last = 0;
   for (int glyph = 0; glyph <= face.glyph_count_; ++glyph) {
-    const qsizetype offset = face.long_offsets_ ? qsizetype{U32(face.loca_, glyph * 4)}
-                                                : qsizetype{U16(face.loca_, glyph * 2)} * 2;
+    const qsizetype offset = face.long_offsets_ ? qsizetype{TableU32(face.loca_, glyph * 4)}
+                                                : qsizetype{TableU16(face.loca_, glyph * 2)} * 2;
     if (offset < last || offset > face.glyf_.size()) return std::nullopt;
     last = offset;
   }
@@ -94,27 +83,28 @@ std::optional<TrueTypeFace> TrueTypeFace::Read(const QRawFont& font) {
 }
 
 QRectF TrueTypeFace::Box() const {
-  return QRectF(QPointF(I16(head_, 36), I16(head_, 38)), QPointF(I16(head_, 40), I16(head_, 42)));
+  return QRectF(QPointF(TableI16(head_, 36), TableI16(head_, 38)),
+                QPointF(TableI16(head_, 40), TableI16(head_, 42)));
 }
 
-int TrueTypeFace::Ascent() const { return I16(hhea_, 4); }
-int TrueTypeFace::Descent() const { return I16(hhea_, 6); }
+int TrueTypeFace::Ascent() const { return TableI16(hhea_, 4); }
+int TrueTypeFace::Descent() const { return TableI16(hhea_, 6); }
 
 double TrueTypeFace::ItalicAngle() const {
-  return static_cast<std::int32_t>(U32(post_, 4)) / 65536.0;
+  return static_cast<std::int32_t>(TableU32(post_, 4)) / 65536.0;
 }
 
 std::pair<qsizetype, qsizetype> TrueTypeFace::GlyphSpan(quint32 glyph) const {
   if (glyph >= static_cast<quint32>(glyph_count_)) return {0, 0};
-  if (long_offsets_) return {U32(loca_, glyph * 4), U32(loca_, glyph * 4 + 4)};
-  return {qsizetype{U16(loca_, glyph * 2)} * 2, qsizetype{U16(loca_, glyph * 2 + 2)} * 2};
+  if (long_offsets_) return {TableU32(loca_, glyph * 4), TableU32(loca_, glyph * 4 + 4)};
+  return {qsizetype{TableU16(loca_, glyph * 2)} * 2, qsizetype{TableU16(loca_, glyph * 2 + 2)} * 2};
 }
 
 QRectF TrueTypeFace::GlyphBox(quint32 glyph) const {
   const auto [begin, end] = GlyphSpan(glyph);
   if (end - begin < 10) return {};
-  return QRectF(QPointF(I16(glyf_, begin + 2), I16(glyf_, begin + 4)),
-                QPointF(I16(glyf_, begin + 6), I16(glyf_, begin + 8)));
+  return QRectF(QPointF(TableI16(glyf_, begin + 2), TableI16(glyf_, begin + 4)),
+                QPointF(TableI16(glyf_, begin + 6), TableI16(glyf_, begin + 8)));
 }
 
 QByteArray TrueTypeFace::Subset(const std::vector<quint32>& glyphs) const {
@@ -126,12 +116,12 @@ QByteArray TrueTypeFace::Subset(const std::vector<quint32>& glyphs) const {
     const quint32 glyph = open.back();
     open.pop_back();
     const auto [begin, end] = GlyphSpan(glyph);
-    if (end - begin < 10 || I16(glyf_, begin) >= 0) continue;
+    if (end - begin < 10 || TableI16(glyf_, begin) >= 0) continue;
     qsizetype at = begin + 10;
     std::uint32_t flags = kMoreComponents;
     while ((flags & kMoreComponents) != 0 && at + 4 <= end) {
-      flags = U16(glyf_, at);
-      const quint32 part = U16(glyf_, at + 2);
+      flags = TableU16(glyf_, at);
+      const quint32 part = TableU16(glyf_, at + 2);
       if (part < static_cast<quint32>(glyph_count_) && keep.insert(part).second) {
         open.push_back(part);
       }

@@ -44,4 +44,10 @@ QRect ShownGeometry(const QWidget& window) {
   return shown;
 }
 
+void CentreOver(QWidget& box, const QWidget& window) {
+  const QRect over = ShownGeometry(window);
+  box.move(over.left() + over.width() / 2 - box.width() / 2,
+           over.top() + over.height() / 2 - box.height() / 2);
+}
+
 }  // namespace versetta

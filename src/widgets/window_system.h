@@ -25,4 +25,7 @@ std::optional<QPoint> ReportedPosition(const QWidget& window);
 // shows it, for what is placed over the window.
 QRect ShownGeometry(const QWidget& window);
 
+// Moves `box` so that it stands in the middle of where `window` is shown.
+void CentreOver(QWidget& box, const QWidget& window);
+
 }  // namespace versetta
