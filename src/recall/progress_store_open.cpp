@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -98,24 +99,6 @@ int QuickCheck(sqlite3* db, std::string* problem) {
   return result == SQLITE_DONE ? SQLITE_OK : result;
 }
 
-// Turns WAL mode on; false when SQLite answers with another mode.
-bool UseWal(sqlite3* db, std::string* error) {
-  sqlite3_stmt* raw = nullptr;
-  int result = sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &raw, nullptr);
-  StatementPtr statement(raw);
-  if (result == SQLITE_OK) result = sqlite3_step(raw);
-  if (result != SQLITE_ROW) {
-    *error = Reason(db);
-    return false;
-  }
-  const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-  if (mode == nullptr || std::strcmp(mode, "wal") != 0) {
-    *error = std::string("the journal stays in mode ") + (mode ? mode : "unknown");
-    return false;
-  }
-  return true;
-}
-
 Attempt Failure(Outcome outcome, std::string reason) {
   Attempt attempt;
   attempt.outcome = outcome;
@@ -127,6 +110,23 @@ Attempt Failure(Outcome outcome, std::string reason) {
 Attempt FailureOf(int result, sqlite3* db, const std::string& path) {
   return Failure(IsOfTheSurroundings(result, path) ? Outcome::Failed : Outcome::Damaged,
                  Reason(db));
+}
+
+// Turns WAL mode on; the failure, if any. Switching to it is often the first write to
+// a file that was found here, so a file SQLite may read but not write is found out by
+// it, and is damaged like any other.
+std::optional<Attempt> UseWal(sqlite3* db, const std::string& path) {
+  sqlite3_stmt* raw = nullptr;
+  int result = sqlite3_prepare_v2(db, "PRAGMA journal_mode = WAL", -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (result == SQLITE_OK) result = sqlite3_step(raw);
+  if (result != SQLITE_ROW) return FailureOf(result, db, path);
+  const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+  if (mode == nullptr || std::strcmp(mode, "wal") != 0) {
+    return Failure(Outcome::Failed,
+                   std::string("the journal stays in mode ") + (mode ? mode : "unknown"));
+  }
+  return std::nullopt;
 }
 
 // Makes the store's file, when there is none yet, readable by its owner alone like the
@@ -233,7 +233,7 @@ Attempt Attach(const std::string& path, bool writable) {
       return opened;
     }
     // WAL mode is set outside a transaction; the tables and the version in one.
-    if (!UseWal(db, &error)) return Failure(Outcome::Failed, error);
+    if (auto failed = UseWal(db, path)) return std::move(*failed);
     if (!connection->Exec("BEGIN IMMEDIATE", &error)) return Failure(Outcome::Failed, error);
     if (!CreateTables(*connection, &error) || !connection->Exec("COMMIT", &error)) {
       connection->Rollback();
@@ -254,8 +254,10 @@ Attempt Attach(const std::string& path, bool writable) {
     return Failure(Outcome::Damaged, "its review model is not one this version knows");
   }
   connection->version = tables;
-  if (writable && ((version != 0 && !UseWal(db, &error)) ||
-                   !connection->Exec("PRAGMA synchronous = FULL", &error) ||
+  if (writable && version != 0) {
+    if (auto failed = UseWal(db, path)) return std::move(*failed);
+  }
+  if (writable && (!connection->Exec("PRAGMA synchronous = FULL", &error) ||
                    !connection->Exec("PRAGMA foreign_keys = ON", &error))) {
     return Failure(Outcome::Failed, error);
   }

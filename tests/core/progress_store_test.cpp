@@ -351,6 +351,16 @@ INSTANTIATE_TEST_SUITE_P(
                      full[18] = 3;  // SQLite opens a file it cannot write read-only
                      return full;
                    }},
+        DamageCase{"ARollbackStoreSqliteCannotWrite",
+                   [](auto, const fs::path& path) {
+                     // Out of WAL mode, the file is put back into it first, and
+                     // that is the first write SQLite refuses.
+                     FullStore(path);
+                     RawDatabase(path).Exec("PRAGMA journal_mode = DELETE");
+                     auto bytes = ReadBytes(path);
+                     bytes[18] = 3;
+                     return bytes;
+                   }},
         DamageCase{"OurVersionWithoutOurTables",
                    [](auto, const fs::path& path) {
                      RawDatabase(path).Exec(
