@@ -6,23 +6,18 @@
 //
 // VERSETTA_UPDATE_GOLDEN=1 writes the golden files anew instead of comparing.
 #define QTEST_QPA_MOUSE_HANDLING
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <csignal>
-#include <functional>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -32,6 +27,7 @@
 #include "exporting/html_export_action.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
+#include "saving_support.h"
 #include "session_window.h"
 #include "view/colour_schemes.h"
 #include "view/practice_view.h"
@@ -39,7 +35,13 @@
 using versetta::HtmlExportAction;
 using versetta::MaskMode;
 using versetta::Panel;
+using versetta::test::KeepInfoMessages;
+using versetta::test::ModalDriver;
+using versetta::test::ReadAll;
+using versetta::test::SaveWhileWritesFail;
 using versetta::test::SessionWindow;
+using versetta::test::WriteAll;
+using versetta::test::WriteFailure;
 
 namespace {
 
@@ -55,44 +57,6 @@ const char16_t kSampleText[] =
     u"last line x9 y10 z\r\n";
 
 constexpr std::uint32_t kSeed = 1849;
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// Runs `step` on the modal window that is up, again and again, until it says it
-// is done. Each run is queued rather than made inside the timer's own call, so a
-// modal window that a step opens (a question over a dialog) gets its turn too.
-class ModalDriver : public QObject {
- public:
-  using Step = std::function<bool(QWidget* modal)>;
-  void Start(Step step) {
-    step_ = std::move(step);
-    timer_.setInterval(10);
-    timer_.disconnect();
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-      QMetaObject::invokeMethod(
-          this, [this] { RunStep(); }, Qt::QueuedConnection);
-    });
-    timer_.start();
-  }
-
- private:
-  void RunStep() {
-    if (!timer_.isActive()) return;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal->isVisible() && step_(modal)) timer_.stop();
-  }
-
-  Step step_;
-  QTimer timer_;
-};
 
 // Sets environment variables while it lives; puts back what was there before.
 class EnvironmentFor {
@@ -422,16 +386,17 @@ void HtmlExportTest::SaveDialogOpensInDocumentsThenWhereLastSaved() {
 }
 
 void HtmlExportTest::FailingWriteKeepsTheOldFile_data() {
-  QTest::addColumn<QString>("failure");
+  QTest::addColumn<WriteFailure>("failure");
   QTest::addColumn<QString>("reason");
   QTest::newRow("read-only folder")
-      << "read-only folder" << QString::fromLocal8Bit(strerror(EACCES));
+      << WriteFailure::ReadOnlyFolder << QString::fromLocal8Bit(strerror(EACCES));
   // The file system refuses the bytes half way, as a full disk does.
-  QTest::newRow("write cut short") << "file size limit" << QString::fromLocal8Bit(strerror(EFBIG));
+  QTest::newRow("write cut short")
+      << WriteFailure::CutShort << QString::fromLocal8Bit(strerror(EFBIG));
 }
 
 void HtmlExportTest::FailingWriteKeepsTheOldFile() {
-  QFETCH(QString, failure);
+  QFETCH(WriteFailure, failure);
   QFETCH(QString, reason);
   ShowSample(MaskMode::CoverText, false, 5);
   const QString file = Path("kept.htm");
@@ -440,35 +405,11 @@ void HtmlExportTest::FailingWriteKeepsTheOldFile() {
 
   QStringList told;
   ModalDriver driver;
-  driver.Start([&](QWidget* modal) {
-    auto* box = qobject_cast<versetta::InfoDialog*>(modal);
-    if (box == nullptr) return false;
-    told << box->findChild<QLabel*>("messageLabel")->text();
-    QTest::keyClick(box, Qt::Key_Return);
-    return true;
-  });
-
-  bool saved = true;
-  if (failure == "read-only folder") {
-    QVERIFY(QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::ExeOwner));
-    if (::access(qPrintable(out_->path()), W_OK) == 0) {
-      QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-      QSKIP("this user writes into read-only folders");
-    }
-    saved = Action()->SaveTo(file);
-    QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  } else {
-    rlimit old_limit{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_limit;
-    small.rlim_cur = 100;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    saved = Action()->SaveTo(file);
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
-  }
-  QVERIFY(!saved);
+  driver.Start(KeepInfoMessages(&told));
+  const auto saved =
+      SaveWhileWritesFail(failure, out_->path(), 100, [&] { return Action()->SaveTo(file); });
+  if (!saved) QSKIP("this user's writes cannot be refused");
+  QVERIFY(!*saved);
   QCOMPARE(told.size(), 1);
   QVERIFY2(told[0].contains(file), qPrintable(told[0]));
   QVERIFY2(told[0].contains(reason), qPrintable(told[0]));

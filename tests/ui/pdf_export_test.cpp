@@ -9,8 +9,6 @@
 //
 // VERSETTA_KEEP_PDF=FOLDER keeps the sheets of the views there, to be looked at.
 #define QTEST_QPA_MOUSE_HANDLING
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +18,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -31,11 +28,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <csignal>
-#include <functional>
+#include <cstring>
 #include <memory>
 
 #include "engine/cover_mark.h"
@@ -44,6 +39,7 @@
 #include "exporting/paper_sheet_action.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
+#include "saving_support.h"
 #include "session_window.h"
 #include "view/colour_schemes.h"
 #include "view/practice_view.h"
@@ -52,7 +48,13 @@
 using versetta::HtmlExportAction;
 using versetta::MaskMode;
 using versetta::PaperSheetAction;
+using versetta::test::KeepInfoMessages;
+using versetta::test::ModalDriver;
+using versetta::test::ReadAll;
+using versetta::test::SaveWhileWritesFail;
 using versetta::test::SessionWindow;
+using versetta::test::WriteAll;
+using versetta::test::WriteFailure;
 
 namespace {
 
@@ -79,16 +81,6 @@ const char16_t kSlanted[] =
 
 constexpr std::uint32_t kSeed = 1849;
 constexpr double kMarginPoints = 15 / 25.4 * 72;
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 QString Tool(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -163,33 +155,6 @@ QStringList FontsNotEmbedded(const QString& pdf) {
   }
   return missing;
 }
-
-// Runs `step` on the modal window or menu that is up, until it says it is done.
-class ModalDriver : public QObject {
- public:
-  using Step = std::function<bool(QWidget* modal)>;
-  void Start(Step step) {
-    step_ = std::move(step);
-    timer_.setInterval(10);
-    timer_.disconnect();
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-      QMetaObject::invokeMethod(
-          this, [this] { RunStep(); }, Qt::QueuedConnection);
-    });
-    timer_.start();
-  }
-
- private:
-  void RunStep() {
-    if (!timer_.isActive()) return;
-    QWidget* modal = QApplication::activePopupWidget();
-    if (modal == nullptr) modal = QApplication::activeModalWidget();
-    if (modal != nullptr && modal->isVisible() && step_(modal)) timer_.stop();
-  }
-
-  Step step_;
-  QTimer timer_;
-};
 
 // A step that prints to the file `path` from the print dialog, which offers printing to
 // a file where no printer is set up.
@@ -601,16 +566,17 @@ void PdfExportTest::SaveDialogWritesByTheFileType() {
 }
 
 void PdfExportTest::FailedWriteIsToldAndKeepsTheOldFile_data() {
-  QTest::addColumn<QString>("failure");
+  QTest::addColumn<WriteFailure>("failure");
   QTest::addColumn<QString>("reason");
   QTest::newRow("read-only folder")
-      << "read-only folder" << QString::fromLocal8Bit(strerror(EACCES));
+      << WriteFailure::ReadOnlyFolder << QString::fromLocal8Bit(strerror(EACCES));
   // The file system refuses the bytes half way, as a full disk does.
-  QTest::newRow("write cut short") << "file size limit" << QString::fromLocal8Bit(strerror(EFBIG));
+  QTest::newRow("write cut short")
+      << WriteFailure::CutShort << QString::fromLocal8Bit(strerror(EFBIG));
 }
 
 void PdfExportTest::FailedWriteIsToldAndKeepsTheOldFile() {
-  QFETCH(QString, failure);
+  QFETCH(WriteFailure, failure);
   QFETCH(QString, reason);
   Show(u"A Poem", kPoem, MaskMode::CoverText, 5);
   const QString file = Path("kept.pdf");
@@ -618,35 +584,11 @@ void PdfExportTest::FailedWriteIsToldAndKeepsTheOldFile() {
   QVERIFY(WriteAll(file, old_bytes));
   QStringList told;
   ModalDriver driver;
-  driver.Start([&](QWidget* modal) {
-    auto* box = qobject_cast<versetta::InfoDialog*>(modal);
-    if (box == nullptr) return false;
-    told << box->findChild<QLabel*>("messageLabel")->text();
-    QTest::keyClick(box, Qt::Key_Return);
-    return true;
-  });
-
-  bool saved = true;
-  if (failure == "read-only folder") {
-    QVERIFY(QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::ExeOwner));
-    if (::access(qPrintable(out_->path()), W_OK) == 0) {
-      QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-      QSKIP("this user writes into read-only folders");
-    }
-    saved = Paper()->SaveTo(file);
-    QFile::setPermissions(out_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  } else {
-    rlimit old_limit{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_limit;
-    small.rlim_cur = 1000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    saved = Paper()->SaveTo(file);
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
-  }
-  QVERIFY(!saved);
+  driver.Start(KeepInfoMessages(&told));
+  const auto saved =
+      SaveWhileWritesFail(failure, out_->path(), 1000, [&] { return Paper()->SaveTo(file); });
+  if (!saved) QSKIP("this user's writes cannot be refused");
+  QVERIFY(!*saved);
   QCOMPARE(told.size(), 1);
   QVERIFY2(told[0].contains(file), qPrintable(told[0]));
   QVERIFY2(told[0].contains(reason), qPrintable(told[0]));
