@@ -8,12 +8,8 @@
 set -euo pipefail
 program="$(realpath "$1")"
 
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run"
-export XDG_DATA_HOME="$home/data"
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+source "$(dirname "${BASH_SOURCE[0]}")/private_home.sh"
+mkdir -p "$XDG_DATA_HOME"
 # The screen reader's side: pyatspi of the system's Python, not of any other.
 python=/usr/bin/python3
 

@@ -7,12 +7,7 @@ set -euo pipefail
 program="$1"
 data_tool="$2"
 
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-export XDG_DATA_HOME="$home/data"
-export XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$(dirname "${BASH_SOURCE[0]}")/private_home.sh"
 
 cat >"$home/session.sh" <<SESSION
 #!/usr/bin/env bash

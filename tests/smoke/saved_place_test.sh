@@ -11,12 +11,8 @@ set -euo pipefail
 program="$1"
 data_tool="$2"
 
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-export XDG_DATA_HOME="$home/data"
-export XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run"
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+source "$(dirname "${BASH_SOURCE[0]}")/private_home.sh"
+mkdir -p "$XDG_DATA_HOME"
 folder="$XDG_DATA_HOME/Versetta"
 
 cat >"$home/session.sh" <<'SESSION'

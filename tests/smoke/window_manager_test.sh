@@ -14,11 +14,7 @@ shift 2
 sessions=("$@")
 ((${#sessions[@]} > 0)) || sessions=(openbox bare)
 
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-export XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/run"
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+source "$(dirname "${BASH_SOURCE[0]}")/private_home.sh"
 
 # Runs inside the X session: $1 is the window manager (openbox or bare).
 cat >"$home/session.sh" <<'SESSION'
