@@ -1,4 +1,4 @@
-// What the window benchmarks share: quiet mask warnings and the long practice text.
+// What the window benchmarks share: quiet mask warnings and the long practice texts.
 #pragma once
 
 #include <QApplication>
@@ -36,6 +36,29 @@ inline std::u16string LongPracticeText(int words) {
     text += u"\r\n";
     in_line = 0;
     if (++line % 6 == 0) text += u"\r\n";
+  }
+  return text;
+}
+
+// A text of `words` words in lines of 5 to 15 words, a blank line after every fifth:
+// a few long lines wrap, most do not.
+inline std::u16string RiverText(int words) {
+  static const char16_t* const kList[] = {u"Over",   u"the",    u"hills", u"and", u"far",
+                                          u"away,",  u"beyond", u"the",   u"old", u"mill",
+                                          u"river",  u"1849",   u"where", u"we",  u"walked",
+                                          u"slowly", u"home",   u"again", u"at",  u"dusk;"};
+  std::u16string text;
+  int in_line = 0;
+  int line = 0;
+  for (int i = 0; i < words; ++i) {
+    text += kList[(i * 3 + i / 7) % 20];
+    if (++in_line < (line * 7) % 11 + 5 && i + 1 < words) {
+      text += u' ';
+      continue;
+    }
+    text += u"\r\n";
+    in_line = 0;
+    if (++line % 5 == 0) text += u"\r\n";
   }
   return text;
 }

@@ -28,27 +28,7 @@ namespace {
 
 constexpr int kWords = 50000;
 
-// kWords words in lines of 5 to 15 words with a blank line now and then.
-std::u16string LongText() {
-  static const char16_t* const kList[] = {u"Over",   u"the",    u"hills", u"and", u"far",
-                                          u"away,",  u"beyond", u"the",   u"old", u"mill",
-                                          u"river",  u"1849",   u"where", u"we",  u"walked",
-                                          u"slowly", u"home",   u"again", u"at",  u"dusk;"};
-  std::u16string text;
-  int in_line = 0;
-  int line = 0;
-  for (int i = 0; i < kWords; ++i) {
-    text += kList[(i * 3 + i / 7) % 20];
-    if (++in_line < (line * 7) % 11 + 5 && i + 1 < kWords) {
-      text += u' ';
-      continue;
-    }
-    text += u"\r\n";
-    in_line = 0;
-    if (++line % 5 == 0) text += u"\r\n";
-  }
-  return text;
-}
+std::u16string LongText() { return versetta::bench::RiverText(kWords); }
 
 struct Window {
   QTemporaryDir data;
