@@ -17,6 +17,31 @@ inline void QuietMaskWarnings() {
       });
 }
 
+// How a made-up text runs: word i is list[(i * pick + i / skip) % 20], line n holds
+// (n * grow) % spread + shortest words, and a blank line follows every
+// blank_every-th line.
+struct TextRecipe {
+  const char16_t* const* list;
+  int pick, skip, grow, spread, shortest, blank_every;
+};
+
+inline std::u16string MadeUpText(int words, const TextRecipe& recipe) {
+  std::u16string text;
+  int in_line = 0;
+  int line = 0;
+  for (int i = 0; i < words; ++i) {
+    text += recipe.list[(i * recipe.pick + i / recipe.skip) % 20];
+    if (++in_line < (line * recipe.grow) % recipe.spread + recipe.shortest && i + 1 < words) {
+      text += u' ';
+      continue;
+    }
+    text += u"\r\n";
+    in_line = 0;
+    if (++line % recipe.blank_every == 0) text += u"\r\n";
+  }
+  return text;
+}
+
 // A text of `words` words in lines of 4 to 16 words, a blank line after every
 // sixth, so the long lines wrap in the view and the short ones do not.
 inline std::u16string LongPracticeText(int words) {
@@ -24,20 +49,7 @@ inline std::u16string LongPracticeText(int words) {
                                           u"ago,",  u"In",   u"a",    u"kingdom", u"by",
                                           u"the",   u"sea,", u"That", u"maiden",  u"there",
                                           u"lived", u"whom", u"you",  u"may",     u"know1849"};
-  std::u16string text;
-  int in_line = 0;
-  int line = 0;
-  for (int i = 0; i < words; ++i) {
-    text += kList[(i * 7 + i / 3) % 20];
-    if (++in_line < (line * 5) % 13 + 4 && i + 1 < words) {
-      text += u' ';
-      continue;
-    }
-    text += u"\r\n";
-    in_line = 0;
-    if (++line % 6 == 0) text += u"\r\n";
-  }
-  return text;
+  return MadeUpText(words, {kList, 7, 3, 5, 13, 4, 6});
 }
 
 // A text of `words` words in lines of 5 to 15 words, a blank line after every fifth:
@@ -47,20 +59,7 @@ inline std::u16string RiverText(int words) {
                                           u"away,",  u"beyond", u"the",   u"old", u"mill",
                                           u"river",  u"1849",   u"where", u"we",  u"walked",
                                           u"slowly", u"home",   u"again", u"at",  u"dusk;"};
-  std::u16string text;
-  int in_line = 0;
-  int line = 0;
-  for (int i = 0; i < words; ++i) {
-    text += kList[(i * 3 + i / 7) % 20];
-    if (++in_line < (line * 7) % 11 + 5 && i + 1 < words) {
-      text += u' ';
-      continue;
-    }
-    text += u"\r\n";
-    in_line = 0;
-    if (++line % 5 == 0) text += u"\r\n";
-  }
-  return text;
+  return MadeUpText(words, {kList, 3, 7, 7, 11, 5, 5});
 }
 
 }  // namespace versetta::bench

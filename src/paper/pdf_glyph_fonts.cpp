@@ -218,21 +218,17 @@ std::string PdfGlyphFonts::Write(PdfFile& file) const {
     if (chars.empty()) {
       chars = CharactersOfGlyphs(face.raw.fontTable("cmap"), face.slot_of_glyph.size());
     }
-    std::string dictionary;
-    if (face.truetype) {
-      WriteTrueType(file, font, chars, static_cast<int>(index), dictionary);
-    } else {
-      WriteType3(file, font, chars, dictionary);
-    }
+    const std::string dictionary = face.truetype
+                                       ? WriteTrueType(file, font, chars, static_cast<int>(index))
+                                       : WriteType3(file, font, chars);
     const int object = file.Add(dictionary);
     resources += "/T" + std::to_string(index) + ' ' + std::to_string(object) + " 0 R ";
   }
   return resources;
 }
 
-void PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
-                               const std::vector<char32_t>& characters,
-                               std::string& dictionary) const {
+std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
+                                      const std::vector<char32_t>& characters) const {
   const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
   std::string procs = "<< ";
   std::string names = "[0";
@@ -255,7 +251,7 @@ void PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
   widths += ']';
   const int to_unicode = file.AddStream("", ToUnicodeMap(font.glyphs, false, characters));
 
-  dictionary = "<< /Type /Font /Subtype /Type3 /FontBBox [";
+  std::string dictionary = "<< /Type /Font /Subtype /Type3 /FontBBox [";
   for (const double v : {font_box.left(), font_box.top(), font_box.right(), font_box.bottom()}) {
     AppendPdfNumber(dictionary, std::floor(v), 0);
     dictionary += ' ';
@@ -265,11 +261,11 @@ void PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
   dictionary += " /FirstChar 0 /LastChar " + std::to_string(font.glyphs.size() - 1);
   dictionary += " /Widths " + widths;
   dictionary += " /ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << >> >>";
+  return dictionary;
 }
 
-void PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
-                                  const std::vector<char32_t>& characters, int index,
-                                  std::string& dictionary) const {
+std::string PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
+                                         const std::vector<char32_t>& characters, int index) const {
   const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
   const TrueTypeFace& truetype = *face.truetype;
   const QByteArray subset = truetype.Subset(font.glyphs);
@@ -310,9 +306,9 @@ void PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
       " /FontDescriptor " +
       std::to_string(descriptor_object) + " 0 R /W " + widths + " /CIDToGIDMap /Identity >>");
   const int to_unicode = file.AddStream("", ToUnicodeMap(glyphs, true, characters));
-  dictionary = "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
-               " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
-               " 0 R] /ToUnicode " + std::to_string(to_unicode) + " 0 R >>";
+  return "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
+         " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
+         " 0 R] /ToUnicode " + std::to_string(to_unicode) + " 0 R >>";
 }
 
 std::vector<char32_t> CharactersOfGlyphs(const QByteArray& cmap, std::size_t glyph_count) {

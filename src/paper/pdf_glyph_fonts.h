@@ -53,10 +53,11 @@ class PdfGlyphFonts {
     std::vector<quint32> glyphs;  // by code, for a Type 3 font; in order of use for a face
   };
 
-  void WriteType3(PdfFile& file, const Font& font, const std::vector<char32_t>& characters,
-                  std::string& dictionary) const;
-  void WriteTrueType(PdfFile& file, const Font& font, const std::vector<char32_t>& characters,
-                     int index, std::string& dictionary) const;
+  // The font's dictionary; what it refers to is added to `file`.
+  std::string WriteType3(PdfFile& file, const Font& font,
+                         const std::vector<char32_t>& characters) const;
+  std::string WriteTrueType(PdfFile& file, const Font& font,
+                            const std::vector<char32_t>& characters, int index) const;
 
   std::vector<FaceGlyphs> faces_;
   std::vector<Code> codes_;

@@ -136,7 +136,7 @@ QByteArray TrueTypeFace::Subset(const std::vector<quint32>& glyphs) const {
   QByteArray loca;
   for (int glyph = 0; glyph < glyph_count_; ++glyph) {
     Put32(loca, static_cast<std::uint32_t>(glyf.size()));
-    if (keep.count(static_cast<quint32>(glyph)) == 0) continue;
+    if (!keep.contains(static_cast<quint32>(glyph))) continue;
     const auto [begin, end] = GlyphSpan(static_cast<quint32>(glyph));
     glyf.append(glyf_.mid(begin, end - begin));
     while (glyf.size() % 4 != 0) glyf.append('\0');
