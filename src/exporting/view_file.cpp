@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
 
 #include "dialogs/info_dialog.h"
 #include "storage/file_io.h"
@@ -13,21 +11,12 @@
 namespace versetta {
 
 bool WriteViewFile(const QString& path, std::span<const std::uint8_t> bytes) {
-  errno = 0;
+  const std::string file = path.toStdString();
   try {
-    WriteFileAtomically(path.toStdString(), bytes);
+    NamingTheFileOnFailure(file, [&] { WriteFileAtomically(file, bytes); });
     return true;
   } catch (const StorageError& error) {
-    // A failed write leaves errno as the failing call set it; the message names
-    // the file, which the fixed "Stream write error" does not.
-    const int reason = errno;
-    QString message = QString::fromStdString(error.what());
-    if (message == QLatin1String(kStreamWriteError)) {
-      message = QStringLiteral("Cannot write file \"%1\". %2")
-                    .arg(path, reason != 0 ? QString::fromLocal8Bit(std::strerror(reason))
-                                           : QString::fromLatin1(kStreamWriteError));
-    }
-    ShowInfo(message);
+    ShowInfo(QString::fromStdString(error.what()));
     return false;
   }
 }

@@ -1,6 +1,7 @@
 #include "storage/file_io.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,10 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     const ssize_t written = ::write(fd, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {  // Nothing taken and no reason given: it would never end.
+      errno = EIO;
       return false;
     }
     data += written;
@@ -79,6 +84,37 @@ int OpenPlainFile(const std::filesystem::path& path, struct stat& info) {
   throw UnreadableFileError(std::string(kStreamReadError) + " in \"" + path.string() + "\". " +
                             ErrorText(error));
 }
+
+// While it lives, a write into a FIFO whose reader has gone fails with EPIPE instead of
+// ending the process with SIGPIPE; a SIGPIPE raised meanwhile is taken back.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    sigset_t pending;
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~PipeSignalHeld() {
+    const int saved_errno = errno;
+    if (!was_pending_) {
+      const timespec now{};
+      while (::sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+      }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    errno = saved_errno;
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_{};
+  sigset_t previous_{};
+  bool was_pending_ = false;
+};
 
 // The file a save of `path` replaces: `path` itself, or, when it is a symbolic link,
 // the file the links lead to (which need not exist yet).
@@ -136,12 +172,20 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path,
-                                   std::optional<std::filesystem::perms> perms)
-    : target_(ReplacedFile(path)) {
+                                   std::optional<std::filesystem::perms> perms, LinkRule links)
+    : target_(links == LinkRule::Follow ? ReplacedFile(path) : path) {
   static std::atomic<unsigned> counter{0};
   struct stat replaced {};
-  const bool replaces_file = ::stat(target_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-  const bool set_mode = perms.has_value() || replaces_file;
+  const bool exists = ::lstat(target_.c_str(), &replaced) == 0;
+  if (exists && S_ISLNK(replaced.st_mode)) {
+    throw CannotCreateFile(path.string(), "It is a symbolic link, which is not followed here.");
+  }
+  if (exists && !S_ISREG(replaced.st_mode)) {
+    // Renaming over it would turn a FIFO or a device into a plain file.
+    OpenInPlace(path, replaced.st_mode);
+    return;
+  }
+  const bool set_mode = perms.has_value() || exists;
   // A name of our own beside the target, so the rename stays on one file system.
   temp_ = target_;
   temp_ += std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -151,7 +195,7 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path,
   if (fd_ < 0) throw CannotCreateFile(path.string(), ErrorText(errno));
   if (perms) {
     ::fchmod(fd_, static_cast<mode_t>(*perms & std::filesystem::perms::mask));
-  } else if (replaces_file) {
+  } else if (exists) {
     // The owner first: changing it clears set-id bits that the mode then restores.
     if (::geteuid() == 0 && ::fchown(fd_, replaced.st_uid, replaced.st_gid) != 0) {
       // The file stays root's, and private.
@@ -162,17 +206,67 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path,
   }
 }
 
+void AtomicFileWriter::OpenInPlace(const std::filesystem::path& path, unsigned mode) {
+  if (S_ISDIR(mode)) throw CannotCreateFile(path.string(), ErrorText(EISDIR));
+  if (!S_ISFIFO(mode) && !S_ISCHR(mode)) {
+    throw CannotCreateFile(path.string(),
+                           "It is a socket or a block device, which is never written to.");
+  }
+  // O_NONBLOCK: a FIFO that nobody reads is refused at once, never waited on.
+  FileDescriptor fd(
+      ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (fd.Get() < 0) {
+    const int error = errno;
+    throw CannotCreateFile(path.string(), S_ISFIFO(mode) && error == ENXIO
+                                              ? "No program reads from this FIFO."
+                                              : ErrorText(error));
+  }
+  struct stat opened {};
+  if (::fstat(fd.Get(), &opened) != 0 || (opened.st_mode & S_IFMT) != (mode & S_IFMT)) {
+    throw CannotCreateFile(path.string(), "It changed while it was opened.");
+  }
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    throw CannotCreateFile(path.string(), ErrorText(errno));
+  }
+  fd_ = fd.Release();
+  in_place_ = true;
+}
+
 AtomicFileWriter::~AtomicFileWriter() {
+  // A caller may still want to tell why a write failed.
+  const int saved_errno = errno;
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temp_.c_str());
+  if (!committed_ && !in_place_) ::unlink(temp_.c_str());
+  errno = saved_errno;
 }
 
 void AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
-  if (fd_ < 0 || !WriteAll(fd_, bytes.data(), bytes.size())) throw StorageError(kStreamWriteError);
+  if (fd_ < 0) throw StorageError(kStreamWriteError);
+  bool written = false;
+  if (in_place_) {
+    const PipeSignalHeld held;
+    written = WriteAll(fd_, bytes.data(), bytes.size());
+  } else {
+    written = WriteAll(fd_, bytes.data(), bytes.size());
+  }
+  if (!written) throw StorageError(kStreamWriteError);
 }
 
 void AtomicFileWriter::Commit() {
   if (fd_ < 0) throw StorageError(kStreamWriteError);
+  if (in_place_) {
+    // A FIFO or a device may have nothing to flush; what it took is all there is.
+    int error = 0;
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) error = errno;
+    if (::close(std::exchange(fd_, -1)) != 0 && error == 0) error = errno;
+    if (error != 0) {
+      errno = error;
+      throw StorageError(kStreamWriteError);
+    }
+    committed_ = true;
+    return;
+  }
   bool ok = ::fsync(fd_) == 0;
   ok = (::close(std::exchange(fd_, -1)) == 0) && ok;
   if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
@@ -185,6 +279,19 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
   AtomicFileWriter file(path);
   file.Write(bytes);
   file.Commit();
+}
+
+void NamingTheFileOnFailure(const std::string& path, const std::function<void()>& write) {
+  errno = 0;
+  try {
+    write();
+  } catch (const StorageError& error) {
+    if (std::string_view(error.what()) != kStreamWriteError) throw;
+    // The writer leaves errno as the failing call set it.
+    const int reason = errno;
+    throw StorageError("Cannot write file \"" + path + "\". " +
+                       (reason != 0 ? ErrorText(reason) : kStreamWriteError));
+  }
 }
 
 void CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -1,12 +1,16 @@
 // Whole-file reading and crash-safe whole-file writing. A write goes to a new file
 // beside the target, is flushed to disk and then renamed over the target, so the
 // target is always either the old file or the new one, never a half-written mix.
+// Only a plain file (or none) is replaced that way: a FIFO or a character device is
+// written into as it stands, and anything else is refused.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace versetta {
@@ -26,31 +30,49 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path,
 // when the new file cannot be made and "Stream write error" when writing, flushing
 // or the final rename fails; the previous file is then left as it was. The new file
 // takes the permissions (and, for the superuser, the owner) of the file it replaces;
-// a symbolic link at `path` stays, and the file it leads to is replaced.
+// a symbolic link at `path` stays, and the file it leads to is replaced. A FIFO or a
+// character device at `path` stays what it is and gets the bytes; one that cannot
+// take them all is "Stream write error" too. A folder, a socket or a block device is
+// "Cannot create file ...".
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Whether a symbolic link at the path is followed to the file it leads to, or
+// refused ("Cannot create file ..."), as when the link may have been planted by
+// someone else to have a file outside the folder written.
+enum class LinkRule { Follow, Refuse };
 
 // A replacement for the file at `path`, written a piece at a time beside it and put
 // in its place by Commit, as WriteFileAtomically does; dropped unfinished when the
 // writer goes without a Commit. It takes `perms` when given, otherwise the
-// permissions (and, for the superuser, the owner) of the file it replaces.
+// permissions (and, for the superuser, the owner) of the file it replaces. A FIFO or
+// a character device is written into directly, as WriteFileAtomically says.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::filesystem::path& path,
-                            std::optional<std::filesystem::perms> perms = std::nullopt);
+                            std::optional<std::filesystem::perms> perms = std::nullopt,
+                            LinkRule links = LinkRule::Follow);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-  // Both fail with "Stream write error".
+  // Both fail with "Stream write error", errno telling why.
   void Write(std::span<const std::uint8_t> bytes);
   void Commit();
 
  private:
+  void OpenInPlace(const std::filesystem::path& path, unsigned mode);
+
   std::filesystem::path target_;
   std::filesystem::path temp_;
   int fd_ = -1;
+  bool in_place_ = false;  // a FIFO or device, written without a temporary file
   bool committed_ = false;
 };
+
+// Runs `write`, a save of the file at `path`. The fixed "Stream write error" it may
+// fail with says neither which file nor why; it becomes "Cannot write file "path".
+// reason", with the system's reason. Every other error passes as it is.
+void NamingTheFileOnFailure(const std::string& path, const std::function<void()>& write);
 
 // Copies the plain file `from` to `to` in the same crash-safe way, a piece at a time;
 // the copy has the permissions of `from`. Fails like ReadWholeFile and

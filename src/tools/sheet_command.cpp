@@ -155,9 +155,9 @@ int SheetCommand(const std::vector<std::string>& args) {
       out += '\n';
     }
   }
+  // Whether it all arrived is checked once for every command, by the caller.
   std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
-  std::cout.flush();
-  return std::cout ? 0 : 1;
+  return 0;
 }
 
 }  // namespace versetta

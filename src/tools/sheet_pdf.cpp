@@ -1,12 +1,9 @@
 #include "tools/sheet_pdf.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 #include "storage/file_io.h"
-#include "storage/storage_error.h"
 
 #ifdef VERSETTA_SHEET_PDF
 #include <QGuiApplication>
@@ -60,17 +57,10 @@ void PdfSheetWriter::Write(const std::string& path, const std::u16string& title,
   sheet.Rows = &rows;
   sheet.Font = DesignedFont();
   const QByteArray bytes = SheetPdf(sheet, LocalPaperSize());
-  errno = 0;
-  try {
+  NamingTheFileOnFailure(path, [&] {
     WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                         static_cast<std::size_t>(bytes.size())));
-  } catch (const StorageError& error) {
-    // "Stream write error" alone does not say which file, nor why.
-    if (std::string(error.what()) != kStreamWriteError) throw;
-    const int reason = errno;
-    throw StorageError("Cannot write file \"" + path + "\". " +
-                       (reason != 0 ? std::strerror(reason) : kStreamWriteError));
-  }
+  });
 }
 
 #else

@@ -1,5 +1,8 @@
 // versetta-data: inspects, backs up and builds Versetta's data files.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -52,7 +55,8 @@ int Pack(const Args& args) {
     const std::filesystem::path path(args[i]);
     files.push_back({path.filename().string(), ReadWholeFile(path)});
   }
-  WriteFileAtomically(args[0], FileStore::Write(files));
+  const auto container = FileStore::Write(files);
+  NamingTheFileOnFailure(args[0], [&] { WriteFileAtomically(args[0], container); });
   return 0;
 }
 
@@ -65,6 +69,11 @@ void CheckStoredName(const std::string& name) {
                        return u < 0x20 || u == 0x7F || c == '/' || c == '\\';
                      });
   if (!plain) throw StorageError("Unsafe stored file name \"" + TerminalText(name) + "\"");
+}
+
+StorageError LinkInTheWay(const std::string& name) {
+  return StorageError("The stored file \"" + TerminalText(name) +
+                      "\" is not unpacked: a symbolic link of that name is in the folder");
 }
 
 int Unpack(const Args& args) {
@@ -87,13 +96,25 @@ int Unpack(const Args& args) {
     }
   }
   for (const auto& entry : entries) FileStore::UnpackEntry(entry, [](auto) {});
-
+  // A link in the folder could lead anywhere: it is refused, never written through.
   const std::filesystem::path folder(args[1]);
+  for (const auto& entry : entries) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder / entry.Name, error))) {
+      throw LinkInTheWay(entry.Name);
+    }
+  }
+
   std::filesystem::create_directories(folder);
   for (const auto& entry : entries) {
-    AtomicFileWriter file(folder / entry.Name);
-    FileStore::UnpackEntry(entry, [&](std::span<const std::uint8_t> piece) { file.Write(piece); });
-    file.Commit();
+    const auto path = folder / entry.Name;
+    NamingTheFileOnFailure(path.string(), [&] {
+      // Refused here too, should a link be made in the meantime.
+      AtomicFileWriter file(path, std::nullopt, LinkRule::Refuse);
+      FileStore::UnpackEntry(entry,
+                             [&](std::span<const std::uint8_t> piece) { file.Write(piece); });
+      file.Commit();
+    });
   }
   return 0;
 }
@@ -149,11 +170,11 @@ int Copy(const Args& args) {
   if (args.size() != 2) throw UsageError{};
   Table table;
   TableFile::Load(table, args[0]);
-  TableFile::Save(table, args[1]);
+  NamingTheFileOnFailure(args[1], [&] { TableFile::Save(table, args[1]); });
   return 0;
 }
 
-int Run(int argc, char** argv) {
+int RunCommand(int argc, char** argv) {
   const std::map<std::string, std::function<int(const Args&)>> commands = {
       {"pack", Pack},
       {"unpack", Unpack},
@@ -193,6 +214,26 @@ int Run(int argc, char** argv) {
     std::cerr << error.what() << '\n';
     return 1;
   }
+}
+
+// Whether everything the command printed reached standard output; when it did not
+// (a full disk, a closed descriptor), a message says so, since the exit status alone
+// would otherwise report a short listing as complete.
+bool OutputWritten() {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && std::cout.good() && std::ferror(stdout) == 0) return true;
+  std::cerr << "Cannot write standard output. "
+            << (error != 0 ? std::strerror(error) : kStreamWriteError) << '\n';
+  return false;
+}
+
+int Run(int argc, char** argv) {
+  const int status = RunCommand(argc, argv);
+  if (!OutputWritten()) return status != 0 ? status : 1;
+  return status;
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include "storage/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "storage/file_descriptor.h"
 #include "storage/storage_error.h"
 #include "temp_dir.h"
 
@@ -190,6 +196,109 @@ TEST(WriteFileAtomically, ALinkLoopIsRefusedAndLeftAsItIs) {
   fs::create_symlink("a", dir.Path() / "b");
   EXPECT_THROW(WriteFileAtomically(dir.Path() / "a", kNew), StorageError);
   EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a", "b"}));
+}
+
+// A device node of the test's own, in its own folder: only the superuser may make one.
+void MakeDevice(const fs::path& path, unsigned minor) {
+  ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0600, makedev(1, minor)), 0) << std::strerror(errno);
+}
+
+struct SpecialTargetCase {
+  const char* Name;
+  std::function<void(const fs::path&)> Make;
+  bool NeedsSuperuser;  // to make the node
+  const char* Failure;  // the start of the message; nullptr when the bytes are taken
+  int Reason;           // errno after a failed write, else 0
+};
+
+class SpecialTargets : public ::testing::TestWithParam<SpecialTargetCase> {};
+
+// What is not a plain file keeps its kind: it takes the bytes in place, or the save
+// fails and says so, and no temporary file is left beside it.
+TEST_P(SpecialTargets, KeepTheirKind) {
+  const auto& c = GetParam();
+  if (c.NeedsSuperuser && ::geteuid() != 0) GTEST_SKIP() << "only the superuser makes devices";
+  TempDir dir;
+  const auto path = dir.Path() / "out.pdf";
+  c.Make(path);
+  const auto kind = fs::symlink_status(path).type();
+  errno = 0;
+  try {
+    WriteFileAtomically(path, kNew);
+    EXPECT_EQ(c.Failure, nullptr) << "written";
+  } catch (const StorageError& error) {
+    const int reason = errno;
+    ASSERT_NE(c.Failure, nullptr) << error.what();
+    EXPECT_EQ(std::string(error.what()).rfind(c.Failure, 0), 0u) << error.what();
+    if (c.Reason != 0) {
+      EXPECT_EQ(reason, c.Reason);
+    }
+  }
+  EXPECT_EQ(fs::symlink_status(path).type(), kind);
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.pdf"});
+}
+
+constexpr const char* kCannotCreate = "Cannot create file \"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpecialTargets,
+    ::testing::Values(
+        SpecialTargetCase{"FifoNobodyReads",
+                          [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false,
+                          kCannotCreate, 0},
+        SpecialTargetCase{"Folder", [](const fs::path& p) { fs::create_directory(p); }, false,
+                          kCannotCreate, 0},
+        SpecialTargetCase{"NullDevice", [](const fs::path& p) { MakeDevice(p, 3); }, true, nullptr,
+                          0},
+        SpecialTargetCase{"FullDevice", [](const fs::path& p) { MakeDevice(p, 7); }, true,
+                          "Stream write error", ENOSPC}),
+    [](const auto& row) { return std::string(row.param.Name); });
+
+TEST(WriteFileAtomically, WritesIntoAFifoThatIsRead) {
+  TempDir dir;
+  const auto path = dir.Path() / "out.pdf";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  FileDescriptor reader(::open(path.c_str(), O_RDONLY | O_NONBLOCK));
+  ASSERT_GE(reader.Get(), 0);
+  WriteFileAtomically(path, kNew);
+  std::vector<std::uint8_t> got(16);
+  got.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader.Get(), got.data(), 16))));
+  EXPECT_EQ(got, kNew);
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(path)));
+}
+
+// A reader that goes away mid-write is a failed write, not the end of the program.
+TEST(AtomicFileWriter, AFifoWhoseReaderLeftFailsTheWrite) {
+  TempDir dir;
+  const auto path = dir.Path() / "out.pdf";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  auto reader = std::make_unique<FileDescriptor>(::open(path.c_str(), O_RDONLY | O_NONBLOCK));
+  AtomicFileWriter writer(path);
+  reader.reset();
+  errno = 0;
+  EXPECT_THROW(writer.Write(kNew), StorageError);
+  EXPECT_EQ(errno, EPIPE);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+TEST(AtomicFileWriter, RefusesALinkWhenToldTo) {
+  TempDir dir;
+  WriteText(dir.Path() / "outside", "kept");
+  fs::create_symlink(dir.Path() / "outside", dir.Path() / "entry");
+  try {
+    AtomicFileWriter writer(dir.Path() / "entry", std::nullopt, LinkRule::Refuse);
+    FAIL() << "opened";
+  } catch (const StorageError& error) {
+    EXPECT_EQ(std::string(error.what())
+                  .rfind(std::string(kCannotCreate) + (dir.Path() / "entry").string(), 0),
+              0u)
+        << error.what();
+  }
+  EXPECT_EQ(ReadBytes(dir.Path() / "outside"), test::Bytes("kept"));
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "entry"));
+  EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"entry", "outside"}));
 }
 
 TEST(RemoveStaleTemporaryFiles, RemovesOnlyOursOfEndedProcesses) {

@@ -15,6 +15,7 @@
 #include "storage/file_store.h"
 #include "storage/table_file.h"
 #include "test_support.h"
+#include "tool_run.h"
 
 namespace versetta {
 namespace {
@@ -23,29 +24,9 @@ using test::PrintTo;
 
 using test::TempFolder;
 
-struct ToolResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-// `environment` (NAME=value ...) is set for the tool alone.
-ToolResult RunTool(const TempFolder& folder, const std::string& args,
-                   const std::string& environment = "") {
-  const auto out = folder / "stdout.txt";
-  const auto err = folder / "stderr.txt";
-  const std::string command = environment + " '" + VERSETTA_DATA_TOOL + "' " + args + " >'" +
-                              out.string() + "' 2>'" + err.string() + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
-}
+using test::RunTool;
+using test::Slurp;
+using test::ToolResult;
 
 class VersettaData : public testing::Test {
  protected:

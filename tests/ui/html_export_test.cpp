@@ -2,10 +2,14 @@
 // views against golden files, the same bytes as `versetta-data sheet --html` for
 // the same view, the save dialog driven for real (suffix, last name, overwrite
 // question, cancel, the folder it opens in) and a failing write that leaves the old
-// file whole and says so.
+// file whole and says so, and a FIFO or a device saved onto that stays what it is.
 //
 // VERSETTA_UPDATE_GOLDEN=1 writes the golden files anew instead of comparing.
 #define QTEST_QPA_MOUSE_HANDLING
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -107,6 +111,8 @@ class HtmlExportTest : public QObject {
   void SaveDialogOpensInDocumentsThenWhereLastSaved();
   void FailingWriteKeepsTheOldFile_data();
   void FailingWriteKeepsTheOldFile();
+  void SpecialFilesKeepTheirKind_data();
+  void SpecialFilesKeepTheirKind();
 
  private:
   void ShowSample(MaskMode mode, bool spread, int amount);
@@ -416,6 +422,42 @@ void HtmlExportTest::FailingWriteKeepsTheOldFile() {
   QCOMPARE(ReadAll(file), old_bytes);
   // Nothing half written is left beside it.
   QCOMPARE(QDir(out_->path()).entryList(QDir::Files), QStringList{"kept.htm"});
+}
+
+void HtmlExportTest::SpecialFilesKeepTheirKind_data() {
+  QTest::addColumn<int>("minor");       // of the device made, 0 for a FIFO nobody reads
+  QTest::addColumn<QString>("reason");  // in the message, empty when saved
+  QTest::newRow("FIFO") << 0 << QStringLiteral("No program reads from this FIFO.");
+  QTest::newRow("null device") << 3 << QString();
+  QTest::newRow("full device") << 7 << QString::fromLocal8Bit(strerror(ENOSPC));
+}
+
+// A page saved onto a FIFO or a device is written into it or refused, and the node
+// stays what it was: never replaced by a plain file.
+void HtmlExportTest::SpecialFilesKeepTheirKind() {
+  QFETCH(int, minor);
+  QFETCH(QString, reason);
+  if (minor != 0 && geteuid() != 0) QSKIP("only the superuser makes devices");
+  ShowSample(MaskMode::CoverText, false, 5);
+  const QString file = Path("page.htm");
+  const QByteArray name = QFile::encodeName(file);
+  const mode_t kind = minor == 0 ? S_IFIFO : S_IFCHR;
+  QCOMPARE(mknod(name.constData(), kind | 0600, makedev(1, minor)), 0);
+
+  QStringList told;
+  ModalDriver driver;
+  driver.Start(KeepInfoMessages(&told));
+  QCOMPARE(Action()->SaveTo(file), reason.isEmpty());
+  QCOMPARE(told.size(), reason.isEmpty() ? 0 : 1);
+  if (!reason.isEmpty()) {
+    QVERIFY2(told[0].contains(file), qPrintable(told[0]));
+    QVERIFY2(told[0].contains(reason), qPrintable(told[0]));
+  }
+  struct stat info {};
+  QCOMPARE(lstat(name.constData(), &info), 0);
+  QCOMPARE(info.st_mode & S_IFMT, kind);
+  QCOMPARE(QDir(out_->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+           QStringList{"page.htm"});
 }
 
 QTEST_MAIN(HtmlExportTest)
