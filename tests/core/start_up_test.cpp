@@ -327,7 +327,10 @@ TEST_P(UnreadableTexts, AreLeftAloneToldAndNeverWrittenOver) {
 
   // Once the user has taken the file away, there is nothing left to lose.
   auto files = StartUp(base_.Path());
-  fs::permissions(Texts(), fs::perms::owner_all, fs::perm_options::add);
+  // Never through a link: the device case points at the system's own /dev/zero.
+  if (!fs::is_symlink(fs::symlink_status(Texts()))) {
+    fs::permissions(Texts(), fs::perms::owner_all, fs::perm_options::add);
+  }
   fs::remove_all(Texts());
   files.Collection.InsertEntry(u"new", u"text");
   EXPECT_NO_THROW(files.Collection.SaveCollection(files.Folder.TextsFilePath()));
