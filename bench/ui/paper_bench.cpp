@@ -17,8 +17,8 @@
 
 #include "app/practice_session.h"
 #include "bench_window.h"
-#include "exporting/html_export_action.h"
-#include "exporting/paper_sheet_action.h"
+#include "export_actions/html_export_action.h"
+#include "export_actions/paper_sheet_action.h"
 #include "practice/practice_controller.h"
 #include "practice/practice_window.h"
 #include "ratio_reporter.h"

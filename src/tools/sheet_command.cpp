@@ -9,7 +9,7 @@
 
 #include "engine/practice_engine.h"
 #include "engine/random_source.h"
-#include "export/html_export.h"
+#include "html_document/html_export.h"
 #include "storage/file_io.h"
 #include "storage/utf8_codec.h"
 #include "tools/sheet_pdf.h"

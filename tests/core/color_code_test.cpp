@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "export/html_export.h"
+#include "html_document/html_export.h"
 #include "test_support.h"
 
 namespace versetta {

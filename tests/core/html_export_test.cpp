@@ -1,5 +1,5 @@
 // The HTML document and the file's exact bytes.
-#include "export/html_export.h"
+#include "html_document/html_export.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/practice_engine.h"
-#include "export/html_export.h"
+#include "html_document/html_export.h"
 #include "storage/utf8_codec.h"
 
 namespace {

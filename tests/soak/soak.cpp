@@ -29,7 +29,7 @@
 #include "app/companion_window.h"
 #include "app/practice_session.h"
 #include "collection/text_collection.h"
-#include "exporting/html_export_action.h"
+#include "export_actions/html_export_action.h"
 #include "practice/practice_window.h"
 #include "settings/app_settings.h"
 

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/random_source.h"
-#include "exporting/html_export_action.h"
+#include "export_actions/html_export_action.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
 #include "saving_support.h"

@@ -35,8 +35,8 @@
 
 #include "engine/cover_mark.h"
 #include "engine/random_source.h"
-#include "exporting/html_export_action.h"
-#include "exporting/paper_sheet_action.h"
+#include "export_actions/html_export_action.h"
+#include "export_actions/paper_sheet_action.h"
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
 #include "saving_support.h"

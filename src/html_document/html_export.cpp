@@ -1,4 +1,4 @@
-#include "export/html_export.h"
+#include "html_document/html_export.h"
 
 #include <optional>
 

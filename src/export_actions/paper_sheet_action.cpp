@@ -1,4 +1,4 @@
-#include "exporting/paper_sheet_action.h"
+#include "export_actions/paper_sheet_action.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -10,7 +10,7 @@
 #include <span>
 
 #include "dialogs/info_dialog.h"
-#include "exporting/view_file.h"
+#include "export_actions/view_file.h"
 #include "paper/sheet_canvas.h"
 #include "paper/sheet_pdf.h"
 #include "practice/practice_controller.h"

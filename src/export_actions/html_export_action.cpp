@@ -1,4 +1,4 @@
-#include "exporting/html_export_action.h"
+#include "export_actions/html_export_action.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "export/html_export.h"
-#include "exporting/paper_sheet_action.h"
-#include "exporting/view_file.h"
+#include "export_actions/paper_sheet_action.h"
+#include "export_actions/view_file.h"
+#include "html_document/html_export.h"
 #include "view/practice_view.h"
 
 namespace versetta {

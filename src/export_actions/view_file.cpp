@@ -1,4 +1,4 @@
-#include "exporting/view_file.h"
+#include "export_actions/view_file.h"
 
 #include <QDir>
 #include <QFile>
