@@ -10,8 +10,8 @@ app_id="$2"
 version="$3"
 read -r -a sizes <<<"$4"
 
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../smoke/private_home.sh"
+prefix="$home/prefix"
 fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null

@@ -11,9 +11,7 @@ program="$1"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../smoke/private_home.sh"
 
-cat >"$home/session.sh" <<'SESSION'
-#!/usr/bin/env bash
-set -euo pipefail
+session_script session.sh <<'SESSION'
 program="$1"
 home="$2"
 folder="$XDG_DATA_HOME/Versetta"
@@ -26,16 +24,6 @@ stop_all() {
 trap stop_all EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local seconds="$1"; shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
-}
-
 # Everything in the data folder: name, size, change time, inode, contents.
 snapshot() {
   (cd "$folder" && find . -printf '%p %s %C@ %T@ %i\n' | sort && find . -type f -exec sha256sum {} + | sort)
@@ -47,9 +35,8 @@ has_window() { [[ -n "$(window_of "$1")" ]]; }
 active_is() { [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]; }
 active_is_not() { ! active_is "$1"; }
 
-openbox --startup "touch $home/wm-ready" &
-pids+=($!)
-wait_for 30 test -e "$home/wm-ready" || fail "openbox did not start"
+start_openbox || fail "openbox did not start"
+pids+=("$openbox_pid")
 
 # The first copy.
 "$program" &
@@ -127,6 +114,5 @@ for case in empty garbled gone read-only folder; do
 done
 echo "no lock file left behind keeps a start out"
 SESSION
-chmod +x "$home/session.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$home/session.sh" "$program" "$home"
+in_xvfb "$home/session.sh" "$program" "$home"
 echo "single instance test passed"

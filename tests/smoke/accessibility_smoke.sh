@@ -163,18 +163,15 @@ if ", asked]" not in asked:
 press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Close"))
 READER
 
-cat >"$home/session.sh" <<'SESSION'
-#!/usr/bin/env bash
 # Inside the X display and a D-Bus session of its own.
-set -euo pipefail
+session_script session.sh <<'SESSION'
 home="$1"
 program="$2"
 python="$3"
-openbox --sm-disable &
-wm=$!
+start_openbox || true
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 bus=$!
-trap 'kill $wm $bus 2>/dev/null || true' EXIT
+trap 'kill $openbox_pid $bus 2>/dev/null || true' EXIT
 # The accessibility bus is up once its name is owned on the session bus.
 gdbus wait --session --timeout 10 org.a11y.Bus
 # The reader listens before the program starts, so no announcement can come before
@@ -188,17 +185,13 @@ pid=$!
 status=0
 wait $reader || status=$?
 # The Close action ends the program; a failed reader leaves it to be stopped here.
-timeout 10 tail --pid=$pid -f /dev/null || true
-if kill -0 $pid 2>/dev/null; then
-  kill $pid
+if ! wait_end $pid; then
   echo "the program did not close by its Close button" >&2
   status=1
 fi
 wait $pid || true
 exit $status
 SESSION
-chmod +x "$home/session.sh"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  dbus-run-session -- "$home/session.sh" "$home" "$program" "$python"
+in_xvfb dbus-run-session -- "$home/session.sh" "$home" "$program" "$python"
 echo "accessibility smoke test passed"

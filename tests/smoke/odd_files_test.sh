@@ -24,38 +24,26 @@ window_seconds=15
 # With CLOSE=click it is closed by its close picture (so that it saves its
 # settings), otherwise it is ended with SIGTERM.
 run_session() {
-  cat >"$home/session.sh" <<SESSION
-#!/usr/bin/env bash
-set -euo pipefail
+  session_script session.sh <<SESSION
 "$program" &
 pid=\$!
-window=\$(timeout $window_seconds xdotool search --sync --onlyvisible --name '^Versetta\$' | head -n 1) || {
+window=\$(main_window $window_seconds) || {
   echo "no window within $window_seconds seconds"
   kill -9 \$pid 2>/dev/null || true
   exit 1
 }
 kill -0 \$pid || { echo "the program ended"; exit 1; }
-xdotool getwindowgeometry --shell "\$window" >"$home/geometry"
+geometry "\$window" >"$home/geometry"
 if [[ "\${CLOSE:-}" == click ]]; then
-  eval "\$(cat "$home/geometry")"
-  # The close picture sits at (759, 40), 28 x 28, in the window's top-right corner.
-  xdotool mousemove --window "\$window" \$((WIDTH - 800 + 773)) 54 click 1
+  read -r -a place <"$home/geometry"
+  click_close "\${place[@]}"
 else
   kill -TERM \$pid
 fi
-for _ in \$(seq 1 100); do
-  kill -0 \$pid 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 \$pid 2>/dev/null; then
-  echo "the program did not end"
-  kill -9 \$pid
-  exit 1
-fi
+wait_end \$pid || { echo "the program did not end"; exit 1; }
 wait \$pid || true
 SESSION
-  chmod +x "$home/session.sh"
-  xvfb-run -a -s "-screen 0 ${screen_width}x${screen_height}x24" "$home/session.sh"
+  xvfb_screen="${screen_width}x${screen_height}" in_xvfb "$home/session.sh"
 }
 
 case "$case_name" in
@@ -83,7 +71,7 @@ case "$case_name" in
     "$data_tool" dump "$folder/settings.dat" | grep -q '"records": \[\[[-0-9]*, [-0-9]*, 2147483647, 2147483647,' ||
       { echo "settings.dat was not patched as meant"; exit 1; }
     run_session
-    eval "$(cat "$home/geometry")"
+    read -r _ _ WIDTH HEIGHT <"$home/geometry"
     if ((WIDTH > screen_width || HEIGHT > screen_height)); then
       echo "the window is ${WIDTH} x ${HEIGHT} on a ${screen_width} x ${screen_height} screen"
       exit 1

@@ -15,51 +15,17 @@ source "$(dirname "${BASH_SOURCE[0]}")/private_home.sh"
 mkdir -p "$XDG_DATA_HOME"
 folder="$XDG_DATA_HOME/Versetta"
 
-cat >"$home/session.sh" <<'SESSION'
-#!/usr/bin/env bash
-set -euo pipefail
+session_script session.sh <<'SESSION'
 program="$1"
 data_tool="$2"
 folder="$3"
 
-openbox --sm-disable &
-trap 'kill %1 2>/dev/null || true' EXIT
-# openbox is ready once it names itself on the root window.
-for _ in $(seq 1 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+start_openbox || true
+trap 'kill $openbox_pid 2>/dev/null || true' EXIT
 
 fail() {
   echo "[start $start] $*" >&2
   exit 1
-}
-
-# Runs the command until it succeeds, up to about ten seconds.
-poll() {
-  local tries
-  for ((tries = 0; tries < 200; ++tries)); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-
-geometry() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y $WIDTH $HEIGHT"
-}
-is_at() {
-  local window=$1
-  shift
-  [[ "$(geometry "$window")" == "$*" ]]
-}
-
-# The settings record's first values: left, top, width, height.
-saved_place() {
-  "$data_tool" dump "$folder/settings.dat" | tr -d ' \n' |
-    sed -E 's/.*"records":\[\[([-0-9]+),([-0-9]+),([-0-9]+),([-0-9]+),.*/\1 \2 \3 \4/'
 }
 
 # Drags the window's top margin by (dx, dy) as a hand does: the window manager
@@ -88,7 +54,7 @@ place=()
 for start in 1 2 3 4; do
   "$program" &
   pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Versetta$' | head -n 1)
+  window=$(main_window)
   if ((${#place[@]} > 0)); then
     poll is_at "$window" "${place[@]}" || fail "opened at $(geometry "$window"), not where it was left: ${place[*]}"
   fi
@@ -120,17 +86,15 @@ for start in 1 2 3 4; do
       ;;
   esac
   read -r -a place <<<"$(geometry "$window")"
-  # The close picture: 28 x 28 at 759, 40, kept 41 from the right edge.
-  xdotool mousemove $((place[0] + place[2] - 800 + 773)) $((place[1] + 54)) click 1
-  timeout 15 tail --pid="$pid" -f /dev/null || fail "the close picture did not close the window"
+  click_close "${place[@]}"
+  wait_end "$pid" || fail "the close picture did not close the window"
   wait "$pid" || fail "the program ended with status $?"
-  [[ "$(saved_place)" == "${place[*]}" ]] || fail "saved $(saved_place), not the real place ${place[*]}"
+  [[ "$(saved_place "$folder")" == "${place[*]}" ]] || fail "saved $(saved_place "$folder"), not the real place ${place[*]}"
 done
 echo passed >"$folder/../result"
 SESSION
-chmod +x "$home/session.sh"
 
 mkdir -p "$folder"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$home/session.sh" "$program" "$data_tool" "$folder"
+in_xvfb "$home/session.sh" "$program" "$data_tool" "$folder"
 [[ -e "$XDG_DATA_HOME/result" ]] || { echo "[saved place] failed"; exit 1; }
 echo "[saved place] passed"

@@ -54,9 +54,7 @@ print(left, top, right - left + 1, bottom - top + 1, shape)
 PY
 
 # Runs inside weston once it is up (its autolaunch), with WAYLAND_DISPLAY set.
-cat >"$home/session.sh" <<'SESSION'
-#!/usr/bin/env bash
-set -euo pipefail
+session_script session.sh <<'SESSION'
 program="$1"
 home="$2"
 round="$3"
@@ -67,16 +65,10 @@ fail() {
   exit 1
 }
 
-# Runs the command until it succeeds, up to about twenty tries: each looks at the
-# whole screen, which takes a good part of a second on a loaded machine.
-poll() {
-  local tries
-  for ((tries = 0; tries < 20; ++tries)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+# Polls take about twenty tries: each looks at the whole screen, which takes a good
+# part of a second on a loaded machine.
+poll_tries=20
+poll_pause=0.1
 
 box() {
   xwd -root -silent >"$home/screen.xwd"
@@ -140,13 +132,11 @@ else
   read -r -a place <<<"$(box)"
 fi
 
-# The close picture: 28 x 28 at 759, 40, kept 41 from the right edge.
-xdotool mousemove $((place[0] + place[2] - 800 + 773)) $((place[1] + 54)) click 1
-timeout 15 tail --pid="$pid" -f /dev/null || fail "the close picture did not close the window"
+click_close "${place[@]}"
+wait_end "$pid" || fail "the close picture did not close the window"
 wait "$pid" || fail "the program ended with status $?"
 echo passed >"$home/result-$round"
 SESSION
-chmod +x "$home/session.sh"
 
 run_round() {
   local round="$1"
@@ -180,23 +170,17 @@ INI
   [[ -s "$folder/settings.dat" ]] || { echo "[wayland $round] no settings.dat was written"; exit 1; }
 }
 
-# The saved settings record's first values: left, top, width, height.
-saved_place() {
-  "$data_tool" dump "$folder/settings.dat" | tr -d ' \n' |
-    sed -E 's/.*"records":\[\[([-0-9]+),([-0-9]+),([-0-9]+),([-0-9]+),.*/\1 \2 \3 \4/'
-}
-
 run_round first
-read -r -a saved <<<"$(saved_place)"
+read -r -a saved <<<"$(saved_place "$folder")"
 [[ "${saved[2]} ${saved[3]}" == "920 680" ]] || { echo "[wayland first] saved ${saved[*]}"; exit 1; }
 
 # The record follows the 395 bytes of definitions; each value is a 4-byte length and
 # the value, so "left" and "top" are at 399 and 407.
 printf '\x96\x00\x00\x00' | dd of="$folder/settings.dat" bs=1 seek=399 conv=notrunc status=none
 printf '\x78\x00\x00\x00' | dd of="$folder/settings.dat" bs=1 seek=407 conv=notrunc status=none
-[[ "$(saved_place)" == "150 120 920 680" ]] || { echo "settings.dat was not patched as meant"; exit 1; }
+[[ "$(saved_place "$folder")" == "150 120 920 680" ]] || { echo "settings.dat was not patched as meant"; exit 1; }
 
 run_round second
-[[ "$(saved_place)" == "150 120 920 680" ]] ||
-  { echo "[wayland second] saved $(saved_place), not the place it was given"; exit 1; }
+[[ "$(saved_place "$folder")" == "150 120 920 680" ]] ||
+  { echo "[wayland second] saved $(saved_place "$folder"), not the place it was given"; exit 1; }
 echo "[wayland] passed"

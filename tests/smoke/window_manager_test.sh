@@ -17,9 +17,7 @@ sessions=("$@")
 source "$(dirname "${BASH_SOURCE[0]}")/private_home.sh"
 
 # Runs inside the X session: $1 is the window manager (openbox or bare).
-cat >"$home/session.sh" <<'SESSION'
-#!/usr/bin/env bash
-set -euo pipefail
+session_script session.sh <<'SESSION'
 manager="$1"
 program="$2"
 screen_width=1280
@@ -30,28 +28,10 @@ fail() {
   exit 1
 }
 
-# Runs the command until it succeeds, up to about ten seconds.
-poll() {
-  local tries
-  for ((tries = 0; tries < 200; ++tries)); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-
-geometry() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  echo "$X $Y $WIDTH $HEIGHT"
-}
-
-is_at() { [[ "$(geometry)" == "$*" ]]; }
-
 # Whether the geometry is within one pixel of x y width height.
 near() {
   local -a now
-  read -r -a now <<<"$(geometry)"
+  read -r -a now <<<"$(geometry "$window")"
   local wanted=("$@") i
   for i in 0 1 2 3; do
     local d=$((now[i] - wanted[i]))
@@ -71,7 +51,7 @@ window_at() {
 # Whether the screen point belongs to the same window as the middle of ours.
 ours() {
   local -a g
-  read -r -a g <<<"$(geometry)"
+  read -r -a g <<<"$(geometry "$window")"
   [[ "$(window_at "$1" "$2")" == "$(window_at $((g[0] + g[2] / 2)) $((g[1] + g[3] / 2)))" ]]
 }
 
@@ -81,7 +61,7 @@ ours() {
 drag() {
   local x=$1 y=$2 dx=$3 dy=$4
   local start
-  start="$(geometry)"
+  start="$(geometry "$window")"
   local -a g
   read -r -a g <<<"$start"
   local ax=$((g[0] + x)) ay=$((g[1] + y))
@@ -90,7 +70,7 @@ drag() {
   following() {
     step=$((1 - step))
     xdotool mousemove $((ax + dx / 2 + step)) $((ay + dy / 2))
-    [[ "$(geometry)" != "$start" ]]
+    [[ "$(geometry "$window")" != "$start" ]]
   }
   poll following || { xdotool mouseup 1; fail "the window did not follow a drag from $x,$y"; }
   xdotool mousemove $((ax + dx)) $((ay + dy))
@@ -101,14 +81,10 @@ drag() {
 XDG_DATA_HOME="$3" "$program" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Versetta$' | head -n 1)
-laid_out() {
-  local -a g
-  read -r -a g <<<"$(geometry)"
-  ((g[2] == 800 && g[3] == 600))
-}
-poll laid_out || fail "the window never got its designed size: $(geometry)"
-read -r -a place <<<"$(geometry)"
+window=$(main_window)
+poll laid_out "$window" || fail "the window never got its designed size: $(geometry "$window")"
+read -r -a place <<<"$(geometry "$window")"
+[[ "${place[2]} ${place[3]}" == "800 600" ]] || fail "the window is not of its designed size: ${place[*]}"
 
 if [[ "$manager" == openbox ]]; then
   # Rounded corners in the normal state: the window's own corner is not its own.
@@ -116,24 +92,24 @@ if [[ "$manager" == openbox ]]; then
 
   expected=($((place[0] + 100)) $((place[1] + 60)) 800 600)
   drag 100 20 100 60
-  poll near "${expected[@]}" || fail "a drag of 100,60 on the top margin moved the window from ${place[*]} to $(geometry)"
+  poll near "${expected[@]}" || fail "a drag of 100,60 on the top margin moved the window from ${place[*]} to $(geometry "$window")"
 
-  read -r -a place <<<"$(geometry)"
+  read -r -a place <<<"$(geometry "$window")"
   # The grip: 16 x 16 at (765, 566) in an 800 x 600 window.
   expected=("${place[0]}" "${place[1]}" 920 680)
   drag 773 574 120 80
-  poll near "${expected[@]}" || fail "a drag of 120,80 on the grip made ${place[*]} into $(geometry)"
+  poll near "${expected[@]}" || fail "a drag of 120,80 on the grip made ${place[*]} into $(geometry "$window")"
 
-  read -r -a place <<<"$(geometry)"
+  read -r -a place <<<"$(geometry "$window")"
   xdotool windowactivate --sync "$window" key F11
-  poll is_at 0 0 "$screen_width" "$screen_height" || fail "F11 did not cover the screen: $(geometry)"
+  poll is_at "$window" 0 0 "$screen_width" "$screen_height" || fail "F11 did not cover the screen: $(geometry "$window")"
   for corner in "0 0" "$((screen_width - 1)) 0" "0 $((screen_height - 1))" \
     "$((screen_width - 1)) $((screen_height - 1))"; do
     # shellcheck disable=SC2086
     poll ours $corner || fail "the full-screen corner $corner is cut"
   done
   xdotool key F11
-  poll is_at "${place[@]}" || fail "F11 again gave $(geometry), not the earlier ${place[*]}"
+  poll is_at "$window" "${place[@]}" || fail "F11 again gave $(geometry "$window"), not the earlier ${place[*]}"
 
   # A double-click on the left margin, pressed as a hand presses (a button is
   # held for a moment): the press that starts the window manager's move must
@@ -142,60 +118,45 @@ if [[ "$manager" == openbox ]]; then
     xdotool mousemove "$1" "$2" mousedown 1 sleep 0.08 mouseup 1 sleep 0.08 mousedown 1 sleep 0.08 mouseup 1
   }
   double_click $((place[0] + 20)) $((place[1] + 300))
-  poll is_at 0 0 "$screen_width" "$screen_height" || fail "a double-click gave $(geometry), not full screen"
+  poll is_at "$window" 0 0 "$screen_width" "$screen_height" || fail "a double-click gave $(geometry "$window"), not full screen"
   double_click 20 300
-  poll is_at "${place[@]}" || fail "a second double-click gave $(geometry), not the earlier ${place[*]}"
+  poll is_at "$window" "${place[@]}" || fail "a second double-click gave $(geometry "$window"), not the earlier ${place[*]}"
 else
   # No window manager: F11 is asked for and not honoured. The drag after it is
   # handled after it, so once the window has moved the key has been dealt with.
   xdotool windowfocus --sync "$window" key F11
   expected=($((place[0] + 100)) $((place[1] + 60)) 800 600)
   drag 100 20 100 60
-  poll near "${expected[@]}" || fail "after F11 a drag of 100,60 moved the window from ${place[*]} to $(geometry)"
+  poll near "${expected[@]}" || fail "after F11 a drag of 100,60 moved the window from ${place[*]} to $(geometry "$window")"
   ! ours "${expected[0]}" "${expected[1]}" || fail "the corners were squared"
 fi
-read -r -a place <<<"$(geometry)"
+read -r -a place <<<"$(geometry "$window")"
 echo "${place[*]}" >"$4"
 
-# The close picture: 28 x 28 at 759, 40 from the top-left corner, kept 41 from the right edge.
-xdotool mousemove $((place[0] + place[2] - 800 + 773)) $((place[1] + 54)) click 1
-gone() { ! kill -0 $pid 2>/dev/null; }
-poll gone || fail "the window did not close"
+click_close "${place[@]}"
+wait_end $pid || fail "the window did not close"
 wait $pid
 SESSION
-chmod +x "$home/session.sh"
 
 for manager in "${sessions[@]}"; do
   data="$home/data-$manager"
   mkdir -p "$data"
   if [[ "$manager" == openbox ]]; then
-    cat >"$home/openbox-session.sh" <<OPENBOX
-#!/usr/bin/env bash
-set -euo pipefail
-openbox --sm-disable &
-wm=\$!
-trap 'kill \$wm 2>/dev/null || true' EXIT
-# openbox is ready once it names itself on the root window.
-for _ in \$(seq 1 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+    session_script openbox-session.sh <<OPENBOX
+start_openbox || true
+trap 'kill \$openbox_pid 2>/dev/null || true' EXIT
 "$home/session.sh" openbox "$program" "$data" "$home/place-openbox"
 OPENBOX
-    chmod +x "$home/openbox-session.sh"
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$home/openbox-session.sh"
+    in_xvfb "$home/openbox-session.sh"
   else
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$home/session.sh" bare "$program" "$data" "$home/place-bare"
+    in_xvfb "$home/session.sh" bare "$program" "$data" "$home/place-bare"
   fi
 
   # What the close saved: the real place, in the normal state.
   read -r x y width height <"$home/place-$manager"
-  settings="$("$data_tool" dump "$data/Versetta/settings.dat")"
-  saved() {
-    echo "$settings" | tr -d ' \n' | sed -E 's/.*"records":\[\[([^]]*)\].*/\1/' | cut -d, -f"$1"
-  }
-  [[ "$(saved 1),$(saved 2),$(saved 3),$(saved 4)" == "$x,$y,$width,$height" ]] ||
-    { echo "[$manager] saved place $(saved 1),$(saved 2) $(saved 3)x$(saved 4), not $x,$y ${width}x$height"; exit 1; }
-  [[ "$(saved 6)" == 0 ]] || { echo "[$manager] saved \"maximized\" as $(saved 6)"; exit 1; }
+  read -r -a saved <<<"$(saved_settings "$data/Versetta" 1 2 3 4 6)"
+  [[ "${saved[*]:0:4}" == "$x $y $width $height" ]] ||
+    { echo "[$manager] saved place ${saved[0]},${saved[1]} ${saved[2]}x${saved[3]}, not $x,$y ${width}x$height"; exit 1; }
+  [[ "${saved[4]}" == 0 ]] || { echo "[$manager] saved \"maximized\" as ${saved[4]}"; exit 1; }
   echo "[$manager] passed"
 done
