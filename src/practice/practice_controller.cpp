@@ -1,7 +1,6 @@
 #include "practice/practice_controller.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QLayout>
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "practice/pointer_reveal.h"
+#include "recall/hidden_words.h"
 #include "settings/app_settings.h"
 #include "view/colour_code.h"
 #include "view/colour_schemes.h"
@@ -33,11 +34,20 @@ PracticeController::PracticeController(PracticeWindow& window)
   SetBackgroundPicture(options_.BackgroundImageIndex);
   Connect();
   RebuildGutter();
-  // The pointer over any other part of the window hides the reveal box.
-  qApp->installEventFilter(this);
 }
 
-PracticeController::~PracticeController() { qApp->removeEventFilter(this); }
+PracticeController::~PracticeController() = default;
+
+std::vector<std::size_t> PracticeController::HiddenBetween(std::size_t begin,
+                                                           std::size_t end) const {
+  std::vector<std::size_t> found;
+  if (!hides_words_) return found;
+  for (const HiddenWord& word : HiddenWords(engine_)) {
+    if (word.begin >= end) break;
+    if (word.end > begin) found.push_back(word.begin);
+  }
+  return found;
+}
 
 void PracticeController::Connect() {
   PracticeView& view = surface_.View;
@@ -73,13 +83,19 @@ void PracticeController::Connect() {
     Render(false);
     ShowWordAtTop(top_word);
   });
-  connect(&view, &PracticeView::PointerMoved, this, &PracticeController::OnPointerMoved);
-  connect(&view, &PracticeView::PointerPressed, this,
-          [this](QPoint, int row, int text_x, Qt::MouseButton) {
-            if (options_.ShowOnClick) RevealAt(row, text_x);
-          });
-  connect(&view, &PracticeView::PointerReleased, &view, &PracticeView::HideReveal);
-  connect(&view, &PracticeView::PointerLeft, &view, &PracticeView::HideReveal);
+  connect(&view, &PracticeView::PointerMoved, this, &PracticeController::RebuildGutter);
+  reveal_ =
+      new PointerReveal(window_, view, engine_, options_, peeks_, [this]() -> const ViewRows* {
+        switch (showing_) {
+          case Showing::Practice:
+            return &surface_.View.Lines();
+          case Showing::QuickReveal:
+            return &saved_lines_;
+          case Showing::Check:
+            break;
+        }
+        return nullptr;
+      });
 }
 
 // --- The render path ----------------------------------------------------------------
@@ -132,7 +148,7 @@ void PracticeController::ShowPendingLines() {
 void PracticeController::Render(bool reselect) {
   if (render_.suspended) return;
   if (reselect) {
-    peeked_ = false;
+    peeks_.Forget();
     emit SelectionRedrawing();
   }
   WrapIfOwed();
@@ -468,7 +484,7 @@ void PracticeController::StartQuickReveal() {
   // A held Space repeats its press; a check shows the plain text already.
   if (showing_ != Showing::Practice) return;
   showing_ = Showing::QuickReveal;
-  peeked_ = peeked_ || hides_words_;
+  if (hides_words_) peeks_.SawAll();
   saved_lines_ = ShowLines(engine_.UnmaskedLines());
   ShowWordCount();
 }
@@ -480,80 +496,7 @@ void PracticeController::EndQuickReveal() {
   ShowWordCount();
 }
 
-// --- Reveal and gutter --------------------------------------------------------------------
-
-void PracticeController::OnPointerMoved(QPoint pos, int row, int text_x) {
-  RebuildGutter();
-  if (pos == last_pointer_ || options_.ShowOnClick) return;
-  RevealAt(row, text_x);
-  last_pointer_ = pos;
-}
-
-void PracticeController::RevealAt(int row, int text_x) {
-  PracticeView& view = surface_.View;
-  if (showing_ == Showing::Check || row < 0 || text_x + PracticeView::kMargin < 0) return;
-  if (view.RowIsRightToLeft(row)) {
-    RevealRightToLeft(row, text_x);
-    return;
-  }
-  const WordHit hit = engine_.WordAt(static_cast<std::size_t>(row), text_x, options_.ShowLine);
-  if (hit.found) {
-    peeked_ = peeked_ || hides_words_;
-    view.ShowReveal(row, hit.left, ToQString(hit.text));
-  } else {
-    view.HideReveal();
-  }
-}
-
-void PracticeController::RevealRightToLeft(int row, int text_x) {
-  // The row is laid out by the bidirectional algorithm: its tokens are found where the
-  // layout put them, and the box ends where the word starts, at its right.
-  PracticeView& view = surface_.View;
-  const auto at = static_cast<std::size_t>(row);
-  // The tokens' ends count in the row the last render showed, which a quick reveal has
-  // put aside: that row is the one looked up, as a left-to-right row's widths are.
-  const std::u16string_view shown = showing_ == Showing::QuickReveal && at < saved_lines_.size()
-                                        ? saved_lines_[at]
-                                        : view.Lines()[at];
-  const BidiRow layout = view.LineLayout(shown);
-  const std::vector<std::size_t> ends = engine_.ShownEnds(at);
-  const BidiRow::Extent whole = layout.ExtentOf(0, ends.empty() ? 0 : ends.back());
-  std::optional<BidiRow::TokenPlace> place;
-  if (options_.ShowLine) {
-    if (!whole.Empty()) place = BidiRow::TokenPlace{0, whole};
-  } else {
-    place = layout.TokenAt(text_x, ends);
-  }
-  const WordHit hit = place ? engine_.TokenHit(at, place->index, options_.ShowLine) : WordHit{};
-  if (hit.found && !options_.ShowLine) {
-    // A word shown without its separators lies over the word, not over the token: in a
-    // left-to-right run inside the row the separators stand at the word's right.
-    const WordSpan word = FindWord(hit.text);
-    const std::size_t begin = place->index == 0 ? 0 : ends[place->index - 1];
-    const WordSpan in_row = FindWord(shown.substr(begin, ends[place->index] - begin));
-    if (word.begin == 0 && word.end == hit.text.size() && in_row.end > in_row.begin) {
-      const BidiRow::Extent extent = layout.ExtentOf(begin + in_row.begin, begin + in_row.end);
-      if (!extent.Empty()) place->extent = extent;
-    }
-  }
-  if (hit.found) {
-    view.ShowRevealRightAligned(row, place->extent.right, ToQString(hit.text));
-  } else {
-    view.HideReveal();
-  }
-}
-
-bool PracticeController::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    PracticeView& view = surface_.View;
-    if (widget != nullptr && widget != &view && widget != view.AttachedRevealBox() &&
-        !widget->isWindow() && widget->window() == &window_) {
-      view.HideReveal();
-    }
-  }
-  return false;
-}
+// --- Gutter ------------------------------------------------------------------------------
 
 void PracticeController::RebuildGutter() {
   ShowPendingLines();
