@@ -6,6 +6,8 @@
 // the one writer of the word-count caption and of the display options: the options
 // panel, the keys and the settings all change them here.
 //
+// The font and display options are in practice_controller_options.cpp.
+//
 //   PracticeController practice(window);
 //   practice.LoadText(title, body);              // Rewrap, Render(true)
 //   practice.SelectMode(MaskMode::CoverText);    // marks the label, Render(true)
