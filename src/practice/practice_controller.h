@@ -1,5 +1,6 @@
 // What the practice view shows and how it answers: the one render path from the
-// engine into the view, the re-wrap, the reveal under the pointer, the quick
+// engine into the view, the re-wrap, the reveal under the pointer (a PointerReveal,
+// which tells a PeekWatch what the person looked at), the quick
 // reveal, the gutter and scroll bar, the font commands, the mode and amount, and
 // the display options. It shows its results through PracticeWindow's setters and the
 // practice surface (view, gutter, scroll bar); it never looks at other widgets. It is
