@@ -190,6 +190,8 @@ bool PracticeSession::EnsurePanels() {
   check_->SetClock(now);
   texts_->Browser()->SetReviewSource({[this] { return check_->Records().Schedules(); }, now});
   connect(check_, &CheckController::CheckFinished, this, &PracticeSession::UpdateDueMark);
+  connect(check_, &CheckController::CheckFinished, texts_->Browser(),
+          &CollectionBrowser::FollowSchedules);
   connect(this, &PracticeSession::TextLoaded, this, &PracticeSession::UpdateDueMark);
   UpdateDueMark();
   return true;

@@ -225,9 +225,29 @@ void CollectionBrowser::UpdateReviewStates() {
 
 void CollectionBrowser::SortDueFirst() {
   if (Count() == 0 || !review_.schedules) return;
+  due_first_ = true;
   const auto schedules = SchedulesFor(keys_, review_.schedules());
   collection_.Arrange(DueFirstOrder(schedules, review_.clock()));
   RefreshTitleList();
+  emit ListRefreshed();
+}
+
+void CollectionBrowser::FollowSchedules() {
+  if (!due_first_ || Count() == 0 || !review_.schedules ||
+      keys_.size() != static_cast<std::size_t>(Count())) {
+    UpdateReviewStates();
+    return;
+  }
+  const auto schedules = SchedulesFor(keys_, review_.schedules());
+  const std::vector<std::int32_t> order = DueFirstOrder(schedules, review_.clock());
+  if (std::ranges::is_sorted(order)) {
+    UpdateReviewStates();
+    return;
+  }
+  collection_.Arrange(order);
+  model_->Fill(collection_);
+  keys_ = KeysOf(collection_);
+  UpdateReviewStates();
   emit ListRefreshed();
 }
 
@@ -296,6 +316,7 @@ void CollectionBrowser::DeleteSelected() {
 
 void CollectionBrowser::Sort(SortDirection direction) {
   if (Count() == 0) return;
+  due_first_ = false;
   collection_.SortByTitle(direction);
   RefreshTitleList();
   emit ListRefreshed();

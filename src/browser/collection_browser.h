@@ -71,6 +71,10 @@ class CollectionBrowser : public QWidget {
   // is filled.
   void SetReviewSource(ReviewSource source);
   void UpdateReviewStates();
+  // A check changed a text's review state: with "Due first" the chosen order (until a
+  // sort by title), the texts take their new places; the cursor and the shown text
+  // stay on theirs.
+  void FollowSchedules();
 
  signals:
   // The collection's cursor is on the chosen text: show it.
@@ -102,6 +106,7 @@ class CollectionBrowser : public QWidget {
   QTimer* load_timer_ = nullptr;
   ReviewSource review_;
   std::vector<TextKey> keys_;  // the texts' keys in the list's order, with a review source
+  bool due_first_ = false;     // the list is to keep the due texts first
 };
 
 }  // namespace versetta

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "check/answer_key.h"
@@ -19,6 +20,9 @@ namespace versetta {
 namespace {
 
 constexpr std::size_t kHistoryShown = 20;
+// Three blinks of a missed word shown from the summary: on, off, on, off, on, off.
+constexpr int kFlashPhases = 6;
+constexpr int kFlashPhaseMs = 250;
 const QColor kMissedRed(200, 40, 40);
 
 }  // namespace
@@ -67,7 +71,8 @@ void CheckController::StartWith(std::vector<CheckWord> words, bool drill) {
   if (summary_) summary_->hide();
   check_ = std::make_unique<RecallCheck>(std::move(words));
   drill_ = drill;
-  peeked_ = practice_.TakePeek();
+  flash_phases_ = 0;
+  looked_at_ = practice_.TakePeek();
   state_ = State::Asking;
   if (!practice_.CheckViewShown()) practice_.ShowCheckView();
   PracticeView& view = *view_;
@@ -86,6 +91,7 @@ void CheckController::Cancel() {
 }
 
 void CheckController::Leave(bool render) {
+  flash_phases_ = 0;
   check_.reset();
   state_ = State::Idle;
   if (summary_) summary_->hide();
@@ -175,11 +181,7 @@ void CheckController::Finish() {
     connect(summary_, &CheckSummary::MissedOnlyClicked, this,
             [this] { StartWith(check_->MissedWords(), true); });
     connect(summary_, &CheckSummary::CloseClicked, this, &CheckController::Cancel);
-    connect(summary_, &CheckSummary::MissedWordClicked, this, [this](std::size_t index) {
-      const int row = RowOf(check_->Words()[index].begin);
-      // The summary sits over the middle of the text: the word shows above it.
-      view_->SetFirstVisibleLine(std::max(0, row - 1));
-    });
+    connect(summary_, &CheckSummary::MissedWordClicked, this, &CheckController::ShowMissedWord);
   }
   summary_->ShowFigures(figures);
   PlaceSummary();
@@ -199,7 +201,7 @@ void CheckController::Record(CheckFigures& figures) {
   record.right = static_cast<int>(check_->Right());
   record.seconds = seconds_;
   record.drill = drill_;
-  record.peeked = peeked_;
+  record.peeked = looked_at_ > 0;
   const std::u16string& text = engine.SourceText();
   for (const CheckWord& word : check_->MissedWords()) {
     const std::u16string piece = text.substr(word.begin, word.end - word.begin);
@@ -215,6 +217,12 @@ void CheckController::Record(CheckFigures& figures) {
   // Nowhere to keep it, or nothing read back: this check alone, unless it is a drill.
   if (figures.history.empty() && !drill_) figures.history.push_back(score(record));
   if (kept.schedule) figures.next_review = StateAt(kept.schedule, clock_());
+  // What the look cost, told in the summary when it lowered the grade.
+  figures.looked_at = static_cast<int>(looked_at_);
+  figures.grade = GradeOf(record);
+  CheckRecord unpeeked = record;
+  unpeeked.peeked = false;
+  figures.grade_unpeeked = GradeOf(unpeeked);
 }
 
 TextKey CheckController::KeyOfCurrentText() const {
@@ -224,6 +232,55 @@ TextKey CheckController::KeyOfCurrentText() const {
 
 void CheckController::MoveHistory(const TextKey& from, const TextKey& to) {
   records_->MoveHistory(from, to);
+}
+
+void CheckController::ShowMissedWord(std::size_t index) {
+  if (!check_ || !summary_ || index >= check_->Asked()) return;
+  PracticeView& view = *view_;
+  const int row = RowOf(check_->Words()[index].begin);
+  const int height = view.LineHeight();
+  const QRect box(view.mapFrom(&text_area_, summary_->pos()), summary_->size());
+  const auto clear = [&] {
+    const int top = view.TextRect(row, 0, 0).top();
+    const bool in_sight = top >= 0 && top + height <= view.height();
+    return in_sight && (top + height <= box.top() || top > box.bottom());
+  };
+  // The whole rows in sight above the box and below it; the word goes in the middle of
+  // the band above, or else at the top of the one below (the text may end too soon).
+  const int first_top = view.TextRect(view.FirstVisibleLine(), 0, 0).top();
+  const int above = (box.top() - first_top) / height;
+  if (above >= 1) view.SetFirstVisibleLine(std::max(0, row - (above - 1) / 2));
+  if (!clear()) {
+    const int below = (box.bottom() + 1 - first_top + height - 1) / height;
+    view.SetFirstVisibleLine(std::max(0, row - below));
+  }
+  if (!clear()) {
+    // A window too low for a band: the box makes room, away from the word's row.
+    view.SetFirstVisibleLine(std::max(0, row - 1));
+    const QRect band(view.mapTo(&text_area_, view.TextRect(row, 0, 0).topLeft()), QSize(1, height));
+    const int y = band.center().y() < text_area_.height() / 2 ? band.bottom() + 1
+                                                              : band.top() - summary_->height();
+    summary_->move(summary_->x(),
+                   std::clamp(y, 0, std::max(0, text_area_.height() - summary_->height())));
+  }
+  Flash(index);
+}
+
+void CheckController::Flash(std::size_t index) {
+  if (flash_timer_ == nullptr) {
+    flash_timer_ = new QTimer(this);
+    flash_timer_->setObjectName(QStringLiteral("missedWordFlash"));
+    flash_timer_->setInterval(kFlashPhaseMs);
+    connect(flash_timer_, &QTimer::timeout, this, [this] {
+      if (--flash_phases_ <= 0) flash_timer_->stop();
+      UpdateWord(flash_word_);
+    });
+  }
+  if (flash_phases_ > 0) UpdateWord(flash_word_);  // an earlier flash ends
+  flash_word_ = index;
+  flash_phases_ = kFlashPhases;
+  flash_timer_->start();
+  UpdateWord(flash_word_);
 }
 
 void CheckController::PlaceSummary() {
@@ -289,6 +346,11 @@ void CheckController::MarksOn(int row, std::vector<RowMark>& out) const {
         continue;  // the word as the text shows it
       case CheckAnswer::Missed:
         mark.text_color = missed;
+        // A missed word chosen in the summary blinks in the accent colour, underlined.
+        if (i == flash_word_ && flash_phases_ % 2 == 0 && flash_phases_ > 0) {
+          mark.text_color = ModeLabel::kAccentColour;
+          mark.underline = ModeLabel::kAccentColour;
+        }
         break;
     }
     out.push_back(mark);

@@ -26,6 +26,7 @@
 #include "view/row_marks.h"
 
 class QKeyEvent;
+class QTimer;
 
 namespace versetta {
 
@@ -83,6 +84,10 @@ class CheckController : public QObject, public RowMarks {
   // and why the check was not kept, if it was not.
   void Record(CheckFigures& figures);
   void CloseSummary();
+  // Scrolls the missed word `index` (of the check's words) clear of the summary, and
+  // flashes it.
+  void ShowMissedWord(std::size_t index);
+  void Flash(std::size_t index);
   void PlaceSummary();
   // Back to practice; `render` false when a render is already on its way.
   void Leave(bool render);
@@ -96,12 +101,15 @@ class CheckController : public QObject, public RowMarks {
   std::unique_ptr<CheckRecords> records_;
   State state_ = State::Idle;
   std::unique_ptr<RecallCheck> check_;
-  bool drill_ = false;   // the check under way asks only missed words
-  bool peeked_ = false;  // the person revealed words before it began
+  bool drill_ = false;         // the check under way asks only missed words
+  std::size_t looked_at_ = 0;  // hidden words the person looked at before it began
   Clock clock_ = SystemClock();
   QElapsedTimer timer_;
   double seconds_ = 0;
   QPointer<CheckSummary> summary_;
+  QTimer* flash_timer_ = nullptr;
+  std::size_t flash_word_ = 0;
+  int flash_phases_ = 0;         // left of the flash; an even count shows the word lit
   QPointer<PracticeView> view_;  // the window's; it may go before this does
 };
 

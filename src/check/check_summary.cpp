@@ -38,6 +38,8 @@ constexpr QRect kChartPlace{kMargin, 132, kInnerWidth, 122};
 constexpr int kNotKeptHeight = 16;
 constexpr QRect kNotKeptPlace{kMargin, kChartPlace.bottom() + 1 - kNotKeptHeight, kInnerWidth,
                               kNotKeptHeight};
+// Above those, when a look before the check lowered its grade.
+constexpr QRect kPeekPlace = kNotKeptPlace.translated(0, -kNotKeptHeight - 2);
 constexpr int kButtonTop = 264;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 6;
@@ -87,6 +89,7 @@ CheckSummary::CheckSummary(QWidget* parent) : QWidget(parent) {
   SetupChart();
   SetupNotKeptLine();
   SetupNextReviewLine();
+  SetupPeekLine();
   SetupButtons();
   DescribeFromHints(*this);
   ShowFigures({});
@@ -205,6 +208,15 @@ void CheckSummary::SetupNextReviewLine() {
   next_review_->hide();
 }
 
+void CheckSummary::SetupPeekLine() {
+  peek_ = MakeLabel(this, "peekLine", kCaptionPixels, ModeLabel::kAccentColour);
+  peek_->setAlignment(Qt::AlignCenter);
+  peek_->setGeometry(kPeekPlace);
+  peek_->setStatusTip(
+      QStringLiteral("Showing hidden words before a check lowers its grade by one step"));
+  peek_->hide();
+}
+
 void CheckSummary::SetupButtons() {
   // Flat buttons as the panels have them, but these take the keyboard: the one
   // with focus wears the toolbar's orange edge, and Enter or Space presses it.
@@ -269,6 +281,30 @@ QString CheckSummary::NextReviewCaption(const ReviewState& state) {
   return QStringLiteral("Next review in %1 days").arg(state.days);
 }
 
+QString CheckSummary::PeekCaption(const CheckFigures& figures) {
+  if (figures.looked_at <= 0 || !figures.grade || !figures.grade_unpeeked ||
+      *figures.grade == *figures.grade_unpeeked) {
+    return {};
+  }
+  const auto name = [](Grade grade) {
+    switch (grade) {
+      case Grade::Again:
+        return QStringLiteral("Again");
+      case Grade::Hard:
+        return QStringLiteral("Hard");
+      case Grade::Good:
+        return QStringLiteral("Good");
+      case Grade::Easy:
+        break;
+    }
+    return QStringLiteral("Easy");
+  };
+  const QString words = figures.looked_at == 1 ? QStringLiteral("1 word")
+                                               : QStringLiteral("%1 words").arg(figures.looked_at);
+  return QStringLiteral("You looked at %1: graded %2 instead of %3")
+      .arg(words, name(*figures.grade), name(*figures.grade_unpeeked));
+}
+
 void CheckSummary::ShowFigures(const CheckFigures& figures) {
   headline_->setText(Headline(figures.asked, figures.right));
   time_->setText(TimeCaption(figures.seconds));
@@ -299,8 +335,13 @@ void CheckSummary::ShowFigures(const CheckFigures& figures) {
   const bool kept = figures.not_kept.isEmpty();
   const bool scheduled = kept && figures.next_review.has_value();
   if (scheduled) next_review_->setText(NextReviewCaption(*figures.next_review));
-  chart_->setGeometry(kept && !scheduled ? kChartPlace
-                                         : kChartPlace.adjusted(0, 0, 0, -kNotKeptHeight - 2));
+  const QString peek = PeekCaption(figures);
+  peek_->setText(peek);
+  const int lines_under = (kept && !scheduled ? 0 : 1) + (peek.isEmpty() ? 0 : 1);
+  chart_->setGeometry(kChartPlace.adjusted(0, 0, 0, -lines_under * (kNotKeptHeight + 2)));
+  // Alone, the peek line takes the place next to the chart.
+  peek_->setGeometry(lines_under == 1 ? kNotKeptPlace : kPeekPlace);
+  peek_->setVisible(!peek.isEmpty());
   not_kept_->setVisible(!kept);
   not_kept_->setStatusTip(figures.not_kept);
   next_review_->setVisible(scheduled);

@@ -36,6 +36,9 @@ struct CheckFigures {
   std::vector<Score> history;              // this text's last checks, oldest first, this one last
   QString not_kept;                        // why this check was not saved; empty when it was
   std::optional<ReviewState> next_review;  // when the text is due; none when unknown
+  int looked_at = 0;                       // hidden words looked at before the check
+  std::optional<Grade> grade;              // the grade given, and the one without the look
+  std::optional<Grade> grade_unpeeked;
 };
 
 class CheckSummary : public QWidget {
@@ -58,6 +61,9 @@ class CheckSummary : public QWidget {
   static QString TimeCaption(double seconds);
   // "Next review in 4 days", "Next review in 1 day", "Next review today".
   static QString NextReviewCaption(const ReviewState& state);
+  // "You looked at 2 words: graded Good instead of Easy"; empty when the look did not
+  // change the grade.
+  static QString PeekCaption(const CheckFigures& figures);
 
  signals:
   void CheckAgainClicked();
@@ -80,6 +86,7 @@ class CheckSummary : public QWidget {
   void SetupChart();
   void SetupNotKeptLine();
   void SetupNextReviewLine();
+  void SetupPeekLine();
   void SetupButtons();
   void ChooseWord();
   int WordHeight() const;
@@ -92,6 +99,7 @@ class CheckSummary : public QWidget {
   ScoreChart* chart_ = nullptr;
   QLabel* not_kept_ = nullptr;
   QLabel* next_review_ = nullptr;
+  QLabel* peek_ = nullptr;
   QPushButton* check_again_ = nullptr;
   QPushButton* missed_only_ = nullptr;
   QPushButton* close_ = nullptr;

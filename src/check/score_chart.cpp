@@ -18,6 +18,7 @@ constexpr int kMargin = 6;    // around everything painted
 constexpr int kLabelGap = 4;  // between the percentage labels and the dots
 constexpr int kDateGap = 2;   // between the lowest dot and the dates
 constexpr int kFontPixels = 10;
+constexpr qint64 kDaySpan = 86400;  // the least stretch of time the width stands for
 constexpr double kLineWidth = 1.5;
 const QColor kGridColour(128, 128, 128, 90);
 
@@ -80,8 +81,21 @@ QPointF ScoreChart::PointAt(std::size_t index) const {
   const QRectF plot = PlotArea();
   const std::size_t count = scores_.size();
   double x = plot.center().x();
-  if (count > 1) {
-    x = plot.left() + plot.width() * static_cast<double>(index) / static_cast<double>(count - 1);
+  if (count > 1 && index < count) {
+    // By time, the newest at the right end: checks made minutes apart stand together.
+    // Taken within a day, they still spread over no more than the day's share.
+    const QDateTime& last = scores_.back().when;
+    const QDateTime& first = scores_.front().when;
+    const qint64 span = first.isValid() && last.isValid() ? first.secsTo(last) : 0;
+    const QDateTime& when = scores_[index].when;
+    if (span > 0 && when.isValid()) {
+      const double before_last =
+          std::clamp(static_cast<double>(when.secsTo(last)), 0.0, static_cast<double>(span));
+      x = plot.right() - plot.width() * before_last / static_cast<double>(std::max(span, kDaySpan));
+    } else {
+      // Times that tell nothing: in order, evenly spaced.
+      x = plot.left() + plot.width() * static_cast<double>(index) / static_cast<double>(count - 1);
+    }
   }
   const double percent = index < count ? Bounded(scores_[index].percent) : 0;
   return {x, plot.bottom() - plot.height() * percent / 100};

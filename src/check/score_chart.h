@@ -1,6 +1,7 @@
 // A text's recent check scores as a small line chart: the percentage (0 to 100,
-// faint lines at 0, 50 and 100) over the checks in order, evenly spaced, with
-// the dates of the first and the last under the axis. The last dot, the check
+// faint lines at 0, 50 and 100) over the time the checks were made, the newest at
+// the right end and the width standing for at least a day, with the dates of the
+// first and the last under the axis. The last dot, the check
 // just made, is drawn in the toolbar's orange.
 //
 //   chart->SetScores(history);   // oldest first

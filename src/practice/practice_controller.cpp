@@ -1,7 +1,6 @@
 #include "practice/practice_controller.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QLayout>
 #include <algorithm>
 #include <cstdint>
@@ -9,15 +8,12 @@
 #include <string_view>
 #include <utility>
 
-#include "settings/app_settings.h"
-#include "view/colour_code.h"
-#include "view/colour_schemes.h"
+#include "practice/pointer_reveal.h"
+#include "recall/hidden_words.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
-#include "view/scheme_picture.h"
 #include "view/scroll_bar.h"
 #include "view/sync_scroll_bar.h"
-#include "view/text_measure.h"
 
 namespace versetta {
 namespace {
@@ -33,11 +29,20 @@ PracticeController::PracticeController(PracticeWindow& window)
   SetBackgroundPicture(options_.BackgroundImageIndex);
   Connect();
   RebuildGutter();
-  // The pointer over any other part of the window hides the reveal box.
-  qApp->installEventFilter(this);
 }
 
-PracticeController::~PracticeController() { qApp->removeEventFilter(this); }
+PracticeController::~PracticeController() = default;
+
+std::vector<std::size_t> PracticeController::HiddenBetween(std::size_t begin,
+                                                           std::size_t end) const {
+  std::vector<std::size_t> found;
+  if (!hides_words_) return found;
+  for (const HiddenWord& word : HiddenWords(engine_)) {
+    if (word.begin >= end) break;
+    if (word.end > begin) found.push_back(word.begin);
+  }
+  return found;
+}
 
 void PracticeController::Connect() {
   PracticeView& view = surface_.View;
@@ -73,13 +78,19 @@ void PracticeController::Connect() {
     Render(false);
     ShowWordAtTop(top_word);
   });
-  connect(&view, &PracticeView::PointerMoved, this, &PracticeController::OnPointerMoved);
-  connect(&view, &PracticeView::PointerPressed, this,
-          [this](QPoint, int row, int text_x, Qt::MouseButton) {
-            if (options_.ShowOnClick) RevealAt(row, text_x);
-          });
-  connect(&view, &PracticeView::PointerReleased, &view, &PracticeView::HideReveal);
-  connect(&view, &PracticeView::PointerLeft, &view, &PracticeView::HideReveal);
+  connect(&view, &PracticeView::PointerMoved, this, &PracticeController::RebuildGutter);
+  reveal_ =
+      new PointerReveal(window_, view, engine_, options_, peeks_, [this]() -> const ViewRows* {
+        switch (showing_) {
+          case Showing::Practice:
+            return &surface_.View.Lines();
+          case Showing::QuickReveal:
+            return &saved_lines_;
+          case Showing::Check:
+            break;
+        }
+        return nullptr;
+      });
 }
 
 // --- The render path ----------------------------------------------------------------
@@ -132,7 +143,7 @@ void PracticeController::ShowPendingLines() {
 void PracticeController::Render(bool reselect) {
   if (render_.suspended) return;
   if (reselect) {
-    peeked_ = false;
+    peeks_.Forget();
     emit SelectionRedrawing();
   }
   WrapIfOwed();
@@ -248,188 +259,6 @@ void PracticeController::ShowAmount() {
   window_.ShowAmount(amount.Minimum(), amount.Maximum(), amount.Position());
 }
 
-// --- Font -----------------------------------------------------------------------------
-
-std::size_t PracticeController::TopWord() const {
-  std::size_t words = 0;
-  const auto top = static_cast<std::size_t>(surface_.View.FirstVisibleLine());
-  for (std::size_t row = 0; row < top; ++row) words += engine_.TokenCount(row);
-  return words + 1;
-}
-
-void PracticeController::ChangeFontSize(FontStep step) {
-  const int points = step == FontStep::Larger ? +1 : step == FontStep::Smaller ? -1 : 0;
-  SetFontSize(AppSettings::StepFontSize(surface_.View.FontSize(), points));
-}
-
-void PracticeController::SetFontSize(int points) {
-  PracticeView& view = surface_.View;
-  if (render_.suspended) {
-    // The text is wrapped for the new size when rendering resumes.
-    view.SetFontSize(points);
-    Rewrap();
-    return;
-  }
-  const std::size_t top_word = TopWord();
-  view.SetFontSize(points);
-  Rewrap();
-  Render(false);
-  ShowWordAtTop(top_word);
-}
-
-void PracticeController::ShowWordAtTop(std::size_t word) {
-  ShowPendingLines();
-  PracticeView& view = surface_.View;
-  const auto rows = static_cast<std::size_t>(view.DisplayLineCount());
-  std::size_t words = 0;
-  std::size_t row = 0;
-  for (; row < rows; ++row) {
-    words += engine_.TokenCount(row);
-    if (words >= word) break;
-  }
-  view.SetFirstVisibleLine(static_cast<int>(row));
-}
-
-// --- Display options --------------------------------------------------------------------
-
-void PracticeController::SetOption(DisplayOption which, bool on) {
-  switch (which) {
-    case DisplayOption::LineNumbers:
-      SetLineNumbers(on);
-      break;
-    case DisplayOption::Bold:
-      SetBold(on);
-      break;
-    case DisplayOption::Italic:
-      SetItalic(on);
-      break;
-    case DisplayOption::ShowOnClick:
-      SetShowOnClick(on);
-      break;
-    case DisplayOption::ShowLine:
-      SetShowLine(on);
-      break;
-    case DisplayOption::Hints:
-      SetHints(on);
-      break;
-  }
-}
-
-bool PracticeController::OptionOn(DisplayOption which) const {
-  switch (which) {
-    case DisplayOption::LineNumbers:
-      return options_.LineNumbers;
-    case DisplayOption::Bold:
-      return surface_.View.Bold();
-    case DisplayOption::Italic:
-      return surface_.View.Italic();
-    case DisplayOption::ShowOnClick:
-      return options_.ShowOnClick;
-    case DisplayOption::ShowLine:
-      return options_.ShowLine;
-    case DisplayOption::Hints:
-      return options_.Hints;
-  }
-  return false;
-}
-
-void PracticeController::SetLineNumbers(bool on) {
-  options_.LineNumbers = on;
-  window_.SetLineNumbersShown(on);
-  emit OptionsChanged();
-  if (render_.suspended) return;  // the text is wrapped when it loads
-  SettleLayout();                 // the view takes the freed width before the re-wrap
-  Rewrap();
-  Render(false);
-}
-
-void PracticeController::SetShowLine(bool on) {
-  options_.ShowLine = on;
-  emit OptionsChanged();
-  Render(false);
-}
-
-void PracticeController::SetShowOnClick(bool on) {
-  options_.ShowOnClick = on;
-  surface_.View.HideReveal();
-  emit OptionsChanged();
-  Render(false);
-}
-
-void PracticeController::SetHints(bool on) {
-  options_.Hints = on;
-  emit OptionsChanged();
-}
-
-void PracticeController::SetBackgroundPicture(int index) {
-  options_.BackgroundImageIndex = index;
-  if (index == kDottedPicture || index == kLinedPicture) {
-    QPixmap& picture = pictures_[static_cast<std::size_t>(index)];
-    if (picture.isNull()) picture = SchemePicture(index);
-    surface_.View.SetBackgroundPicture(picture);
-  } else {
-    surface_.View.ClearBackgroundPicture();
-  }
-  emit OptionsChanged();
-}
-
-void PracticeController::SetFontColor(std::int32_t code) {
-  options_.FontColor = code;
-  surface_.View.SetTextColor(ColorFromCode(code));
-  emit OptionsChanged();
-}
-
-void PracticeController::SetBackgroundColor(std::int32_t code) {
-  options_.BackgroundColor = code;
-  surface_.View.SetBackgroundColor(ColorFromCode(code));
-  emit OptionsChanged();
-}
-
-void PracticeController::SetColourScheme(std::int32_t font_color, std::int32_t background_color,
-                                         int picture) {
-  PracticeView& view = surface_.View;
-  const int top = view.FirstVisibleLine();
-  // One paint for the three changes.
-  view.BeginUpdate();
-  SetBackgroundPicture(picture);
-  SetFontColor(font_color);
-  SetBackgroundColor(background_color);
-  view.SetFirstVisibleLine(top);
-  view.EndUpdate();
-}
-
-void PracticeController::SetBold(bool on) {
-  ChangeFontStyle([this, on] { surface_.View.SetBold(on); });
-}
-
-void PracticeController::SetItalic(bool on) {
-  ChangeFontStyle([this, on] { surface_.View.SetItalic(on); });
-}
-
-void PracticeController::ChangeFontStyle(const std::function<void()>& change) {
-  PracticeView& view = surface_.View;
-  if (render_.suspended) {
-    // Nothing shows yet: the text is wrapped for the new face when rendering resumes,
-    // and there is nothing to measure.
-    change();
-    emit OptionsChanged();
-    Rewrap();
-    return;
-  }
-  const TextMeasure before(view.font());
-  change();
-  emit OptionsChanged();
-  if (!text_units_) text_units_ = UnitsToMeasure(engine_.SourceText());
-  if (!SameAdvances(before, TextMeasure(view.font()), *text_units_)) {
-    // Some letters changed their width: wrap again, keeping the choice of words.
-    Rewrap();
-    Render(false);
-    return;
-  }
-  // Every line keeps its width: only the look changes, and perhaps the row height.
-  FollowRender();
-}
-
 // --- Typed recall check -------------------------------------------------------------------
 
 void PracticeController::ShowCheckView() {
@@ -468,7 +297,7 @@ void PracticeController::StartQuickReveal() {
   // A held Space repeats its press; a check shows the plain text already.
   if (showing_ != Showing::Practice) return;
   showing_ = Showing::QuickReveal;
-  peeked_ = peeked_ || hides_words_;
+  if (hides_words_) peeks_.SawAll();
   saved_lines_ = ShowLines(engine_.UnmaskedLines());
   ShowWordCount();
 }
@@ -480,80 +309,7 @@ void PracticeController::EndQuickReveal() {
   ShowWordCount();
 }
 
-// --- Reveal and gutter --------------------------------------------------------------------
-
-void PracticeController::OnPointerMoved(QPoint pos, int row, int text_x) {
-  RebuildGutter();
-  if (pos == last_pointer_ || options_.ShowOnClick) return;
-  RevealAt(row, text_x);
-  last_pointer_ = pos;
-}
-
-void PracticeController::RevealAt(int row, int text_x) {
-  PracticeView& view = surface_.View;
-  if (showing_ == Showing::Check || row < 0 || text_x + PracticeView::kMargin < 0) return;
-  if (view.RowIsRightToLeft(row)) {
-    RevealRightToLeft(row, text_x);
-    return;
-  }
-  const WordHit hit = engine_.WordAt(static_cast<std::size_t>(row), text_x, options_.ShowLine);
-  if (hit.found) {
-    peeked_ = peeked_ || hides_words_;
-    view.ShowReveal(row, hit.left, ToQString(hit.text));
-  } else {
-    view.HideReveal();
-  }
-}
-
-void PracticeController::RevealRightToLeft(int row, int text_x) {
-  // The row is laid out by the bidirectional algorithm: its tokens are found where the
-  // layout put them, and the box ends where the word starts, at its right.
-  PracticeView& view = surface_.View;
-  const auto at = static_cast<std::size_t>(row);
-  // The tokens' ends count in the row the last render showed, which a quick reveal has
-  // put aside: that row is the one looked up, as a left-to-right row's widths are.
-  const std::u16string_view shown = showing_ == Showing::QuickReveal && at < saved_lines_.size()
-                                        ? saved_lines_[at]
-                                        : view.Lines()[at];
-  const BidiRow layout = view.LineLayout(shown);
-  const std::vector<std::size_t> ends = engine_.ShownEnds(at);
-  const BidiRow::Extent whole = layout.ExtentOf(0, ends.empty() ? 0 : ends.back());
-  std::optional<BidiRow::TokenPlace> place;
-  if (options_.ShowLine) {
-    if (!whole.Empty()) place = BidiRow::TokenPlace{0, whole};
-  } else {
-    place = layout.TokenAt(text_x, ends);
-  }
-  const WordHit hit = place ? engine_.TokenHit(at, place->index, options_.ShowLine) : WordHit{};
-  if (hit.found && !options_.ShowLine) {
-    // A word shown without its separators lies over the word, not over the token: in a
-    // left-to-right run inside the row the separators stand at the word's right.
-    const WordSpan word = FindWord(hit.text);
-    const std::size_t begin = place->index == 0 ? 0 : ends[place->index - 1];
-    const WordSpan in_row = FindWord(shown.substr(begin, ends[place->index] - begin));
-    if (word.begin == 0 && word.end == hit.text.size() && in_row.end > in_row.begin) {
-      const BidiRow::Extent extent = layout.ExtentOf(begin + in_row.begin, begin + in_row.end);
-      if (!extent.Empty()) place->extent = extent;
-    }
-  }
-  if (hit.found) {
-    view.ShowRevealRightAligned(row, place->extent.right, ToQString(hit.text));
-  } else {
-    view.HideReveal();
-  }
-}
-
-bool PracticeController::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseMove) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    PracticeView& view = surface_.View;
-    if (widget != nullptr && widget != &view && widget != view.AttachedRevealBox() &&
-        !widget->isWindow() && widget->window() == &window_) {
-      view.HideReveal();
-    }
-  }
-  return false;
-}
+// --- Gutter ------------------------------------------------------------------------------
 
 void PracticeController::RebuildGutter() {
   ShowPendingLines();

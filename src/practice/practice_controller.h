@@ -1,10 +1,13 @@
 // What the practice view shows and how it answers: the one render path from the
-// engine into the view, the re-wrap, the reveal under the pointer, the quick
+// engine into the view, the re-wrap, the reveal under the pointer (a PointerReveal,
+// which tells a PeekWatch what the person looked at), the quick
 // reveal, the gutter and scroll bar, the font commands, the mode and amount, and
 // the display options. It shows its results through PracticeWindow's setters and the
 // practice surface (view, gutter, scroll bar); it never looks at other widgets. It is
 // the one writer of the word-count caption and of the display options: the options
 // panel, the keys and the settings all change them here.
+//
+// The font and display options are in practice_controller_options.cpp.
 //
 //   PracticeController practice(window);
 //   practice.LoadText(title, body);              // Rewrap, Render(true)
@@ -13,7 +16,6 @@
 
 #include <QObject>
 #include <QPixmap>
-#include <QPoint>
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -23,10 +25,13 @@
 #include <vector>
 
 #include "engine/practice_engine.h"
+#include "practice/peek_watch.h"
 #include "practice/practice_window.h"
 #include "settings/display_options.h"
 
 namespace versetta {
+
+class PointerReveal;
 
 // The switches of the display options, in the order the options panel shows them.
 enum class DisplayOption { LineNumbers, Bold, Italic, ShowOnClick, ShowLine, Hints };
@@ -107,10 +112,12 @@ class PracticeController : public QObject {
   void StartQuickReveal();
   void EndQuickReveal();
   bool QuickRevealActive() const { return showing_ == Showing::QuickReveal; }
-  // Whether words were revealed (a quick reveal, or the box under the pointer) while
-  // some were hidden, since the words to hide were last drawn; asking forgets it. A check that
-  // follows a peek is graded a step lower.
-  bool TakePeek() { return std::exchange(peeked_, false); }
+  // How many hidden words the person looked at (the quick reveal, a click, or the box
+  // under the pointer resting on them) since the words to hide were last drawn; asking
+  // forgets it. A check that follows a peek is graded a step lower.
+  std::size_t TakePeek() { return peeks_.Take(); }
+  // The steady clock in milliseconds that times a rest of the pointer on a word.
+  void SetRestClock(PeekWatch::MsClock clock) { peeks_.SetClock(std::move(clock)); }
 
   // While a typed recall check runs the view shows the plain text for the check's
   // marks: renders and re-wraps keep it plain, the caption is the check's, and the
@@ -137,9 +144,6 @@ class PracticeController : public QObject {
   // A render is about to draw a new choice of words (a new text, mode or amount).
   void SelectionRedrawing();
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   // What the view shows: the practice as rendered, everything while the quick reveal
   // is held, or the plain text under a check's marks.
@@ -160,9 +164,8 @@ class PracticeController : public QObject {
   void TellAskedPlace(const QString& place);
   // What every render ends with: the scroll bar, the gutter and the focus follow the view.
   void FollowRender();
-  void OnPointerMoved(QPoint pos, int row, int text_x);
-  void RevealRightToLeft(int row, int text_x);
-  void RevealAt(int row, int text_x);
+  // The starts of the hidden words that overlap [begin, end) of the text.
+  std::vector<std::size_t> HiddenBetween(std::size_t begin, std::size_t end) const;
   void RebuildGutter();
   // Runs `change` on the view's font; wraps again only when a width changed.
   void ChangeFontStyle(const std::function<void()>& change);
@@ -181,9 +184,11 @@ class PracticeController : public QObject {
   Showing showing_ = Showing::Practice;
   ViewRows saved_lines_;  // the rendered lines, while the quick reveal shows everything
   QString check_progress_;
-  QPoint last_pointer_{0, 0};
-  bool peeked_ = false;
-  bool hides_words_ = false;  // the last render hid some words
+  bool hides_words_ = false;      // the last render hid some words
+  std::size_t hidden_count_ = 0;  // how many
+  PeekWatch peeks_{
+      [this](std::size_t begin, std::size_t end) { return HiddenBetween(begin, end); }};
+  PointerReveal* reveal_ = nullptr;
   std::function<bool()> panel_holds_focus_ = [] { return false; };
 
   // The code units a font style change must measure, found once per text.

@@ -3,7 +3,8 @@
 // DIR/check-summary.png has missed words, a chart of twenty checks and the next review;
 // DIR/check-summary-perfect.png nothing missed and a first check;
 // DIR/check-summary-many.png more missed words than the box has room for, the
-// keys in the list; DIR/check-summary-not-kept.png a check that could not be saved.
+// keys in the list; DIR/check-summary-not-kept.png a check that could not be saved;
+// DIR/check-summary-peeked.png a grade lowered by a look, two checks seconds apart.
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -88,5 +89,15 @@ int main(int argc, char** argv) {
   not_kept.next_review.reset();
   not_kept.not_kept = QStringLiteral("Cannot open the progress file: the disk is full.");
   ok = Save(box, not_kept, out.filePath("check-summary-not-kept.png")) && ok;
+  // A perfect check after a look at two words, eighteen seconds after the one before:
+  // the two stand together at the right of the chart.
+  CheckFigures peeked = perfect;
+  peeked.history = {{start, 60}, {start.addDays(3), 85}, {start.addDays(9), 100}};
+  peeked.history.push_back({start.addDays(9).addSecs(18), 100});
+  peeked.looked_at = 2;
+  peeked.grade = versetta::Grade::Good;
+  peeked.grade_unpeeked = versetta::Grade::Easy;
+  peeked.next_review = versetta::ReviewState{versetta::ReviewStatus::Later, 2};
+  ok = Save(box, peeked, out.filePath("check-summary-peeked.png")) && ok;
   return ok ? 0 : 1;
 }

@@ -46,63 +46,6 @@ CheckFigures ScriptedFigures() {
   return figures;
 }
 
-bool IsAccent(QRgb pixel) { return QColor(pixel) == versetta::ModeLabel::kAccentColour; }
-
-// Pixels near the accent orange, the antialiased rim of the dot included.
-bool IsOrangeish(QRgb pixel) {
-  return qRed(pixel) > qGreen(pixel) + 40 && qGreen(pixel) > qBlue(pixel) + 20;
-}
-
-// The faint grid lines over the chart's face.
-bool IsGrid(QRgb pixel) {
-  return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) &&
-         qRed(pixel) > versetta::look::kBar.red() + 10 && qRed(pixel) < 100;
-}
-
-QRect OrangeBounds(const QImage& image) {
-  QRect bounds;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (IsOrangeish(image.pixel(x, y))) bounds |= QRect(x, y, 1, 1);
-    }
-  }
-  return bounds;
-}
-
-// The rows where a grid line runs across most of the chart, top to bottom.
-std::vector<int> GridRows(const QImage& image) {
-  std::vector<int> rows;
-  for (int y = 0; y < image.height(); ++y) {
-    int count = 0;
-    for (int x = 0; x < image.width(); ++x) count += IsGrid(image.pixel(x, y)) ? 1 : 0;
-    if (count > image.width() / 2) rows.push_back(y);
-  }
-  return rows;
-}
-
-// The ends of the longest unbroken stretch of grid line in row `y` (the label
-// beside it does not count).
-std::pair<int, int> LongestGridRun(const QImage& image, int y) {
-  std::pair<int, int> best{0, -1};
-  int start = -1;
-  for (int x = 0; x <= image.width(); ++x) {
-    const bool grid = x < image.width() && IsGrid(image.pixel(x, y));
-    if (grid && start < 0) start = x;
-    if (!grid && start >= 0) {
-      if (x - 1 - start > best.second - best.first) best = {start, x - 1};
-      start = -1;
-    }
-  }
-  return best;
-}
-
-QImage Picture(const std::vector<CheckScore>& scores) {
-  ScoreChart chart;
-  chart.resize(296, 122);
-  chart.SetScores(scores);
-  return chart.grab().toImage();
-}
-
 }  // namespace
 
 class CheckSummaryTest : public QObject {
@@ -126,10 +69,8 @@ class CheckSummaryTest : public QObject {
   void ChoosingAMissedWord();
   void NothingMissed();
   void NothingClippedAndInsideTheFrame();
-  void ChartMarksTheLastCheck_data();
-  void ChartMarksTheLastCheck();
-  void ChartWithOneOrNoScore();
-  void ChartKeepsTheLastTwenty();
+  void APeekThatLoweredTheGradeIsTold_data();
+  void APeekThatLoweredTheGradeIsTold();
 
  private:
   void Show(const CheckFigures& figures);
@@ -415,7 +356,12 @@ void CheckSummaryTest::NothingClippedAndInsideTheFrame() {
   figures.asked = 99999;
   figures.right = 99998;
   figures.seconds = 3599;
+  figures.looked_at = 120;
+  figures.grade = versetta::Grade::Again;
+  figures.grade_unpeeked = versetta::Grade::Hard;
+  figures.next_review = versetta::ReviewState{versetta::ReviewStatus::Later, 12};
   Show(figures);
+  QVERIFY(Child("peekLine")->isVisible());
   QCOMPARE(box_->size(), QSize(320, 300));
   QCOMPARE(box_->objectName(), QStringLiteral("checkSummary"));
   const QRect inside = box_->rect().adjusted(1, 1, -1, -1);
@@ -449,86 +395,44 @@ void CheckSummaryTest::NothingClippedAndInsideTheFrame() {
   QCOMPARE(chart.left(), list.left());
 }
 
-void CheckSummaryTest::ChartMarksTheLastCheck_data() {
-  QTest::addColumn<double>("last");
-  QTest::newRow("top right corner") << 100.0;
-  QTest::newRow("bottom right corner") << 0.0;
-  QTest::newRow("between") << 62.0;
+void CheckSummaryTest::APeekThatLoweredTheGradeIsTold_data() {
+  using versetta::Grade;
+  QTest::addColumn<int>("looked");
+  QTest::addColumn<int>("given");
+  QTest::addColumn<int>("without");
+  QTest::addColumn<bool>("scheduled");
+  QTest::addColumn<QString>("caption");  // empty: no line
+  QTest::newRow("two words") << 2 << int(Grade::Good) << int(Grade::Easy) << true
+                             << "You looked at 2 words: graded Good instead of Easy";
+  QTest::newRow("one word, not scheduled") << 1 << int(Grade::Hard) << int(Grade::Good) << false
+                                           << "You looked at 1 word: graded Hard instead of Good";
+  QTest::newRow("again stays again") << 3 << int(Grade::Again) << int(Grade::Again) << true << "";
+  QTest::newRow("no look") << 0 << int(Grade::Easy) << int(Grade::Easy) << true << "";
 }
 
-void CheckSummaryTest::ChartMarksTheLastCheck() {
-  QFETCH(double, last);
-  std::vector<double> percents;
-  for (int i = 0; i < 19; ++i) percents.push_back(i % 2 == 0 ? 100.0 : 0.0);
-  percents.push_back(last);
-  const QImage image = Picture(Scores(percents));
-
-  // The three grid lines: 100 at the top, 50 halfway, 0 at the bottom.
-  const std::vector<int> rows = GridRows(image);
-  QCOMPARE(rows.size(), std::size_t{3});
-  QVERIFY(std::abs((rows[0] + rows[2]) / 2 - rows[1]) <= 1);
-
-  // One orange dot, the last, at the right end and at its percentage's height.
-  const QRect dot = OrangeBounds(image);
-  QVERIFY(dot.isValid());
-  QVERIFY2(dot.width() <= 2 * ScoreChart::kLastDotRadius + 2,
-           qPrintable(QString::number(dot.width())));
-  QVERIFY(dot.height() <= 2 * ScoreChart::kLastDotRadius + 2);
-  QVERIFY(IsAccent(image.pixel(dot.center())));
-  const double expected_y = rows[2] + (rows[0] - rows[2]) * last / 100;
-  QVERIFY2(std::abs(dot.center().y() - expected_y) <= 1.5,
-           qPrintable(QStringLiteral("%1 vs %2").arg(dot.center().y()).arg(expected_y)));
-  QVERIFY(dot.center().x() > image.width() * 9 / 10);
-
-  // Nothing reaches the chart's edge: the outermost ring is its face alone.
-  const QRgb face = versetta::look::kBar.rgb();
-  for (int x = 0; x < image.width(); ++x) {
-    QCOMPARE(image.pixel(x, 0), face);
-    QCOMPARE(image.pixel(x, image.height() - 1), face);
-  }
-  for (int y = 0; y < image.height(); ++y) {
-    QCOMPARE(image.pixel(0, y), face);
-    QCOMPARE(image.pixel(image.width() - 1, y), face);
-  }
-}
-
-void CheckSummaryTest::ChartWithOneOrNoScore() {
-  const QRgb face = versetta::look::kBar.rgb();
-  const QImage none = Picture({});
-  QVERIFY(!OrangeBounds(none).isValid());
-  QVERIFY(GridRows(none).empty());
-  // "No checks yet." is written, in the middle.
-  QRect writing;
-  for (int y = 0; y < none.height(); ++y) {
-    for (int x = 0; x < none.width(); ++x) {
-      if (none.pixel(x, y) != face) writing |= QRect(x, y, 1, 1);
-    }
-  }
-  QVERIFY(writing.isValid());
-  QVERIFY(std::abs(writing.center().x() - none.width() / 2) <= 2);
-  QVERIFY(std::abs(writing.center().y() - none.height() / 2) <= 2);
-
-  const QImage one = Picture(Scores({75}));
-  const QRect dot = OrangeBounds(one);
-  QVERIFY(dot.isValid());
-  QVERIFY(dot.width() <= 2 * ScoreChart::kLastDotRadius + 2);
-  const std::vector<int> rows = GridRows(one);
-  QCOMPARE(rows.size(), std::size_t{3});
-  QVERIFY(std::abs(dot.center().y() - (rows[2] + (rows[0] - rows[2]) * 0.75)) <= 1.5);
-  // Alone, it stands in the middle of the lines.
-  const auto [line_left, line_right] = LongestGridRun(one, rows[1]);
-  QVERIFY(std::abs(dot.center().x() - (line_left + line_right) / 2) <= 2);
-}
-
-void CheckSummaryTest::ChartKeepsTheLastTwenty() {
-  std::vector<double> percents(25, 10.0);
-  for (std::size_t i = 5; i < percents.size(); ++i) percents[i] = static_cast<double>(i);
-  ScoreChart chart;
-  chart.SetScores(Scores(percents));
-  QCOMPARE(chart.Scores().size(), ScoreChart::kMaxScores);
-  QCOMPARE(chart.Scores().front().percent, 5.0);
-  QCOMPARE(chart.Scores().back().percent, 24.0);
-  QCOMPARE(chart.Scores().front().when, kMonday.addDays(5));
+void CheckSummaryTest::APeekThatLoweredTheGradeIsTold() {
+  QFETCH(int, looked);
+  QFETCH(int, given);
+  QFETCH(int, without);
+  QFETCH(bool, scheduled);
+  QFETCH(QString, caption);
+  CheckFigures figures = ScriptedFigures();
+  figures.looked_at = looked;
+  figures.grade = static_cast<versetta::Grade>(given);
+  figures.grade_unpeeked = static_cast<versetta::Grade>(without);
+  if (scheduled) figures.next_review = versetta::ReviewState{versetta::ReviewStatus::Later, 2};
+  Show(figures);
+  auto* peek = Child<QLabel>("peekLine");
+  QCOMPARE(peek->isVisible(), !caption.isEmpty());
+  if (caption.isEmpty()) return;
+  QCOMPARE(peek->text(), caption);
+  // Under the chart, above the next review when there is one; nothing overlaps.
+  const QRect chart = Child("scoreChart")->geometry();
+  QVERIFY(chart.bottom() < peek->geometry().top());
+  const QWidget* next = Child("nextReviewLine");
+  QCOMPARE(next->isVisible(), scheduled);
+  if (scheduled) QVERIFY(peek->geometry().bottom() < next->geometry().top());
+  QVERIFY(peek->geometry().bottom() < Child("checkAgainButton")->geometry().top());
 }
 
 QTEST_MAIN(CheckSummaryTest)

@@ -1,10 +1,10 @@
 // The typed recall check in the real window: T starts it, the keys answer the
 // asked words, Tab gives one up, Escape ends it with nothing kept, and the summary
 // and the progress store tell the result.
-#define QTEST_QPA_MOUSE_HANDLING
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,12 +17,12 @@
 
 #include "check/check_controller.h"
 #include "check/check_summary.h"
+#include "check_fixture.h"
 #include "dialogs/info_dialog.h"
 #include "editor/collection_panels.h"
 #include "editor/text_editor.h"
 #include "practice/practice_controller.h"
 #include "recall/progress_store.h"
-#include "session_window.h"
 #include "view/practice_view.h"
 #include "widgets/mode_label.h"
 
@@ -32,71 +32,9 @@ using versetta::MaskMode;
 using versetta::PracticeView;
 using versetta::ProgressStore;
 
-namespace {
-
+using check_test::Fixture;
+using check_test::InfoCloser;
 namespace fs = std::filesystem;
-
-// A window on a data folder of its own, practising one text.
-struct Fixture {
-  explicit Fixture(const std::u16string& body, MaskMode mode = MaskMode::ShowAll) {
-    versetta::test::QuietMaskWarnings();
-    w = std::make_unique<versetta::test::SessionWindow>(dir.path());
-    QVERIFY(QTest::qWaitForWindowExposed(&w->window));
-    Practice().LoadText(u"Poem", body);
-    Practice().SelectMode(mode);
-  }
-  versetta::PracticeController& Practice() { return w->session->Practice(); }
-  CheckController& Check() { return *w->session->Check(); }
-  PracticeView& View() { return *w->window.View(); }
-  QString Caption() const { return w->Child<QLabel>("wordCountLabel")->text(); }
-  fs::path StorePath() const {
-    return fs::path(dir.path().toStdString()) / "Versetta/progress.sqlite";
-  }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(&View(), key, modifiers);
-  }
-  // A key that types `text`, as a keyboard layout with that character sends it.
-  void Type(const QString& text) {
-    QTest::sendKeyEvent(QTest::Click, &View(), Qt::Key_unknown, text, Qt::NoModifier);
-  }
-  std::vector<std::uint32_t> AskedNumbers() {
-    std::vector<std::uint32_t> numbers;
-    for (const auto& word : Check().Check()->Words()) numbers.push_back(word.number);
-    return numbers;
-  }
-  // Every check kept of the text, drills too.
-  std::vector<versetta::CheckRecord> Recorded() {
-    auto opened = ProgressStore::Open(StorePath().string());
-    if (!opened.store) return {};
-    const versetta::TextKey key{"Poem", versetta::BodyHash(Practice().Engine().SourceText())};
-    for (auto& text : opened.store->AllTexts()) {
-      if (text.key == key) return std::move(text.checks);
-    }
-    return {};
-  }
-
-  QTemporaryDir dir;
-  std::unique_ptr<versetta::test::SessionWindow> w;
-};
-
-// Closes the first info box that shows and remembers its message.
-struct InfoCloser {
-  InfoCloser() {
-    QObject::connect(&poll, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<versetta::InfoDialog*>(QApplication::activeModalWidget());
-      if (box == nullptr || !box->isVisible()) return;
-      for (auto* label : box->findChildren<QLabel*>()) message += label->text();
-      ++shown;
-      QTest::keyClick(box->windowHandle(), Qt::Key_Escape);
-    });
-    poll.start(0);
-  }
-  QTimer poll;
-  QString message;
-  int shown = 0;
-};
-
-}  // namespace
 
 class RecallCheckTest : public QObject {
   Q_OBJECT
@@ -115,6 +53,8 @@ class RecallCheckTest : public QObject {
   void EveryCheckTriesTheStoreAndSaysWhenItWasNotKept();
   void PictureStartsACheckAndAskedWordsFollowTheMode();
   void AnInputMethodCommitAnswersLikeTypedKeys();
+  void AMissedWordChosenStandsClearOfTheSummary_data();
+  void AMissedWordChosenStandsClearOfTheSummary();
 };
 
 void RecallCheckTest::KeysAnswerTheFirstLetter_data() {
@@ -489,6 +429,60 @@ void RecallCheckTest::AnInputMethodCommitAnswersLikeTypedKeys() {
   QCOMPARE(f.Check().Check()->AnswerOf(1), CheckAnswer::Right);
   QCOMPARE(f.Check().Check()->AnswerOf(2), CheckAnswer::Missed);
   QCOMPARE(f.Caption(), QStringLiteral("3/4 "));
+}
+
+void RecallCheckTest::AMissedWordChosenStandsClearOfTheSummary_data() {
+  QTest::addColumn<int>("line");    // of the missed word, from 1, in 200 lines
+  QTest::addColumn<int>("points");  // the font's size
+  QTest::newRow("first line") << 1 << 10;
+  QTest::newRow("middle") << 100 << 10;
+  QTest::newRow("last line") << 200 << 10;
+  QTest::newRow("large font") << 100 << 26;
+  QTest::newRow("large font, last line") << 200 << 26;
+  QTest::newRow("too large for a band") << 100 << 48;
+}
+
+void RecallCheckTest::AMissedWordChosenStandsClearOfTheSummary() {
+  QFETCH(int, line);
+  QFETCH(int, points);
+  std::u16string body;
+  std::size_t begin = 0;
+  for (int i = 1; i <= 200; ++i) {
+    if (i == line) begin = body.size() + std::u16string_view(u"Mary had a little ").size();
+    body += i == line ? u"Mary had a little kitten\r\n" : u"Mary had a little lamb\r\n";
+  }
+  Fixture f(body);
+  f.w->window.resize(1200, 600);
+  f.Practice().SetFontSize(points);
+  f.Check().StartWith({{begin, begin + 6, static_cast<std::uint32_t>(5 * line), U'k'}});
+  f.Type("x");
+  QTRY_VERIFY(f.Check().SummaryShown());
+  auto* list = f.Check().Summary()->findChild<QListWidget*>("missedWordList");
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(0)).center());
+
+  PracticeView& view = f.View();
+  int row = 0;
+  while (view.Lines()[static_cast<std::size_t>(row)].find(u"kitten") == std::u16string::npos) ++row;
+  const QRect word =
+      view.TextRect(row, view.TextWidth(u"Mary had a little "), view.TextWidth(u"kitten"));
+  QWidget* area = f.w->window.TextArea();
+  QTRY_VERIFY(view.rect().contains(word));
+  const QRect in_area(view.mapTo(area, word.topLeft()), word.size());
+  QVERIFY2(!f.Check().Summary()->geometry().intersects(in_area),
+           qPrintable(QStringLiteral("word at %1, box from %2 to %3")
+                          .arg(in_area.top())
+                          .arg(f.Check().Summary()->geometry().top())
+                          .arg(f.Check().Summary()->geometry().bottom())));
+  QVERIFY(area->rect().contains(f.Check().Summary()->geometry()));
+  // It blinks in the accent colour, underlined, and then stays as missed words are.
+  const auto lit = [&] {
+    return view.grab().toImage().pixelColor(word.center().x(), word.bottom()) ==
+           versetta::ModeLabel::kAccentColour;
+  };
+  QTRY_VERIFY(lit());
+  QTRY_VERIFY(!f.w->window.findChild<QTimer*>("missedWordFlash")->isActive());
+  QVERIFY(!lit());
 }
 
 QTEST_MAIN(RecallCheckTest)

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 
 #include "browser/review_state_delegate.h"
@@ -52,7 +53,10 @@ class ReviewScheduleTest : public QObject {
  private slots:
   void TheBrowserShowsEachStateAndPutsTheDueFirst();
   void ACheckReschedulesTheTextUnderAMovedClock();
+  void DueFirstTakesTheNewOrderAfterACheck();
   void ADrillAndAPeekAreKeptForWhatTheyAre();
+  void OnlyALookMeantCountsAsAPeek_data();
+  void OnlyALookMeantCountsAsAPeek();
   void TheMarkComesOnAsTheDayStartsWithTheProgramOpen();
 };
 
@@ -171,6 +175,55 @@ void ReviewScheduleTest::ACheckReschedulesTheTextUnderAMovedClock() {
       QStringLiteral("Next review in %1 days").arg(LocalDay(schedule->due) - LocalDay(moment.now)));
 }
 
+void ReviewScheduleTest::DueFirstTakesTheNewOrderAfterACheck() {
+  Fixture f({{"Alpha", "first body"},
+             {"Bravo", "second body"},
+             {"Charlie", "third body"},
+             {"Delta", "fourth body"}});
+  Moment moment;
+  f.Session().SetClock([&moment] { return moment.now; });
+  {
+    auto store = ProgressStore::Open((f.Folder() / "progress.sqlite").string()).store;
+    QVERIFY(store);
+    store->AddCheck({"Bravo", BodyHash(u"second body")}, Check(kNow - 30 * kDay, 10, 10));
+    store->AddCheck({"Charlie", BodyHash(u"third body")}, Check(kNow - kDay, 10, 10));
+    store->AddCheck({"Delta", BodyHash(u"fourth body")}, Check(kNow - 2 * kDay, 10, 2));
+  }
+  f.OpenBrowser();
+  f.Browser()->findChild<QAction*>("sortDueFirst")->trigger();
+  QCOMPARE(f.ListTitles(), (QStringList{"Bravo", "Delta", "Charlie", "Alpha"}));
+  f.ClickRow(0);
+  QTRY_COMPARE(f.ShownTitle(), QStringLiteral("Bravo"));
+  // Every word right: Bravo is no longer due, and goes after the text due in 7 days.
+  auto* view = f.Window().View();
+  QTest::keyClick(view, Qt::Key_T);
+  for (const char* key : {"s", "b"}) {
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString::fromLatin1(key),
+                        Qt::NoModifier);
+  }
+  auto* check = f.Session().Check();
+  QTRY_VERIFY(check->SummaryShown());
+  QCOMPARE(f.ListTitles(), (QStringList{"Delta", "Charlie", "Bravo", "Alpha"}));
+  QTest::keyClick(check->Summary(), Qt::Key_Escape);
+  QTRY_VERIFY(!check->SummaryShown());
+  // The practised text stays the one the list opens on, and is still the one shown.
+  f.OpenBrowser();
+  QCOMPARE(f.SelectedRows(), (QList<int>{2}));
+  QCOMPARE(f.ShownTitle(), QStringLiteral("Bravo"));
+  // A sort by title is the order chosen from then on: a check leaves it be.
+  f.Browser()->findChild<QAction*>("sortAscending")->trigger();
+  QTest::keyClick(f.List(), Qt::Key_Escape);
+  QTRY_VERIFY(!f.Shown(versetta::Panel::Browser));
+  moment.now += 60 * kDay;
+  QTest::keyClick(view, Qt::Key_T);
+  for (const char* key : {"s", "x"}) {
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString::fromLatin1(key),
+                        Qt::NoModifier);
+  }
+  QTRY_VERIFY(check->SummaryShown());
+  QCOMPARE(f.ListTitles(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta"}));
+}
+
 void ReviewScheduleTest::ADrillAndAPeekAreKeptForWhatTheyAre() {
   Fixture f({{"Poem", "one two three four five"}, {"Other", "x"}});
   Moment moment;
@@ -212,6 +265,91 @@ void ReviewScheduleTest::ADrillAndAPeekAreKeptForWhatTheyAre() {
   QCOMPARE(checks.size(), std::size_t{2});
   QVERIFY(checks[0].peeked && !checks[0].drill);
   QVERIFY(checks[1].drill);
+}
+
+void ReviewScheduleTest::OnlyALookMeantCountsAsAPeek_data() {
+  QTest::addColumn<QString>("look");
+  QTest::addColumn<int>("looked");  // words looked at, as the summary counts them
+  QTest::newRow("pointer on its way across the text") << "path" << 0;
+  QTest::newRow("a short stop on a word") << "rest 300" << 0;
+  QTest::newRow("a rest on a word") << "rest 500" << 1;
+  QTest::newRow("rests on two words") << "rest 500 twice" << 2;
+  QTest::newRow("a click with show on click") << "click" << 1;
+  QTest::newRow("Space") << "space" << 5;
+  QTest::newRow("the eye picture") << "eye" << 5;
+}
+
+// Every word of the line hidden in "First letter", a look (or none), the check picture
+// clicked and every word typed right: easy in 8 days, or good in 2 after a look.
+void ReviewScheduleTest::OnlyALookMeantCountsAsAPeek() {
+  QFETCH(QString, look);
+  QFETCH(int, looked);
+  Fixture f({{"Poem", "one two three four five"}, {"Other", "x"}});
+  Moment moment;
+  f.Session().SetClock([&moment] { return moment.now; });
+  std::int64_t ms = 1000;
+  auto& practice = f.Session().Practice();
+  practice.SetRestClock([&ms] { return ms; });
+  practice.SelectMode(versetta::MaskMode::FirstLetter);
+  practice.SetAmount(practice.Engine().GetAmount().Maximum());
+  auto* view = f.Window().View();
+  auto* box = view->AttachedRevealBox();
+  const auto word_at = [&](int x) { return view->TextRect(1, x, 1).center(); };
+  if (look == "path") {
+    for (int x = 1; x < view->TextWidth(view->Lines()[1]); x += 7) {
+      QTest::mouseMove(view, word_at(x));
+      ms += 30;
+    }
+    QVERIFY(box->isVisible());
+  } else if (look.startsWith("rest")) {
+    QTest::mouseMove(view, word_at(2));
+    QTRY_VERIFY(box->isVisible());
+    ms += look.contains("500") ? 500 : 300;
+    if (look.endsWith("twice")) {
+      for (int x = 2; !box->Text().startsWith(QStringLiteral("two")) && x < 300; x += 3) {
+        QTest::mouseMove(view, word_at(x));
+      }
+      QVERIFY(box->isVisible());
+      ms += 500;
+    }
+  } else if (look == "click") {
+    practice.SetShowOnClick(true);
+    QTest::mousePress(view, Qt::LeftButton, {}, word_at(2));
+    QTRY_VERIFY(box->isVisible());
+    QTest::mouseRelease(view, Qt::LeftButton, {}, word_at(2));
+  } else if (look == "space") {
+    QTest::keyPress(view, Qt::Key_Space);
+    QTest::keyRelease(view, Qt::Key_Space);
+  } else if (look == "eye") {
+    auto* eye = f.Window().findChild<QWidget*>("quickRevealButton");
+    QTest::mousePress(eye, Qt::LeftButton, {}, eye->rect().center());
+    QTest::mouseRelease(eye, Qt::LeftButton, {}, eye->rect().center());
+  }
+  // On to the check picture, which hides the box on the way.
+  auto* picture = f.Window().findChild<QWidget*>("checkPicture");
+  QTest::mouseMove(picture, picture->rect().center());
+  QTRY_VERIFY(!box->isVisible());
+  ms += 2000;
+  QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+  auto* check = f.Session().Check();
+  QVERIFY(check->Asking());
+  for (const char* key : {"o", "t", "t", "f", "f"}) {
+    QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString::fromLatin1(key),
+                        Qt::NoModifier);
+  }
+  QTRY_VERIFY(check->SummaryShown());
+  auto* next = check->Summary()->findChild<QLabel*>("nextReviewLine");
+  auto* peek = check->Summary()->findChild<QLabel*>("peekLine");
+  QCOMPARE(next->text(), looked > 0 ? QStringLiteral("Next review in 2 days")
+                                    : QStringLiteral("Next review in 8 days"));
+  QCOMPARE(peek->isVisible(), looked > 0);
+  if (looked > 0) {
+    QCOMPARE(peek->text(), QStringLiteral("You looked at %1: graded Good instead of Easy")
+                               .arg(looked == 1 ? QStringLiteral("1 word")
+                                                : QStringLiteral("%1 words").arg(looked)));
+  }
+  auto store = ProgressStore::OpenForReading((f.Folder() / "progress.sqlite").string()).store;
+  QCOMPARE(store->AllTexts()[0].checks[0].peeked, looked > 0);
 }
 
 void ReviewScheduleTest::TheMarkComesOnAsTheDayStartsWithTheProgramOpen() {
