@@ -10,6 +10,7 @@
 #include "app/companion_window.h"
 #include "app/first_frame_report.h"
 #include "app/practice_session.h"
+#include "app/settings_applier.h"
 #include "app/single_instance.h"
 #include "app/versetta_application.h"
 #include "dialogs/info_dialog.h"
@@ -75,8 +76,8 @@ int RunVersetta(int argc, char** argv) {
   // Centred unless the saved settings place it; the show step applies them. A
   // Wayland compositor places windows itself.
   if (!OnWayland()) {
-    const QRect screen = main_window.screen()->availableGeometry();
-    main_window.move(screen.center() - main_window.rect().center());
+    main_window.move(SettingsApplier::CentredPlace(main_window.screen()->availableGeometry(),
+                                                   main_window.size()));
   }
   main_window.show();
   return QApplication::exec();

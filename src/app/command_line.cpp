@@ -57,7 +57,10 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
     Print(stdout,
           parser.helpText().replace(QStringLiteral("<executable_name>"), kProgramName) +
               QStringLiteral("\nThe standard options of Qt programs (-platform, -style, ...) "
-                             "are accepted too.\n"));
+                             "are accepted too.\n"
+                             "\nYour texts, settings and check results are kept in the data "
+                             "folder:\n$XDG_DATA_HOME/Versetta when XDG_DATA_HOME is set, "
+                             "otherwise\n~/.local/share/Versetta.\n"));
     return 0;
   }
   QString error = parser.errorText();

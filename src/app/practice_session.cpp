@@ -233,6 +233,28 @@ void PracticeSession::LoadSelectedText() {
   emit TextLoaded();
 }
 
+bool PracticeSession::AskBeforeClosing() {
+  if (!panels_built_) return true;
+  TextEditor& editor = *texts_->Editor();
+  if (panels_->IsShown(Panel::Editor) && editor.HoldsChanges()) {
+    const int answer =
+        ShowChoice(QStringLiteral("Keep your changes to the text?"), QStringLiteral("Save"),
+                   QStringLiteral("Discard"), QStringLiteral("Cancel"));
+    if (answer == 0) return false;
+    // A text that could not be saved has been told and is kept in the collection:
+    // the window stays, so it is not lost with it.
+    if (answer == 1 && !editor.Accept()) return false;
+  }
+  if (check_->Asking()) {
+    if (ShowInfo(QStringLiteral("End the check? Your answers so far will not be kept."),
+                 QStringLiteral("End"), QStringLiteral("Continue")) != 1) {
+      return false;
+    }
+    check_->Cancel();
+  }
+  return true;
+}
+
 void PracticeSession::SaveSettings() {
   const std::string error = settings_->Save(files_.Settings, files_.Folder.SettingsFilePath());
   if (error.empty()) return;
@@ -258,6 +280,9 @@ void PracticeSession::Run(KeyCommand command) {
   switch (command) {
     case KeyCommand::HideHelp:
       panels_->Close(Panel::Help);
+      break;
+    case KeyCommand::ShowHelp:
+      window_.RunButton(FrameLayout::kHelp);
       break;
     case KeyCommand::ToggleFullScreen:
       window_.ToggleFullScreen();
@@ -350,6 +375,10 @@ bool PracticeSession::eventFilter(QObject* watched, QEvent* event) {
         ShowStep();
       }
       return false;
+    case QEvent::Close:
+      if (AskBeforeClosing()) return false;
+      event->ignore();
+      return true;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:

@@ -2,7 +2,8 @@
 // collection, settings), the practice controller, the panel host, the key router
 // and the settings applier, the show step that loads the first text and applies
 // the saved settings, and the close step that saves them. PracticeWindow is the frame;
-// this is what runs behind it.
+// this is what runs behind it. A close that would throw away typing in the editor or
+// the answers of a check under way asks first, and may be called off.
 //
 // Nothing the first frame shows needs the panels, so they are built once it is on
 // the screen, or earlier by the first road that leads to one.
@@ -116,6 +117,8 @@ class PracticeSession : public QObject {
 
  private:
   void ShowStep();
+  // Asks about what a close would lose; false when the person keeps the window open.
+  bool AskBeforeClosing();
   void SaveSettings();
   void TellDamage();
 

@@ -28,6 +28,10 @@ std::vector<QRect> SettingsApplier::WorkAreas() {
   return areas;
 }
 
+QPoint SettingsApplier::CentredPlace(const QRect& area, const QSize& size) {
+  return area.center() - QRect(QPoint(), size).center();
+}
+
 void SettingsApplier::Apply(AppSettings& settings,
                             const std::function<void()>& load_selected_text) {
   // The plan is made only for settings still waiting to be applied, so take it
@@ -147,10 +151,16 @@ AppSettings SettingsApplier::Collect(const AppSettings& saved) const {
   const DisplayOptions& options = practice_.Options();
   const QRect place = window_.NormalGeometry();
   // Where the compositor placed the window is never told on Wayland: the saved
-  // place stays as it was rather than become a false one.
+  // place stays as it was rather than become a false one. With none saved yet, the
+  // place a first start gives is written, or a later start under X11 would take the
+  // designed zeros for a place and open in the corner.
   if (!OnWayland()) {
     settings.Left = place.left();
     settings.Top = place.top();
+  } else if (!saved.PlaceSaved) {
+    const QPoint centred = CentredPlace(window_.screen()->availableGeometry(), place.size());
+    settings.Left = centred.x();
+    settings.Top = centred.y();
   }
   settings.Width = place.width();
   settings.Height = place.height();

@@ -33,6 +33,8 @@ class SettingsApplier {
 
   // The work areas of the screens there are now.
   static std::vector<QRect> WorkAreas();
+  // Where a first start puts a window of `size`: centred on the work area `area`.
+  static QPoint CentredPlace(const QRect& area, const QSize& size);
 
  private:
   void PlaceWindow(const AppSettings& settings);

@@ -311,6 +311,9 @@ void CollectionBrowser::DeleteSelected() {
   SaveTexts(collection_, texts_path_);
   RefreshTitleList();
   list_->setFocus();
+  // The current title wears its focus frame, as after Tab: with the deleted titles
+  // gone, the person must see where the keys act now.
+  list_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
   emit ListRefreshed();
 }
 

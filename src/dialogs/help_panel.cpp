@@ -8,6 +8,7 @@
 #include <array>
 
 #include "dialogs/url_opener.h"
+#include "practice/key_router.h"
 #include "practice/picture_keys.h"
 #include "view/plain_text_scroll.h"
 #include "view/scroll_bar.h"
@@ -71,6 +72,25 @@ constexpr std::array<const char16_t*, 32> kHelpLines{{
 // The keypad's font keys, and under them in the view those of a keyboard without one.
 constexpr std::size_t kFontKeysLine = 25;
 constexpr const char16_t* kLaptopFontKeys = u"Font size on a laptop  [ Ctrl+= Ctrl+- Ctrl+0 ]";
+
+// The width the shortcut lines give their captions.
+constexpr int kCaptionWidth = 23;
+
+// The keys that came with the recall check, paper and the desktop's help key, under
+// the others; the check's key is the key table's.
+QStringList LaterKeyLines() {
+  const auto line = [](const char* caption, const QString& keys) {
+    return QStringLiteral("%1[ %2 ]").arg(QString::fromLatin1(caption), -kCaptionWidth).arg(keys);
+  };
+  return {
+      QString(),
+      line("Recall check", KeyName(KeyCommand::StartCheck)),
+      line("  give a word up", QStringLiteral("Tab")),
+      line("  end the check", QStringLiteral("Esc")),
+      line("Print the view", QStringLiteral("Ctrl+P")),
+      line("Help", QStringLiteral("F1")),
+  };
+}
 
 void Paint(QWidget& widget, const QColor& colour) {
   widget.setAutoFillBackground(true);
@@ -148,6 +168,7 @@ void HelpPanel::SetupView() {
     shown += QString::fromUtf16(kHelpLines[line]) + QLatin1Char('\n');
     if (line == kFontKeysLine) shown += QString::fromUtf16(kLaptopFontKeys) + QLatin1Char('\n');
   }
+  shown += LaterKeyLines().join(QLatin1Char('\n')) + QLatin1Char('\n');
   // The picture buttons' keys follow under a heading of their own.
   shown += PictureKeyHelpLines().join(QLatin1Char('\n'));
   view_->setPlainText(shown);

@@ -21,6 +21,14 @@ QPointer<QWidget> the_owner;
 constexpr QRect kGradientPlace{1, 1, 194, 100};
 constexpr int kMessageMargin = 7;
 constexpr int kButtonTop = 72;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 25;
+// The first button's place alone, and with a middle button beside it; the second
+// button keeps its place.
+constexpr int kFirstLeft = 62;
+constexpr int kFirstLeftOfThree = 5;
+constexpr int kMiddleLeft = 68;
+constexpr int kSecondLeft = 131;
 constexpr int kMessageHeight = kButtonTop - 4 - kGradientPlace.top() - kMessageMargin;
 
 }  // namespace
@@ -57,12 +65,17 @@ InfoDialog::InfoDialog(QWidget* main_window)
 
   first_ = new FlatButton(QStringLiteral("Ok"), frame_);
   first_->setObjectName(QStringLiteral("firstButton"));
-  first_->setGeometry(62, kButtonTop, 60, 25);
+  first_->setGeometry(kFirstLeft, kButtonTop, kButtonWidth, kButtonHeight);
   second_ = new FlatButton(QStringLiteral("Cancel"), frame_);
   second_->setObjectName(QStringLiteral("secondButton"));
-  second_->setGeometry(131, kButtonTop, 60, 25);
+  second_->setGeometry(kSecondLeft, kButtonTop, kButtonWidth, kButtonHeight);
+  middle_ = new FlatButton(QString(), frame_);
+  middle_->setObjectName(QStringLiteral("middleButton"));
+  middle_->setGeometry(kMiddleLeft, kButtonTop, kButtonWidth, kButtonHeight);
+  middle_->hide();
   connect(first_, &QPushButton::clicked, this, [this] { Finish(1); });
   connect(second_, &QPushButton::clicked, this, [this] { Finish(0); });
+  connect(middle_, &QPushButton::clicked, this, [this] { Finish(kMiddle); });
 
   the_dialog = this;
 }
@@ -72,7 +85,7 @@ InfoDialog::~InfoDialog() {
 }
 
 int InfoDialog::Ask(const QString& message, const std::optional<QString>& first,
-                    const std::optional<QString>& second) {
+                    const std::optional<QString>& second, const std::optional<QString>& middle) {
   message_->setText(message);
   // A screen reader names the box by its message when the box opens.
   setAccessibleName(message);
@@ -81,6 +94,9 @@ int InfoDialog::Ask(const QString& message, const std::optional<QString>& first,
   second_->setText(second.value_or(QString()));
   first_->setVisible(first.has_value());
   second_->setVisible(second.has_value());
+  middle_->setText(middle.value_or(QString()));
+  middle_->setVisible(middle.has_value());
+  first_->move(middle ? kFirstLeftOfThree : kFirstLeft, first_->y());
   answer_ = 0;
   FitMessage();
   CentreOver(*this, *main_window_);
@@ -98,6 +114,7 @@ void InfoDialog::FitMessage() {
   message_->resize(message_->width(), kMessageHeight + extra);
   first_->move(first_->x(), kButtonTop + extra);
   second_->move(second_->x(), kButtonTop + extra);
+  middle_->move(middle_->x(), kButtonTop + extra);
 }
 
 void InfoDialog::Finish(int answer) {
@@ -132,6 +149,12 @@ int ShowInfo(const QString& message, const std::optional<QString>& first,
              const std::optional<QString>& second) {
   InfoDialog* dialog = ProgramInfoDialog();
   return dialog != nullptr ? dialog->Ask(message, first, second) : 0;
+}
+
+int ShowChoice(const QString& message, const QString& first, const QString& middle,
+               const QString& second) {
+  InfoDialog* dialog = ProgramInfoDialog();
+  return dialog != nullptr ? dialog->Ask(message, first, second, middle) : 0;
 }
 
 }  // namespace versetta

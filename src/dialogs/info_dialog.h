@@ -1,9 +1,11 @@
 // InfoDialog, the modal info and confirmation box: a message and one or two
 // buttons, centred on the main window. ShowInfo asks it and gives the answer:
 // 1 for the first button (confirmed), 0 for the second, Esc or a close.
+// ShowChoice adds a third button between the two, answered as 2.
 //
 //   if (ShowInfo("Delete selected items?", "Yes", "Cancel") == 1) ...
 //   ShowInfo("There are no texts in the list.");   // one "Ok" button
+//   ShowChoice("Keep your changes to the text?", "Save", "Discard", "Cancel");
 //
 //   SetInfoDialogOwner(&main_window);   // made over it when first asked for
 #pragma once
@@ -31,10 +33,14 @@ class InfoDialog : public QDialog {
   explicit InfoDialog(QWidget* main_window);
   ~InfoDialog() override;
 
+  // The answer of the middle button.
+  static constexpr int kMiddle = 2;
+
   // Shows `message` with a button for each caption given, modally, and gives
-  // the answer.
+  // the answer. A middle button moves the first one left to make room.
   int Ask(const QString& message, const std::optional<QString>& first,
-          const std::optional<QString>& second);
+          const std::optional<QString>& second,
+          const std::optional<QString>& middle = std::nullopt);
   int Answer() const { return answer_; }
 
  protected:
@@ -51,6 +57,7 @@ class InfoDialog : public QDialog {
   QLabel* message_ = nullptr;
   FlatButton* first_ = nullptr;
   FlatButton* second_ = nullptr;
+  FlatButton* middle_ = nullptr;
   int answer_ = 0;
 };
 
@@ -64,5 +71,9 @@ InfoDialog* ProgramInfoDialog();
 // ShowInfo through the program's one InfoDialog. Gives 0 when there is none.
 int ShowInfo(const QString& message, const std::optional<QString>& first = QStringLiteral("Ok"),
              const std::optional<QString>& second = std::nullopt);
+// A question of three answers: 1 for `first`, InfoDialog::kMiddle for `middle`, 0 for
+// `second`, Esc or a close. Gives 0 when there is no box.
+int ShowChoice(const QString& message, const QString& first, const QString& middle,
+               const QString& second);
 
 }  // namespace versetta

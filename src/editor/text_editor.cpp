@@ -178,7 +178,7 @@ void TextEditor::StartOnCurrent() {
   SetBody(ToQString(entry.Body));
 }
 
-void TextEditor::Accept() {
+bool TextEditor::Accept() {
   hide();
   if (IsBlank(title_box_->text())) title_box_->setText(UntitledTitle());
   const std::u16string title = ToU16(title_box_->text());
@@ -191,16 +191,21 @@ void TextEditor::Accept() {
   }
   const std::int32_t position = collection_.CurrentPosition();
   // A failed save has been told; what was accepted is kept and shown all the same.
-  SaveTexts(collection_, texts_path_);
+  const bool saved = SaveTexts(collection_, texts_path_);
   browser_.RefreshTitleList();
   browser_.SelectItem(position - 1);
   if (!browser_.IsOpen()) browser_.LoadSelectedText();
+  return saved;
 }
 
 void TextEditor::Cancel() { hide(); }
 
 void TextEditor::CancelIfUnchanged() {
-  if (!title_box_->isModified() && !body_->document()->isModified()) Cancel();
+  if (!HoldsChanges()) Cancel();
+}
+
+bool TextEditor::HoldsChanges() const {
+  return title_box_->isModified() || body_->document()->isModified();
 }
 
 }  // namespace versetta

@@ -45,10 +45,14 @@ class TextEditor : public QWidget {
   void StartNew(const QString& body, const QString& title = UntitledTitle());
   // Starts over on the browser's current title.
   void StartOnCurrent();
-  void Accept();
+  // Stores the text; false when texts.dat could not be saved (the person was told,
+  // and the text is kept in memory all the same).
+  bool Accept();
   void Cancel();
   // Escape's Cancel: only while nothing has been typed.
   void CancelIfUnchanged();
+  // The title or the text has been typed into since the editor opened.
+  bool HoldsChanges() const;
 
   EditorMode Mode() const { return mode_; }
   QLineEdit* TitleBox() const { return title_box_; }

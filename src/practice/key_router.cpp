@@ -101,6 +101,7 @@ std::optional<KeyCommand> KeyRouter::CommandForPress(int key,
     return std::nullopt;
   }
   if (key == Qt::Key_F11) return KeyCommand::ToggleFullScreen;
+  if (key == Qt::Key_F1) return KeyCommand::ShowHelp;
   if (panels_.TakesKeys()) return std::nullopt;
   const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
   const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
@@ -128,7 +129,12 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
   if (widget == nullptr || widget->window() != &window_) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (PressesFocusedControl(*key, window_)) return false;
-  if (type == QEvent::KeyPress && taker_ && key->key() != Qt::Key_F11 &&
+  if (type == QEvent::KeyPress) {
+    const auto picture = PictureKeyFor(key->key(), key->modifiers());
+    if (picture && picture->Everywhere && ClickPicture(window_, *picture)) return true;
+  }
+  const bool acts_first = key->key() == Qt::Key_F11 || key->key() == Qt::Key_F1;
+  if (type == QEvent::KeyPress && taker_ && !acts_first &&
       !(key->key() == Qt::Key_Escape && panels_.IsShown(Panel::Help)) && !panels_.TakesKeys()) {
     const Take take = taker_(*key);
     if (take == Take::UsedUp) return true;

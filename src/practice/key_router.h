@@ -1,10 +1,10 @@
 // The main window's keyboard commands, decided in one place. The key table maps
 // a key to a command; modifiers are not looked at, except that + - * count only
 // on the keypad, and that a laptop, which has no keypad, gives the font commands
-// Ctrl with = (or +), - and 0. Escape (while the help panel shows) and F11 act first; while a
-// panel that takes keys shows (the editor, the browser), no other key is a
-// command and every key reaches the panel's own controls. A key that is a
-// command is used up; any other key goes on to the focused control.
+// Ctrl with = (or +), - and 0. Escape (while the help panel shows), F1, F11 and
+// Ctrl+Q act first; while a panel that takes keys shows (the editor, the browser),
+// no other key is a command and every key reaches the panel's own controls. A key
+// that is a command is used up; any other key goes on to the focused control.
 #pragma once
 
 #include <QObject>
@@ -24,6 +24,7 @@ class PanelHost;
 
 enum class KeyCommand {
   HideHelp,
+  ShowHelp,
   ToggleFullScreen,
   ShowBrowser,
   SelectCoverText,

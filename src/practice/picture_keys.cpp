@@ -11,7 +11,7 @@ namespace versetta {
 namespace {
 
 constexpr std::array<PictureKey, 6> kPictureKeys{{
-    {Qt::Key_Q, "closeButton", "Close Versetta"},
+    {Qt::Key_Q, "closeButton", "Close Versetta", true},
     {Qt::Key_V, "addTextButton", "New text (clipboard)"},
     {Qt::Key_D, "editTextButton", "Edit the text"},
     {Qt::Key_I, "helpButton", "Help and shortcuts"},

@@ -2,7 +2,8 @@
 // that no practice key uses, so every practice key acts as it always has (those
 // act the same with Ctrl held). Each runs a click on its picture, so a key and
 // the mouse do the same thing. Like the practice keys, they are off while the
-// editor or the browser shows.
+// editor or the browser shows, or a check takes the keys; all but Ctrl+Q, which
+// closes from anywhere, as the close picture does (the close asks what it must).
 //
 //   Ctrl+Q  Close         Ctrl+V  New text from the clipboard   Ctrl+D  Edit text
 //   Ctrl+I  Help          Ctrl+O  Display options               Ctrl+X  Save as HTML
@@ -18,9 +19,10 @@ class QWidget;
 namespace versetta {
 
 struct PictureKey {
-  int Key;              // Qt::Key, pressed with Ctrl
-  const char* Picture;  // the object name of the picture it clicks
-  const char* Caption;  // what the help panel lists it as
+  int Key;                  // Qt::Key, pressed with Ctrl
+  const char* Picture;      // the object name of the picture it clicks
+  const char* Caption;      // what the help panel lists it as
+  bool Everywhere = false;  // also while a panel or a check takes the keys
 };
 
 std::span<const PictureKey> PictureKeyTable();

@@ -1,6 +1,20 @@
 #include "settings/startup_report.h"
 
+#include "storage/storage_error.h"
+
 namespace versetta {
+namespace {
+
+// The reader's error as a person would say it: a read past the end says only what
+// the reader ran into, not what is wrong with the file.
+std::string CauseInWords(const std::string& error) {
+  if (error == kStreamReadError) {
+    return "the file ends in the middle of what it holds: it was cut short or damaged";
+  }
+  return error;
+}
+
+}  // namespace
 
 std::string StartupReport::UserMessage() const {
   using Status = CollectionOpenResult::Status;
@@ -20,8 +34,8 @@ std::string StartupReport::UserMessage() const {
     }
   }
   if (Texts.State == Status::Damaged) {
-    message += "Your collection, texts.dat, could not be read completely (" + Texts.Error +
-               "). The texts that could be read are in the list.\n";
+    message += "Your collection, texts.dat, could not be read completely (" +
+               CauseInWords(Texts.Error) + "). The texts that could be read are in the list.\n";
     if (!TextsCopy.Path.empty()) {
       message += "The file as it was is kept as \"" + TextsCopy.Path.filename().string() +
                  "\" in the data folder, so nothing in it is lost.\n";

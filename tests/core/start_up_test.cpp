@@ -247,7 +247,8 @@ std::vector<std::uint8_t> DefaultWithTail() {
 struct DamagedFileCase {
   const char* Name;
   std::vector<std::uint8_t> Bytes;
-  std::int32_t Entries;  // whole entries kept
+  std::int32_t Entries;   // whole entries kept
+  bool CutShort = false;  // the file ends inside what it announces
 };
 
 class DamagedCollections : public StartUpFiles,
@@ -270,6 +271,11 @@ TEST_P(DamagedCollections, AreKeptToldAndReadAsFarAsTheyGo) {
   const auto message = files.Report.UserMessage();
   EXPECT_NE(message.find("could not be read completely"), std::string::npos) << message;
   EXPECT_NE(message.find("\"texts.dat.damaged\""), std::string::npos) << message;
+  // The cause in words, never the reader's bare error.
+  EXPECT_EQ(message.find("Stream read error"), std::string::npos) << message;
+  if (c.CutShort) {
+    EXPECT_NE(message.find("cut short or damaged"), std::string::npos) << message;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,8 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFileCase{"CountOneOfTwo", DefaultWithCount(1), 2},
                       DamagedFileCase{"LastTextShorter", DefaultWithLastTextShorter(), 2},
                       DamagedFileCase{"BytesAfterTheLastRecord", DefaultWithTail(), 2},
-                      DamagedFileCase{"CutInsideTheLastText", DefaultCut(3), 1},
-                      DamagedFileCase{"CutInsideTheHeader", DefaultCut(-20), 0}),
+                      DamagedFileCase{"CutInsideTheLastText", DefaultCut(3), 1, true},
+                      DamagedFileCase{"CutInsideTheHeader", DefaultCut(-20), 0, true}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 struct UnreadableCase {

@@ -4,7 +4,7 @@
 #  - the first shows its first frame with rounded corners (the desktop shows in the
 #    four corners of the window), moves by a drag on its top margin and grows by a
 #    drag on its grip through the compositor, and closes by its close picture,
-#    writing settings.dat;
+#    writing settings.dat with the centred place a first start gives;
 #  - the second starts from a settings.dat that places the window at (150, 120):
 #    the compositor places windows itself, so the program neither jumps nor saves a
 #    place it was never told, and the saved place is still (150, 120) after a close;
@@ -173,6 +173,9 @@ INI
 run_round first
 read -r -a saved <<<"$(saved_place "$folder")"
 [[ "${saved[2]} ${saved[3]}" == "920 680" ]] || { echo "[wayland first] saved ${saved[*]}"; exit 1; }
+# No place was ever known: the one a first start gives (centred) is saved, never the
+# corner, where a later start under X11 would open.
+((saved[0] > 0 && saved[1] > 0)) || { echo "[wayland first] saved the corner: ${saved[*]}"; exit 1; }
 
 # The record follows the 395 bytes of definitions; each value is a 4-byte length and
 # the value, so "left" and "top" are at 399 and 407.

@@ -67,6 +67,8 @@ class CollectionBrowserTest : public QObject {
   void DeleteSelected_data();
   void DeleteSelected();
   void DeleteWithNothingSelected();
+  void FocusShowsOnATitleAfterADeletion_data();
+  void FocusShowsOnATitleAfterADeletion();
   void SortKeepsTheFile();
   void SortMenuWearsThePanelsLook();
   void FilterTextIsReadable();
@@ -249,6 +251,30 @@ void CollectionBrowserTest::DeleteSelected() {
     QCOMPARE(ReadBytes(f.TextsPath()), before);
     QCOMPARE(f.ListTitles().size(), 5);
   }
+}
+
+void CollectionBrowserTest::FocusShowsOnATitleAfterADeletion_data() {
+  QTest::addColumn<int>("row");  // the title deleted
+  QTest::newRow("the shown text") << 0;
+  QTest::newRow("another text") << 2;
+}
+
+void CollectionBrowserTest::FocusShowsOnATitleAfterADeletion() {
+  QFETCH(int, row);
+  Fixture f({{"One", "1"}, {"Two", "2"}, {"Three", "3"}});
+  InfoAnswers answers;
+  f.OpenBrowser();
+  f.ClickRow(row);
+  answers.QueueButton("Yes");
+  QTest::mouseClick(f.Browser()->findChild<QPushButton*>("deleteButton"), Qt::LeftButton);
+  QTRY_COMPARE(f.ListTitles().size(), 2);
+  // The window manager makes the window active again once the box has gone.
+  f.Window().activateWindow();
+  QTRY_COMPARE(QApplication::focusWidget(), f.List());
+  QVERIFY(f.List()->currentIndex().isValid());
+  // The style draws the focus frame of the current title only after a keyboard
+  // focus change: after a deletion the person must see where the keys act.
+  QVERIFY(f.Window().testAttribute(Qt::WA_KeyboardFocusChange));
 }
 
 void CollectionBrowserTest::DeleteWithNothingSelected() {

@@ -1,6 +1,6 @@
 // Saves a picture of one of the program's boxes as the screen shows it, over
 // the real window with a fresh data folder (run under xvfb-run):
-//   dialog_screenshot_tool dialog|help|help-end|about|hint out.png
+//   dialog_screenshot_tool dialog|keep-changes|end-check|help|help-end|about|hint out.png
 // ("help-end" is the help panel scrolled to its last lines, the keys.)
 #include <QApplication>
 #include <QPixmap>
@@ -63,6 +63,14 @@ int main(int argc, char** argv) {
       ShootModalBox(path, result);
       versetta::ShowInfo(QStringLiteral("Delete selected items?"), QStringLiteral("Yes"),
                          QStringLiteral("Cancel"));
+    } else if (what == "keep-changes") {
+      ShootModalBox(path, result);
+      versetta::ShowChoice(QStringLiteral("Keep your changes to the text?"), QStringLiteral("Save"),
+                           QStringLiteral("Discard"), QStringLiteral("Cancel"));
+    } else if (what == "end-check") {
+      ShootModalBox(path, result);
+      versetta::ShowInfo(QStringLiteral("End the check? Your answers so far will not be kept."),
+                         QStringLiteral("End"), QStringLiteral("Continue"));
     } else if (what == "about") {
       ShootModalBox(path, result);
       window.findChild<versetta::AboutBox*>()->ShowOver();

@@ -23,6 +23,7 @@
 
 #include "app/companion_window.h"
 #include "app/practice_session.h"
+#include "check/check_controller.h"
 #include "dialogs/about_box.h"
 #include "dialogs/help_panel.h"
 #include "dialogs/info_dialog.h"
@@ -241,12 +242,16 @@ class DialogsTest : public QObject {
   void MessageKeepsAnEvenMargin();
   void CentredOnTheMainWindowWhereverItIs();
   void KeysInTheBoxNeverReachTheWindow();
+  void ThreeAnswers_data();
+  void ThreeAnswers();
 
   void HelpTextLineByLine();
   void HelpOverASmallWindowScrollsByItsBar();
   void WheelAndKeysMoveTheBarWithTheView();
   void OpenFolderOnlyWhileItExists();
   void HelpClosesByItsButtonAndEsc();
+  void F1OpensTheHelpWhateverShows_data();
+  void F1OpensTheHelpWhateverShows();
   void AboutBoxOverHelp();
   void AboutLinkClosesTheBoxThenOpens();
   void AboutBoxKeepsAMargin();
@@ -370,6 +375,50 @@ void DialogsTest::AnswersAndButtons() {
   QCOMPARE(info_->Answer(), answer);
 }
 
+void DialogsTest::ThreeAnswers_data() {
+  QTest::addColumn<QString>("press");  // a button's object name, or a key's name
+  QTest::addColumn<int>("answer");
+  QTest::newRow("first") << u"firstButton"_s << 1;
+  QTest::newRow("middle") << u"middleButton"_s << InfoDialog::kMiddle;
+  QTest::newRow("second") << u"secondButton"_s << 0;
+  QTest::newRow("Esc") << u"Esc"_s << 0;
+  QTest::newRow("Enter") << u"Enter"_s << 1;
+}
+
+void DialogsTest::ThreeAnswers() {
+  QFETCH(QString, press);
+  QFETCH(int, answer);
+  QList<QRect> places;
+  QStringList captions;
+  ModalDriver<InfoDialog> driver([&](InfoDialog& box) {
+    for (const char* name : {"firstButton", "middleButton", "secondButton"}) {
+      auto* button = box.findChild<QAbstractButton*>(name);
+      if (button->isVisible()) places << button->geometry();
+      captions << button->text();
+    }
+    if (press == u"Esc"_s || press == u"Enter"_s) {
+      QTest::keyClick(box.windowHandle(), press == u"Esc"_s ? Qt::Key_Escape : Qt::Key_Return);
+    } else {
+      auto* button = box.findChild<QWidget*>(press);
+      QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    }
+  });
+  QCOMPARE(versetta::ShowChoice(u"Keep your changes to the text?"_s, u"Save"_s, u"Discard"_s,
+                                u"Cancel"_s),
+           answer);
+  QCOMPARE(captions, (QStringList{u"Save"_s, u"Discard"_s, u"Cancel"_s}));
+  // Three apart, in reading order, inside the box, the second in its usual place.
+  QCOMPARE(places.size(), 3);
+  QVERIFY(places[0].right() < places[1].left() && places[1].right() < places[2].left());
+  QVERIFY(places[0].left() > 0 && places[2].right() < InfoDialog::kSize.width() - 1);
+  QCOMPARE(places[2], QRect(131, 72, 60, 25));
+  // A box of two buttons after it has them where they always are, and no middle one.
+  Seen next;
+  AskAndAnswer(u"Delete selected items?"_s, u"Yes"_s, u"Cancel"_s, Act::Escape, next);
+  QCOMPARE(next.first_geometry, QRect(62, 72, 60, 25));
+  QVERIFY(info_->findChild<QWidget*>("middleButton")->isHidden());
+}
+
 void DialogsTest::LongMessageWrapsInsideTheBox_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<bool>("fits");
@@ -466,6 +515,12 @@ void DialogsTest::HelpTextLineByLine() {
   shown +=
       QStringList{
           u""_s,
+          u"Recall check           [ T ]"_s,
+          u"  give a word up       [ Tab ]"_s,
+          u"  end the check        [ Esc ]"_s,
+          u"Print the view         [ Ctrl+P ]"_s,
+          u"Help                   [ F1 ]"_s,
+          u""_s,
           u"Picture buttons:"_s,
           u""_s,
           u"Close Versetta         [ Ctrl+Q ]"_s,
@@ -511,7 +566,7 @@ void DialogsTest::HelpOverASmallWindowScrollsByItsBar() {
 
   // In a window that holds the whole text the bar goes: it is fitted on each
   // size change.
-  window_->resize(window_->width() + 300, window_->height() + 400);
+  window_->resize(window_->width() + 300, window_->height() + 500);
   QTRY_COMPARE(Help()->geometry(), window_->TextArea()->geometry());
   QTRY_VERIFY(!bar->isVisible());
   QCOMPARE(HelpTopRow(), 0);
@@ -531,7 +586,8 @@ void DialogsTest::WheelAndKeysMoveTheBarWithTheView() {
   SendWheel(HelpView()->viewport(), -120);
   QVERIFY(HelpTopRow() > 0);
   QCOMPARE(bar->Position(), HelpTopRow());
-  SendWheel(HelpView()->viewport(), -120 * 50);
+  // One turn of the wheel moves a page at most.
+  for (int turn = 0; turn < 3; ++turn) SendWheel(HelpView()->viewport(), -120 * 50);
   QCOMPARE(HelpTopRow(), bar->Maximum());
   QCOMPARE(bar->Position(), bar->Maximum());
 
@@ -539,7 +595,8 @@ void DialogsTest::WheelAndKeysMoveTheBarWithTheView() {
   QTest::keyClick(HelpView(), Qt::Key_PageUp);
   QVERIFY(HelpTopRow() < bar->Maximum());
   QCOMPARE(bar->Position(), HelpTopRow());
-  QTest::keyClick(HelpView(), Qt::Key_Home, Qt::ControlModifier);
+  // Home takes the view to the top, and the bar with it.
+  QTest::keyClick(HelpView(), Qt::Key_Home);
   QCOMPARE(HelpTopRow(), 0);
   QCOMPARE(bar->Position(), 0);
 }
@@ -583,6 +640,31 @@ void DialogsTest::HelpClosesByItsButtonAndEsc() {
   window_->setFocus();
   KeyToWindow(Qt::Key_Escape);
   QVERIFY(!Help()->isVisible());
+}
+
+void DialogsTest::F1OpensTheHelpWhateverShows_data() {
+  QTest::addColumn<QString>("before");
+  QTest::newRow("the practice view") << u""_s;
+  QTest::newRow("the editor") << u"editTextButton"_s;
+  QTest::newRow("the browser") << u"collectionButton"_s;
+  QTest::newRow("a check") << u"check"_s;
+}
+
+void DialogsTest::F1OpensTheHelpWhateverShows() {
+  QFETCH(QString, before);
+  if (before == u"check"_s) {
+    KeyToWindow(Qt::Key_T);
+    QVERIFY(session_->Check()->Asking());
+  } else if (!before.isEmpty()) {
+    auto* picture = window_->findChild<QWidget*>(before);
+    QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, picture->rect().center());
+    QTRY_VERIFY(session_->Panels().TakesKeys());
+  }
+  KeyToWindow(Qt::Key_F1);
+  QTRY_VERIFY(Help()->isVisible());
+  QVERIFY(session_->Panels().IsShown(Panel::Help));
+  // Taken as the help key, not as an answer of the check.
+  if (before == u"check"_s) QCOMPARE(session_->Check()->Check()->Current(), std::size_t{0});
 }
 
 void DialogsTest::MessageKeepsAnEvenMargin_data() {

@@ -240,8 +240,8 @@ void PracticeSessionTest::KeyTableHasOneCommandPerKey() {
     keys.insert({binding.Key, binding.KeypadOnly});
     commands.insert(static_cast<int>(binding.Command));
   }
-  const QList<KeyCommand> not_in_table{KeyCommand::HideHelp, KeyCommand::ToggleFullScreen,
-                                       KeyCommand::EndQuickReveal};
+  const QList<KeyCommand> not_in_table{KeyCommand::HideHelp, KeyCommand::ShowHelp,
+                                       KeyCommand::ToggleFullScreen, KeyCommand::EndQuickReveal};
   for (int c = 0; c <= static_cast<int>(KeyCommand::FontReset); ++c) {
     QCOMPARE(commands.contains(c), !not_in_table.contains(static_cast<KeyCommand>(c)));
   }
