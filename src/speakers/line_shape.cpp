@@ -21,6 +21,27 @@ constexpr std::array<std::u16string_view, 16> kConnectors = {
     u"of",  u"the", u"de",  u"da",  u"di", u"del", u"la",  u"le",
     u"von", u"van", u"der", u"den", u"du", u"y",   u"and", u"al"};
 
+// In scripts without case a name is told from a quotation only by its words: "他说："
+// and "ישוע אמר:" ("he said:", "Jesus said:") introduce words, not a speaker.
+constexpr std::array<std::u16string_view, 9> kSayingWords = {
+    u"אמר", u"אמרה", u"ויאמר", u"ותאמר", u"עונה", u"قال", u"قالت", u"فقال", u"يقول"};
+constexpr std::u16string_view kSayingEndings = u"说說曰道问問答";
+
+bool IsSaying(std::u16string_view name) {
+  if (!name.empty() && kSayingEndings.find(name.back()) != std::u16string_view::npos) return true;
+  std::size_t start = 0;
+  while (start < name.size()) {
+    std::size_t end = name.find(u' ', start);
+    if (end == std::u16string_view::npos) end = name.size();
+    const std::u16string_view word = name.substr(start, end - start);
+    for (const std::u16string_view saying : kSayingWords) {
+      if (word == saying) return true;
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
 bool IsColon(char16_t unit) { return unit == u':' || unit == 0xFF1A; }
 bool IsOpening(char16_t unit) { return unit == u'(' || unit == 0xFF08 || unit == u'['; }
 bool IsClosing(char16_t unit) { return unit == u')' || unit == 0xFF09 || unit == u']'; }
@@ -165,6 +186,7 @@ LineShape ReadName(std::u16string_view line, std::size_t begin, std::size_t end)
     shape.name_end = name_end;
     shape.abbreviated = word.dot;
     if (after < end && IsColon(line[after])) {  // "HAMLET: To be", "ANNA:"
+      if (name_case == NameCase::kUncased && IsSaying(line.substr(begin, pos - begin))) break;
       const std::size_t speech = SkipSpaces(line, after + 1);
       shape.kind = speech >= end ? ShapeKind::kCue : ShapeKind::kNamed;
       shape.speech_begin = speech;

@@ -86,12 +86,25 @@ bool IsSplit(const SpeakerEdits& edits, const std::u16string& key) {
 // Abbreviations join the one longer name they begin ("ham" into "hamlet"); where
 // they begin several that do not begin each other, the text does not make it plain.
 void JoinAbbreviations(const Forms& forms, const SpeakerEdits& edits, UnionFind& groups) {
+  // The names a key may abbreviate all begin with its first word: a range of the keys
+  // in order, so a text of many names costs no comparison of every pair.
+  std::vector<std::size_t> order(forms.list.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&forms](std::size_t a, std::size_t b) {
+    return forms.list[a].key < forms.list[b].key;
+  });
   for (std::size_t a = 0; a < forms.list.size(); ++a) {
     const Form& shorter = forms.list[a];
     if (!shorter.abbreviated || shorter.key.size() < 2 || IsSplit(edits, shorter.key)) continue;
+    const std::u16string_view first_word =
+        std::u16string_view(shorter.key).substr(0, shorter.key.find(u' '));
+    auto at = std::lower_bound(
+        order.begin(), order.end(), first_word,
+        [&forms](std::size_t f, std::u16string_view word) { return forms.list[f].key < word; });
     std::size_t longest = kNoForm;
     bool plain = true;
-    for (std::size_t b = 0; b < forms.list.size() && plain; ++b) {
+    for (; at != order.end() && plain && forms.list[*at].key.starts_with(first_word); ++at) {
+      const std::size_t b = *at;
       const Form& longer = forms.list[b];
       if (b == a || IsSplit(edits, longer.key) || !Abbreviates(shorter.key, longer.key)) continue;
       if (longest == kNoForm) {
