@@ -94,7 +94,7 @@ const std::vector<FinderCase> kCases = {
      "                    MARY (V.O.)\n          I never wanted this.\n\n"
      "                    JOHN\n          (quietly)\n          Then why stay?\n\n"
      "John walks out.\n\n                    MARY (CONT'D)\n          Because of you.\n\n"
-     "                    JOHN\n          Goodbye.\n\nCUT TO:\n",
+     "                    JOHN (O.S.)\n          Goodbye.\n\nCUT TO:\n",
      {{"MARY", 2}, {"JOHN", 2}},
      "h.d.Aa.Bdb.d.Aa.Bb.d"},
     {"Fountain: forced names, a section, a forced heading, a line in italics marks",
@@ -102,6 +102,12 @@ const std::vector<FinderCase> kCases = {
      "_They stare._\n\n@McCLANE\nHans.\n\n@HANS\nJohn.\n",
      {{"McCLANE", 2}, {"HANS", 2}},
      "h.h.Aa.Bb.d.Aa.Bb"},
+    {"names in capitals with a full stop alone over verse, as printed plays have them",
+     "HAMLET.\nTo be, or not to be, that is the question:\nWhether 'tis nobler in the mind\n\n"
+     "OPHELIA.\nGood my lord,\nHow does your honour?\n\nHAMLET.\nI humbly thank you.\n\n"
+     "OPHELIA.\nMy lord.\n",
+     {{"HAMLET", 2}, {"OPHELIA", 2}},
+     "Aaa.Bbb.Aa.Bb"},
     {"names alone in capitals with the speech below, no blank lines between",
      "ROMEO\nBut soft, what light\nthrough yonder window breaks?\nJULIET\nAy me.\n"
      "ROMEO\nShe speaks.\nJULIET\nO Romeo.\n",
