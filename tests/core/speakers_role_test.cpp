@@ -84,6 +84,22 @@ TEST(RoleWords, OnlyTheWordsOfTheRolesSpeeches) {
   }
 }
 
+TEST(RoleWords, ALineCutByTheWordBreaker) {
+  const std::u16string text = Utf8Codec::Decode(
+      "哈姆雷特：生存还是毁灭\n奥菲利娅：殿下\n哈姆雷特：（旁白）哈哈\n奥菲利娅：殿下？\n");
+  const Script script = FindSpeakers(text);
+  ASSERT_EQ(script.speakers.size(), 2u);
+  const RoleWords role(text, script, {0});
+  for (const int columns : {kNoWrap, 4}) {
+    // However the breaker cuts the words, they are the speeches' words and no more.
+    const std::vector<std::string> words = WordsInPlay(text, role, columns);
+    std::string joined;
+    for (const std::string& word : words) joined += word;
+    EXPECT_EQ(joined, "生存还是毁灭哈哈") << columns;
+    EXPECT_EQ(words.size(), role.WordCount()) << columns;
+  }
+}
+
 std::vector<std::string> Names(const Script& script) {
   std::vector<std::string> names;
   for (const Speaker& speaker : script.speakers) {
