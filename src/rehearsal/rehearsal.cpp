@@ -36,6 +36,7 @@ void Rehearsal::Stop() {
 }
 
 void Rehearsal::EndReading() {
+  ++reading_;
   plan_.reset();
   lines_.reset();
   started_at_.reset();
@@ -68,12 +69,13 @@ void Rehearsal::Advance() {
     const auto step = plan_->Next();
     if (!step) {
       EndReading();
-      if (events_.finished) events_.finished();
-      break;
+      if (events_.finished) events_.finished();  // which may start reading again
+      continue;
     }
     step_ = *step;
+    const std::uint64_t reading = reading_;
     if (events_.step) events_.step(step_);
-    if (!plan_) break;  // stopped by whoever heard of the step
+    if (reading != reading_) continue;  // stopped, or started anew, by whoever heard
     if (step_.kind == StepKind::kSpeak) {
       waiting_ = Waiting::kLine;
       started_at_.reset();

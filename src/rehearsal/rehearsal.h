@@ -85,6 +85,7 @@ class Rehearsal final : private SpeechEngine::Listener {
   RehearsalStep step_;
   Waiting waiting_ = Waiting::kNothing;
   std::optional<std::int64_t> started_at_;
+  std::uint64_t reading_ = 0;  // counts readings ended, so a step knows it is stale
   bool advancing_ = false;
   bool advance_again_ = false;
   bool failure_told_ = false;

@@ -3,6 +3,7 @@
 // an engine that fails.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,52 @@ TEST(Rehearsal, AnEngineThatAnswersAtOnceNeverNests) {
   EXPECT_EQ(reading.engine.said.size(), 40'000u);
   EXPECT_EQ(reading.log.back(), "end");
   EXPECT_FALSE(reading.rehearsal.Reading());
+}
+
+TEST(Rehearsal, ReadsAgainWhenStartedFromWhereItWasTold) {
+  // Whoever hears of a step or of the end may start a new reading (a passage played in
+  // a loop, a click on another line); the new one goes on from there.
+  struct Restart {
+    const char* what;
+    bool on_step;  // else when the plan runs out
+    std::string log;
+    std::size_t said;  // a step begun anew is never spoken
+  };
+  const std::vector<Restart> cases = {
+      {"on the end: read twice more", false, "S0 S1 end S0 S1 end S0 S1 end", 6},
+      {"on the second line: go back to the first", true, "S0 S1 S0 S1 S0 S1 end", 4},
+  };
+  for (const auto& c : cases) {
+    Timeline timeline;
+    FakeSpeechEngine engine{timeline};
+    FakeTimer timer{timeline};
+    std::string log;
+    int restarts = 0;
+    const std::u16string text = u"a\nb";
+    std::unique_ptr<Rehearsal> rehearsal;
+    const auto restart = [&] {
+      if (restarts++ < 2) rehearsal->Start(text, {}, {});
+    };
+    rehearsal = std::make_unique<Rehearsal>(
+        engine, timer, timeline.Clock(),
+        RehearsalEvents{.step =
+                            [&](const RehearsalStep& step) {
+                              log += (log.empty() ? "S" : " S") + std::to_string(step.line);
+                              if (c.on_step && step.line == 1) restart();
+                            },
+                        .finished =
+                            [&] {
+                              log += " end";
+                              if (!c.on_step) restart();
+                            },
+                        .failed = {},
+                        .peek = {}});
+    rehearsal->Start(text, {}, {});
+    timeline.RunAll();
+    EXPECT_EQ(log, c.log) << c.what;
+    EXPECT_EQ(engine.said.size(), c.said) << c.what;
+    EXPECT_FALSE(rehearsal->Reading()) << c.what;
+  }
 }
 
 TEST(Rehearsal, EstimatesGapsOfLinesWhoseStartWasNotReported) {
