@@ -17,19 +17,12 @@
 #include "recall/progress_database.h"
 #include "recall/progress_schema.h"
 #include "recall/progress_store.h"
+#include "recall/store_set_aside.h"
 
 namespace versetta {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Files SQLite keeps beside a database, which a fresh store must not find, and
-// whether they hold data: the -shm file is only an index of the WAL.
-struct Companion {
-  const char* suffix;
-  bool holds_data;
-};
-constexpr Companion kCompanions[] = {{"-wal", true}, {"-journal", true}, {"-shm", false}};
 
 // How long a statement waits for another connection's lock before it fails.
 constexpr int kBusyMilliseconds = 5000;
@@ -250,8 +243,15 @@ Attempt Attach(const std::string& path, bool writable) {
     }
     return FailureOf(result, db, path);
   }
-  if (tables >= 2 && !ReadModel(*connection)) {
-    return Failure(Outcome::Damaged, "its review model is not one this version knows");
+  std::string model_problem;
+  bool unsound_schedules = false;
+  if (tables >= 2) {
+    if (ReadModel(*connection, &model_problem) == ModelFound::Unknown) {
+      return Failure(Outcome::Damaged, "its review model is not one this version knows");
+    }
+    if (!FindUnsoundSchedules(*connection, &unsound_schedules, &result)) {
+      return FailureOf(result, db, path);
+    }
   }
   connection->version = tables;
   if (writable && version != 0) {
@@ -271,6 +271,35 @@ Attempt Attach(const std::string& path, bool writable) {
     const bool in_transaction = sqlite3_get_autocommit(db) == 0;
     if (in_transaction) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) return FailureOf(result, db, path);
+  }
+  std::string note;
+  if (!model_problem.empty() || unsound_schedules) {
+    // The checks are sound, so the schedules are made from them again, by the default
+    // model when the store's cannot make any: every check stays, and is scheduled.
+    note = model_problem.empty() ? "Some review schedules in the progress file " + Quoted(path) +
+                                       " held impossible values"
+                                 : "The review model in the progress file " + Quoted(path) +
+                                       " cannot make schedules (" + model_problem + ")";
+    if (!writable) {
+      connection->derive_schedules = true;
+      note += "; the schedules are worked out from the checks" +
+              std::string(model_problem.empty() ? "." : " by the default model.");
+    } else {
+      const bool repaired = connection->Exec("BEGIN IMMEDIATE", &error) &&
+                            (model_problem.empty() || ResetModel(*connection, &error)) &&
+                            connection->RefreshAllSchedules() && connection->Exec("COMMIT", &error);
+      if (!repaired) {
+        if (error.empty()) error = Reason(db);
+        const int failed = sqlite3_extended_errcode(db);
+        connection->Rollback();
+        return Failure(IsOfTheSurroundings(failed, path) ? Outcome::Failed : Outcome::Damaged,
+                       "its schedules cannot be made again: " + error);
+      }
+      note += model_problem.empty()
+                  ? "; they were made again from the checks."
+                  : "; the default model now makes them, and every schedule was made again "
+                    "from the checks.";
+    }
   }
   if (writable && tables == 1) {
     // A version-1 store takes the schedule in one transaction, every check kept and
@@ -292,40 +321,10 @@ Attempt Attach(const std::string& path, bool writable) {
   }
   Attempt opened;
   opened.outcome = Outcome::Opened;
+  opened.reason = std::move(note);
   connection->in_use = true;
   opened.connection = std::move(connection);
   return opened;
-}
-
-// Moves the file to path + ".damaged", replacing an older one, and the files SQLite
-// kept beside it with it, so that a fresh store starts from nothing.
-bool SetAside(const std::string& path, std::string* error) {
-  const std::string target = path + ".damaged";
-  std::error_code failure;
-  for (const auto& companion : kCompanions) {
-    // An older damaged file's companions belong to it, not to this one.
-    fs::remove(target + companion.suffix, failure);
-    if (failure) {
-      *error = failure.message();
-      return false;
-    }
-  }
-  fs::rename(path, target, failure);
-  if (failure) {
-    *error = failure.message();
-    return false;
-  }
-  for (const auto& companion : kCompanions) {
-    const std::string file = path + companion.suffix;
-    if (!fs::exists(fs::symlink_status(file, failure))) continue;
-    if (companion.holds_data) fs::rename(file, target + companion.suffix, failure);
-    if (!companion.holds_data || failure) fs::remove(file, failure);
-    if (failure) {
-      *error = Quoted(file) + " stays: " + failure.message();
-      return false;
-    }
-  }
-  return true;
 }
 
 // A path that names something other than a plain file (a folder, a FIFO, a device)
@@ -364,6 +363,7 @@ ProgressStore::OpenResult ProgressStore::Open(const std::string& path) {
   Attempt attempt = Attach(path, true);
   if (attempt.outcome == Outcome::Opened) {
     opened.store.reset(new ProgressStore(std::move(attempt.connection)));
+    opened.message = std::move(attempt.reason);
     return opened;
   }
   if (attempt.outcome == Outcome::Newer) {
@@ -381,20 +381,20 @@ ProgressStore::OpenResult ProgressStore::Open(const std::string& path) {
   std::string error;
   const std::string damaged =
       "The progress file " + Quoted(path) + " cannot be read (" + attempt.reason + ")";
-  if (!SetAside(path, &error)) {
+  const std::string target = SetStoreAside(path, &error);
+  if (target.empty()) {
     opened.message = damaged + " and could not be moved aside: " + error + ".";
     return opened;
   }
   opened.set_aside = true;
   Attempt fresh = Attach(path, true);
   if (fresh.outcome != Outcome::Opened) {
-    opened.message = damaged + ". It was moved to " + Quoted(path + ".damaged") +
+    opened.message = damaged + ". It was moved to " + Quoted(target) +
                      ", but a new one cannot be made: " + fresh.reason + ".";
     return opened;
   }
   opened.store.reset(new ProgressStore(std::move(fresh.connection)));
-  opened.message =
-      damaged + ". It was moved to " + Quoted(path + ".damaged") + " and a new one was begun.";
+  opened.message = damaged + ". It was moved to " + Quoted(target) + " and a new one was begun.";
   return opened;
 }
 
@@ -413,6 +413,7 @@ ProgressStore::OpenResult ProgressStore::OpenForReading(const std::string& path)
   switch (attempt.outcome) {
     case Outcome::Opened:
       opened.store.reset(new ProgressStore(std::move(attempt.connection)));
+      opened.message = std::move(attempt.reason);
       break;
     case Outcome::Newer:
       opened.message = NewerMessage(path, attempt.version);
