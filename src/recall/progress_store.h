@@ -10,6 +10,7 @@
 // A store of a newer format is left as it is and not opened.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -93,6 +94,14 @@ class ProgressStore {
   // format, a file that cannot be opened or written and a folder that cannot be written
   // give a null store and leave everything as it was.
   static OpenResult Open(const std::string& path);
+  // Open, for a thread of its own: once `stop` is set, the work is given up as soon as
+  // it can be; a store being brought to the new format or repaired is rolled back, as
+  // it was, and a null store results.
+  static OpenResult OpenUnlessStopped(const std::string& path, const std::atomic<bool>& stop);
+  // Whether the file at `path` is a store of an older format, which Open brings to
+  // this version's in one transaction: with a long history that takes a while. Only
+  // the file's header is read.
+  static bool NeedsUpgrade(const std::string& path);
 
   // Opens an existing store for reading only: the file is never created, moved or
   // written. A missing, damaged, unreadable or newer store gives a null store and a

@@ -160,7 +160,14 @@ fs::path RecoveryCopy(const std::string& path, fs::path& scratch) {
   return failure ? fs::path() : copy;
 }
 
-Attempt Attach(const std::string& path, bool writable) {
+constexpr const char* kGivenUp = "opening it was given up";
+// What a store opened to the end is given as the word to stop.
+const std::atomic<bool> kNeverStop{false};
+
+// SQLite's progress handler: a non-zero answer interrupts the statement running.
+int Stopped(void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
+
+Attempt Attach(const std::string& path, bool writable, const std::atomic<bool>& stop = kNeverStop) {
   auto connection = std::make_unique<ProgressDatabase>();
   connection->writable = writable;
   int result;
@@ -191,6 +198,7 @@ Attempt Attach(const std::string& path, bool writable) {
   if (result != SQLITE_OK) return Failure(Outcome::Failed, Reason(db));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyMilliseconds);
+  sqlite3_progress_handler(db, 1000, Stopped, const_cast<std::atomic<bool>*>(&stop));
   if (writable && sqlite3_db_readonly(db, "main") == 1) {
     return Failure(IsOfTheSurroundings(SQLITE_READONLY, path) ? Outcome::Failed : Outcome::Damaged,
                    "the file cannot be written");
@@ -287,11 +295,13 @@ Attempt Attach(const std::string& path, bool writable) {
     } else {
       const bool repaired = connection->Exec("BEGIN IMMEDIATE", &error) &&
                             (model_problem.empty() || ResetModel(*connection, &error)) &&
-                            connection->RefreshAllSchedules() && connection->Exec("COMMIT", &error);
+                            connection->RefreshAllSchedules() && !stop.load() &&
+                            connection->Exec("COMMIT", &error);
       if (!repaired) {
         if (error.empty()) error = Reason(db);
         const int failed = sqlite3_extended_errcode(db);
         connection->Rollback();
+        if (stop.load()) return Failure(Outcome::Failed, kGivenUp);
         return Failure(IsOfTheSurroundings(failed, path) ? Outcome::Failed : Outcome::Damaged,
                        "its schedules cannot be made again: " + error);
       }
@@ -304,14 +314,15 @@ Attempt Attach(const std::string& path, bool writable) {
   if (writable && tables == 1) {
     // A version-1 store takes the schedule in one transaction, every check kept and
     // each text's schedule made from its history: all of it, or nothing.
-    const bool upgraded = connection->Exec("BEGIN IMMEDIATE", &error) &&
-                          UpgradeFromVersion1(*connection, &error) &&
-                          connection->PrepareAll(kSchemaVersion, &result) &&
-                          connection->RefreshAllSchedules() && connection->Exec("COMMIT", &error);
+    const bool upgraded =
+        connection->Exec("BEGIN IMMEDIATE", &error) && UpgradeFromVersion1(*connection, &error) &&
+        connection->PrepareAll(kSchemaVersion, &result) && connection->RefreshAllSchedules() &&
+        !stop.load() && connection->Exec("COMMIT", &error);
     if (!upgraded) {
       if (error.empty()) error = Reason(db);
       const int failed = sqlite3_extended_errcode(db);
       connection->Rollback();
+      if (stop.load()) return Failure(Outcome::Failed, kGivenUp);
       // No room, say, leaves it for the next start; tables in the way mean a file
       // that is not quite ours, set aside as it was found.
       return Failure(IsOfTheSurroundings(failed, path) ? Outcome::Failed : Outcome::Damaged,
@@ -319,6 +330,7 @@ Attempt Attach(const std::string& path, bool writable) {
     }
     connection->version = kSchemaVersion;
   }
+  sqlite3_progress_handler(db, 0, nullptr, nullptr);
   Attempt opened;
   opened.outcome = Outcome::Opened;
   opened.reason = std::move(note);
@@ -354,13 +366,36 @@ std::string NewerMessage(const std::string& path, std::int64_t version) {
 
 }  // namespace
 
+bool ProgressStore::NeedsUpgrade(const std::string& path) {
+  if (!NotAFile(path).empty()) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  // A database's header: its magic text, and its user_version at byte 60, big-endian.
+  unsigned char header[64];
+  const ssize_t got = ::pread(fd, header, sizeof header, 0);
+  ::close(fd);
+  if (got != static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header, "SQLite format 3", 16) != 0) {
+    return false;
+  }
+  const std::int64_t version =
+      std::int32_t(std::uint32_t{header[60]} << 24 | std::uint32_t{header[61]} << 16 |
+                   std::uint32_t{header[62]} << 8 | header[63]);
+  return version > 0 && version < kSchemaVersion;
+}
+
 ProgressStore::OpenResult ProgressStore::Open(const std::string& path) {
+  return OpenUnlessStopped(path, kNeverStop);
+}
+
+ProgressStore::OpenResult ProgressStore::OpenUnlessStopped(const std::string& path,
+                                                           const std::atomic<bool>& stop) {
   OpenResult opened;
   if (const auto problem = NotAFile(path); !problem.empty()) {
     opened.message = "Cannot open the progress file " + Quoted(path) + ": " + problem + ".";
     return opened;
   }
-  Attempt attempt = Attach(path, true);
+  Attempt attempt = Attach(path, true, stop);
   if (attempt.outcome == Outcome::Opened) {
     opened.store.reset(new ProgressStore(std::move(attempt.connection)));
     opened.message = std::move(attempt.reason);
