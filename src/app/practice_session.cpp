@@ -179,9 +179,12 @@ bool PracticeSession::EnsurePanels() {
   export_->OfferPaper(paper_);
 
   // The typed recall check; a changed text takes its scores along.
-  check_ =
-      new CheckController(*window_.TextArea(), *practice_, *keys_,
-                          std::make_unique<ProgressFile>(files_.Folder.Path() / "progress.sqlite"));
+  // A store brought to a new format opens in the background: what it shows follows.
+  auto progress = std::make_unique<ProgressFile>(files_.Folder.Path() / "progress.sqlite", [this] {
+    UpdateDueMark();
+    texts_->Browser()->UpdateReviewStates();
+  });
+  check_ = new CheckController(*window_.TextArea(), *practice_, *keys_, std::move(progress));
   connect(texts_->Editor(), &TextEditor::CurrentTextChanged, check_, &CheckController::MoveHistory);
 
   // What to practise today: the same clock and the same store for the check, the

@@ -10,7 +10,9 @@ std::vector<DueText> DueList(std::vector<TextSchedule> texts, std::int64_t now,
   std::vector<DueText> list;
   list.reserve(texts.size());
   for (TextSchedule& text : texts) {
-    const double days = static_cast<double>(now - text.schedule.last_review) / 86400.0;
+    // Both within the calendar's range, so the difference cannot overflow.
+    const double days =
+        static_cast<double>(ClampedTime(now) - ClampedTime(text.schedule.last_review)) / 86400.0;
     const double recall = model.Retrievability(days, text.schedule.memory.stability);
     list.push_back({std::move(text.key), text.schedule, recall});
   }

@@ -16,7 +16,28 @@ double ClampStability(double stability) {
   return std::clamp(stability, FsrsModel::kMinStability, FsrsModel::kMaxStability);
 }
 
+// The shortest text that reads back as the same number.
+std::string ShortText(double value) {
+  char number[32];
+  const auto end = std::to_chars(number, number + sizeof number, value).ptr;
+  return {number, end};
+}
+
 }  // namespace
+
+std::string FsrsModel::ProblemOf(const Parameters& w, double desired_retention) {
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    // Written so that a NaN fails too.
+    if (!(w[i] >= kParameterBounds[i].low && w[i] <= kParameterBounds[i].high)) {
+      return "parameter " + std::to_string(i) + " is not between " +
+             ShortText(kParameterBounds[i].low) + " and " + ShortText(kParameterBounds[i].high);
+    }
+  }
+  if (!(desired_retention > 0 && desired_retention < 1)) {
+    return "the desired retention is not between 0 and 1";
+  }
+  return {};
+}
 
 FsrsModel::FsrsModel(const Parameters& w, double desired_retention)
     : w_(w), retention_(desired_retention) {}
@@ -24,11 +45,8 @@ FsrsModel::FsrsModel(const Parameters& w, double desired_retention)
 std::string FsrsModel::ParametersText() const {
   std::string text;
   for (std::size_t i = 0; i < w_.size(); ++i) {
-    // The shortest text that reads back as the same number.
-    char number[32];
-    const auto end = std::to_chars(number, number + sizeof number, w_[i]).ptr;
     if (i > 0) text += ',';
-    text.append(number, end);
+    text += ShortText(w_[i]);
   }
   return text;
 }

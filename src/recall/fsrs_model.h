@@ -37,6 +37,21 @@ class FsrsModel {
   static constexpr double kMinStability = 0.001;
   static constexpr double kMaxStability = 36500;
   static constexpr int kMaxIntervalDays = 36500;
+  // The range each parameter may take, within which every formula stays finite; the
+  // optimizer of the published model keeps its parameters to the same ranges.
+  struct Bounds {
+    double low;
+    double high;
+  };
+  static constexpr std::array<Bounds, kParameterCount> kParameterBounds{
+      {{0.001, 100},  {0.001, 100},  {0.001, 100}, {0.001, 100}, {1, 10},      {0.001, 4},
+       {0.001, 4},    {0.001, 0.75}, {0, 4.5},     {0, 0.8},     {0.001, 3.5}, {0.001, 5},
+       {0.001, 0.25}, {0.001, 0.9},  {0, 4},       {0, 1},       {1, 6},       {0, 2},
+       {0, 2},        {0, 0.8},      {0.1, 0.8}}};
+
+  // Why these parameters and this retention cannot make schedules (a parameter that is
+  // not a number or lies outside its bounds, a retention outside 0 to 1), or nothing.
+  static std::string ProblemOf(const Parameters& w, double desired_retention);
 
   FsrsModel() = default;
   FsrsModel(const Parameters& w, double desired_retention);

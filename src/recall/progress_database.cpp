@@ -70,7 +70,9 @@ std::optional<std::int64_t> ProgressDatabase::EnsureText(const TextKey& key) con
 std::optional<CheckRecord> ProgressDatabase::CheckAt(const StatementUse& use, int first) const {
   CheckRecord check;
   const std::int64_t id = use.Int64At(first);
-  check.finished_at = use.Int64At(first + 1);
+  const std::int64_t finished_at = use.Int64At(first + 1);
+  check.finished_at = ClampedTime(finished_at);
+  check.time_clamped = check.finished_at != finished_at;
   check.mode = static_cast<int>(use.Int64At(first + 2));
   check.amount = static_cast<int>(use.Int64At(first + 3));
   check.asked = static_cast<int>(use.Int64At(first + 4));
@@ -92,8 +94,8 @@ ReviewSchedule ProgressDatabase::ScheduleAt(const StatementUse& use, int first) 
   ReviewSchedule schedule;
   schedule.memory.stability = use.RealAt(first);
   schedule.memory.difficulty = use.RealAt(first + 1);
-  schedule.last_review = use.Int64At(first + 2);
-  schedule.due = use.Int64At(first + 3);
+  schedule.last_review = ClampedTime(use.Int64At(first + 2));
+  schedule.due = ClampedTime(use.Int64At(first + 3));
   schedule.reviews = static_cast<int>(use.Int64At(first + 4));
   schedule.lapses = static_cast<int>(use.Int64At(first + 5));
   return schedule;
@@ -107,7 +109,7 @@ bool ProgressDatabase::RefreshSchedule(std::int64_t text_id) const {
     int result;
     while ((result = use.Step()) == SQLITE_ROW) {
       CheckRecord check;
-      check.finished_at = use.Int64At(0);
+      check.finished_at = ClampedTime(use.Int64At(0));
       check.asked = static_cast<int>(use.Int64At(1));
       check.right = static_cast<int>(use.Int64At(2));
       check.peeked = use.Int64At(3) != 0;

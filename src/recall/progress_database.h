@@ -37,6 +37,9 @@ struct ProgressDatabase {
   // The format of the tables found: a version-1 store opened for reading keeps its
   // format, and its schedules are worked out from its checks when asked for.
   int version = 0;
+  // Opened for reading with schedules that cannot be used as they stand: they are
+  // worked out from the checks when asked for, as for a version-1 store.
+  bool derive_schedules = false;
   FsrsModel model;
   // A private folder holding the copy that was opened in the store's place (see
   // OpenForReading); removed with it.

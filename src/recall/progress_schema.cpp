@@ -100,24 +100,56 @@ bool UpgradeFromVersion1(const ProgressDatabase& database, std::string* error) {
   return database.Exec(kVersion2Changes, error) && InsertModel(database, error);
 }
 
-bool ReadModel(ProgressDatabase& database) {
+ModelFound ReadModel(ProgressDatabase& database, std::string* problem) {
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(database.db,
                          "SELECT name, version, parameters, desired_retention FROM review_model "
                          "WHERE id = 1",
                          -1, &raw, nullptr) != SQLITE_OK) {
-    return false;
+    return ModelFound::Unknown;
   }
   StatementPtr statement(raw);
   StatementUse use(raw);
-  if (use.Step() != SQLITE_ROW) return false;
-  FsrsModel::Parameters w{};
-  const double retention = use.RealAt(3);
-  if (use.TextAt(0) != FsrsModel::kName || use.Int64At(1) != FsrsModel::kVersion ||
-      !ParseParameters(use.TextAt(2), w) || !(retention > 0 && retention < 1)) {
-    return false;
+  if (use.Step() != SQLITE_ROW) return ModelFound::Unknown;
+  if (use.TextAt(0) != FsrsModel::kName || use.Int64At(1) != FsrsModel::kVersion) {
+    return ModelFound::Unknown;
   }
+  FsrsModel::Parameters w{};
+  if (!ParseParameters(use.TextAt(2), w)) {
+    *problem = "its parameters are not " + std::to_string(FsrsModel::kParameterCount) + " numbers";
+    return ModelFound::Unsound;
+  }
+  const double retention = use.RealAt(3);
+  *problem = FsrsModel::ProblemOf(w, retention);
+  if (!problem->empty()) return ModelFound::Unsound;
   database.model = FsrsModel(w, retention);
+  return ModelFound::Sound;
+}
+
+bool ResetModel(const ProgressDatabase& database, std::string* error) {
+  return database.Exec("DELETE FROM review_model", error) && InsertModel(database, error);
+}
+
+bool FindUnsoundSchedules(const ProgressDatabase& database, bool* found, int* result) {
+  const std::string sql =
+      "SELECT EXISTS(SELECT 1 FROM schedules WHERE NOT ("
+      "typeof(stability) IN ('real', 'integer') AND stability BETWEEN " +
+      std::to_string(FsrsModel::kMinStability) + " AND " +
+      std::to_string(FsrsModel::kMaxStability) +
+      " AND typeof(difficulty) IN ('real', 'integer') AND difficulty BETWEEN 1 AND 10"
+      " AND typeof(last_review) = 'integer' AND last_review BETWEEN " +
+      std::to_string(kEarliestTime) + " AND " + std::to_string(kLatestTime) +
+      " AND typeof(due) = 'integer' AND due BETWEEN " + std::to_string(kEarliestTime) + " AND " +
+      std::to_string(kLatestTime) +
+      " AND typeof(reviews) = 'integer' AND reviews BETWEEN 1 AND 2147483647"
+      " AND typeof(lapses) = 'integer' AND lapses BETWEEN 0 AND reviews))";
+  sqlite3_stmt* raw = nullptr;
+  *result = sqlite3_prepare_v2(database.db, sql.c_str(), -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (*result != SQLITE_OK) return false;
+  *result = sqlite3_step(raw);
+  if (*result != SQLITE_ROW) return false;
+  *found = sqlite3_column_int(raw, 0) != 0;
   return true;
 }
 

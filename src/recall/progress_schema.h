@@ -18,8 +18,17 @@ bool CreateTables(const ProgressDatabase& database, std::string* error);
 // Inside a transaction: a version-1 store's tables brought to the current format,
 // the schedules still empty (the caller makes them from the checks).
 bool UpgradeFromVersion1(const ProgressDatabase& database, std::string* error);
-// The model the store names, into database.model; false when it names none this
-// version knows.
-bool ReadModel(ProgressDatabase& database);
+// What ReadModel found: the model, parameters it cannot make schedules with (outside
+// their bounds, not numbers, too few or too many), or no model this version knows.
+enum class ModelFound { Sound, Unsound, Unknown };
+// The model the store names, into database.model when it is sound; `problem` tells
+// what is wrong with an unsound one.
+ModelFound ReadModel(ProgressDatabase& database, std::string* problem);
+// Inside a write transaction: the model kept in the store replaced by the default one.
+bool ResetModel(const ProgressDatabase& database, std::string* error);
+// Whether a schedule row holds what no schedule can: a stability, difficulty, time or
+// count outside its range or not a number. False (and `result` set) when they could
+// not be looked at.
+bool FindUnsoundSchedules(const ProgressDatabase& database, bool* found, int* result);
 
 }  // namespace versetta

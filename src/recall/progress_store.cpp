@@ -192,7 +192,7 @@ std::optional<ReviewSchedule> ProgressStore::Schedule(const TextKey& text,
                                                       std::string* error) const {
   const ProgressDatabase& c = *database_;
   if (c.empty) return std::nullopt;
-  if (c.version < 2) {
+  if (c.version < 2 || c.derive_schedules) {
     // A version-1 store, only read: its schedule is worked out from its checks.
     return ScheduleFrom(RecentChecks(text, std::numeric_limits<std::size_t>::max(), error),
                         c.model);
@@ -209,7 +209,7 @@ std::vector<TextSchedule> ProgressStore::AllSchedules(std::string* error) const 
   const ProgressDatabase& c = *database_;
   std::vector<TextSchedule> schedules;
   if (c.empty) return schedules;
-  if (c.version < 2) {
+  if (c.version < 2 || c.derive_schedules) {
     for (const TextProgress& text : AllTexts(error)) {
       if (auto schedule = ScheduleFrom(text.checks, c.model)) {
         schedules.push_back({text.key, *schedule});

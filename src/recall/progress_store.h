@@ -5,10 +5,12 @@
 //
 // Each check is written in one transaction in WAL mode with synchronous writes, so a
 // program killed while writing loses at most that check. A file that is not a store
-// this version can read is moved aside to "<path>.damaged" and a fresh store begun;
-// a store of a newer format is left as it is and not opened.
+// this version can read is moved aside to a name of its own ("<path>.damaged", then
+// "<path>.damaged.1", ...) and a fresh store begun; nothing set aside is ever replaced.
+// A store of a newer format is left as it is and not opened.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,9 @@ struct CheckRecord {
   std::vector<MissedWord> missed;  // in reading order
   bool drill = false;              // a drill of missed words: kept, but neither graded nor charted
   bool peeked = false;             // the person saw some of the asked words shortly before
+  // Read from a store that held a time outside kEarliestTime..kLatestTime: finished_at
+  // is that time brought within them.
+  bool time_clamped = false;
 };
 
 // right / asked as a whole percentage, rounded down, so that 100 means every word was
@@ -73,19 +78,30 @@ class ProgressStore {
   struct OpenResult {
     // Null only when not even a fresh store could be made.
     std::unique_ptr<ProgressStore> store;
-    // A damaged file was moved to path + ".damaged" and a fresh store begun.
+    // A damaged file was moved aside and a fresh store begun.
     bool set_aside = false;
-    // For the person, when set_aside or store is null; names the file and the reason.
+    // For the person, when set_aside, when store is null, or when the store's schedules
+    // had to be made again; names the file and the reason. Empty otherwise.
     std::string message;
   };
 
   // Opens the store at `path`, creating it (and its schema) when missing. A file that
   // is not a SQLite database, is corrupt or holds tables this version does not know is
-  // moved to path + ".damaged", replacing an older one, its -wal file going with it and
-  // its -shm file removed, and a fresh store is begun. A store of a newer format, a
-  // file that cannot be opened or written and a folder that cannot be written give a
-  // null store and leave everything as it was.
+  // moved to the first free name of path + ".damaged", ".damaged.1", ..., its -wal
+  // file going with it and its -shm file removed, and a fresh store is begun. A store
+  // whose model cannot make schedules takes the default model, and one whose schedules
+  // hold impossible values has them made again from its checks. A store of a newer
+  // format, a file that cannot be opened or written and a folder that cannot be written
+  // give a null store and leave everything as it was.
   static OpenResult Open(const std::string& path);
+  // Open, for a thread of its own: once `stop` is set, the work is given up as soon as
+  // it can be; a store being brought to the new format or repaired is rolled back, as
+  // it was, and a null store results.
+  static OpenResult OpenUnlessStopped(const std::string& path, const std::atomic<bool>& stop);
+  // Whether the file at `path` is a store of an older format, which Open brings to
+  // this version's in one transaction: with a long history that takes a while. Only
+  // the file's header is read.
+  static bool NeedsUpgrade(const std::string& path);
 
   // Opens an existing store for reading only: the file is never created, moved or
   // written. A missing, damaged, unreadable or newer store gives a null store and a

@@ -17,19 +17,12 @@
 #include "recall/progress_database.h"
 #include "recall/progress_schema.h"
 #include "recall/progress_store.h"
+#include "recall/store_set_aside.h"
 
 namespace versetta {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Files SQLite keeps beside a database, which a fresh store must not find, and
-// whether they hold data: the -shm file is only an index of the WAL.
-struct Companion {
-  const char* suffix;
-  bool holds_data;
-};
-constexpr Companion kCompanions[] = {{"-wal", true}, {"-journal", true}, {"-shm", false}};
 
 // How long a statement waits for another connection's lock before it fails.
 constexpr int kBusyMilliseconds = 5000;
@@ -167,7 +160,14 @@ fs::path RecoveryCopy(const std::string& path, fs::path& scratch) {
   return failure ? fs::path() : copy;
 }
 
-Attempt Attach(const std::string& path, bool writable) {
+constexpr const char* kGivenUp = "opening it was given up";
+// What a store opened to the end is given as the word to stop.
+const std::atomic<bool> kNeverStop{false};
+
+// SQLite's progress handler: a non-zero answer interrupts the statement running.
+int Stopped(void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
+
+Attempt Attach(const std::string& path, bool writable, const std::atomic<bool>& stop = kNeverStop) {
   auto connection = std::make_unique<ProgressDatabase>();
   connection->writable = writable;
   int result;
@@ -198,6 +198,7 @@ Attempt Attach(const std::string& path, bool writable) {
   if (result != SQLITE_OK) return Failure(Outcome::Failed, Reason(db));
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyMilliseconds);
+  sqlite3_progress_handler(db, 1000, Stopped, const_cast<std::atomic<bool>*>(&stop));
   if (writable && sqlite3_db_readonly(db, "main") == 1) {
     return Failure(IsOfTheSurroundings(SQLITE_READONLY, path) ? Outcome::Failed : Outcome::Damaged,
                    "the file cannot be written");
@@ -250,8 +251,15 @@ Attempt Attach(const std::string& path, bool writable) {
     }
     return FailureOf(result, db, path);
   }
-  if (tables >= 2 && !ReadModel(*connection)) {
-    return Failure(Outcome::Damaged, "its review model is not one this version knows");
+  std::string model_problem;
+  bool unsound_schedules = false;
+  if (tables >= 2) {
+    if (ReadModel(*connection, &model_problem) == ModelFound::Unknown) {
+      return Failure(Outcome::Damaged, "its review model is not one this version knows");
+    }
+    if (!FindUnsoundSchedules(*connection, &unsound_schedules, &result)) {
+      return FailureOf(result, db, path);
+    }
   }
   connection->version = tables;
   if (writable && version != 0) {
@@ -272,17 +280,49 @@ Attempt Attach(const std::string& path, bool writable) {
     if (in_transaction) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) return FailureOf(result, db, path);
   }
+  std::string note;
+  if (!model_problem.empty() || unsound_schedules) {
+    // The checks are sound, so the schedules are made from them again, by the default
+    // model when the store's cannot make any: every check stays, and is scheduled.
+    note = model_problem.empty() ? "Some review schedules in the progress file " + Quoted(path) +
+                                       " held impossible values"
+                                 : "The review model in the progress file " + Quoted(path) +
+                                       " cannot make schedules (" + model_problem + ")";
+    if (!writable) {
+      connection->derive_schedules = true;
+      note += "; the schedules are worked out from the checks" +
+              std::string(model_problem.empty() ? "." : " by the default model.");
+    } else {
+      const bool repaired = connection->Exec("BEGIN IMMEDIATE", &error) &&
+                            (model_problem.empty() || ResetModel(*connection, &error)) &&
+                            connection->RefreshAllSchedules() && !stop.load() &&
+                            connection->Exec("COMMIT", &error);
+      if (!repaired) {
+        if (error.empty()) error = Reason(db);
+        const int failed = sqlite3_extended_errcode(db);
+        connection->Rollback();
+        if (stop.load()) return Failure(Outcome::Failed, kGivenUp);
+        return Failure(IsOfTheSurroundings(failed, path) ? Outcome::Failed : Outcome::Damaged,
+                       "its schedules cannot be made again: " + error);
+      }
+      note += model_problem.empty()
+                  ? "; they were made again from the checks."
+                  : "; the default model now makes them, and every schedule was made again "
+                    "from the checks.";
+    }
+  }
   if (writable && tables == 1) {
     // A version-1 store takes the schedule in one transaction, every check kept and
     // each text's schedule made from its history: all of it, or nothing.
-    const bool upgraded = connection->Exec("BEGIN IMMEDIATE", &error) &&
-                          UpgradeFromVersion1(*connection, &error) &&
-                          connection->PrepareAll(kSchemaVersion, &result) &&
-                          connection->RefreshAllSchedules() && connection->Exec("COMMIT", &error);
+    const bool upgraded =
+        connection->Exec("BEGIN IMMEDIATE", &error) && UpgradeFromVersion1(*connection, &error) &&
+        connection->PrepareAll(kSchemaVersion, &result) && connection->RefreshAllSchedules() &&
+        !stop.load() && connection->Exec("COMMIT", &error);
     if (!upgraded) {
       if (error.empty()) error = Reason(db);
       const int failed = sqlite3_extended_errcode(db);
       connection->Rollback();
+      if (stop.load()) return Failure(Outcome::Failed, kGivenUp);
       // No room, say, leaves it for the next start; tables in the way mean a file
       // that is not quite ours, set aside as it was found.
       return Failure(IsOfTheSurroundings(failed, path) ? Outcome::Failed : Outcome::Damaged,
@@ -290,42 +330,13 @@ Attempt Attach(const std::string& path, bool writable) {
     }
     connection->version = kSchemaVersion;
   }
+  sqlite3_progress_handler(db, 0, nullptr, nullptr);
   Attempt opened;
   opened.outcome = Outcome::Opened;
+  opened.reason = std::move(note);
   connection->in_use = true;
   opened.connection = std::move(connection);
   return opened;
-}
-
-// Moves the file to path + ".damaged", replacing an older one, and the files SQLite
-// kept beside it with it, so that a fresh store starts from nothing.
-bool SetAside(const std::string& path, std::string* error) {
-  const std::string target = path + ".damaged";
-  std::error_code failure;
-  for (const auto& companion : kCompanions) {
-    // An older damaged file's companions belong to it, not to this one.
-    fs::remove(target + companion.suffix, failure);
-    if (failure) {
-      *error = failure.message();
-      return false;
-    }
-  }
-  fs::rename(path, target, failure);
-  if (failure) {
-    *error = failure.message();
-    return false;
-  }
-  for (const auto& companion : kCompanions) {
-    const std::string file = path + companion.suffix;
-    if (!fs::exists(fs::symlink_status(file, failure))) continue;
-    if (companion.holds_data) fs::rename(file, target + companion.suffix, failure);
-    if (!companion.holds_data || failure) fs::remove(file, failure);
-    if (failure) {
-      *error = Quoted(file) + " stays: " + failure.message();
-      return false;
-    }
-  }
-  return true;
 }
 
 // A path that names something other than a plain file (a folder, a FIFO, a device)
@@ -355,15 +366,39 @@ std::string NewerMessage(const std::string& path, std::int64_t version) {
 
 }  // namespace
 
+bool ProgressStore::NeedsUpgrade(const std::string& path) {
+  if (!NotAFile(path).empty()) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  // A database's header: its magic text, and its user_version at byte 60, big-endian.
+  unsigned char header[64];
+  const ssize_t got = ::pread(fd, header, sizeof header, 0);
+  ::close(fd);
+  if (got != static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header, "SQLite format 3", 16) != 0) {
+    return false;
+  }
+  const std::int64_t version =
+      std::int32_t(std::uint32_t{header[60]} << 24 | std::uint32_t{header[61]} << 16 |
+                   std::uint32_t{header[62]} << 8 | header[63]);
+  return version > 0 && version < kSchemaVersion;
+}
+
 ProgressStore::OpenResult ProgressStore::Open(const std::string& path) {
+  return OpenUnlessStopped(path, kNeverStop);
+}
+
+ProgressStore::OpenResult ProgressStore::OpenUnlessStopped(const std::string& path,
+                                                           const std::atomic<bool>& stop) {
   OpenResult opened;
   if (const auto problem = NotAFile(path); !problem.empty()) {
     opened.message = "Cannot open the progress file " + Quoted(path) + ": " + problem + ".";
     return opened;
   }
-  Attempt attempt = Attach(path, true);
+  Attempt attempt = Attach(path, true, stop);
   if (attempt.outcome == Outcome::Opened) {
     opened.store.reset(new ProgressStore(std::move(attempt.connection)));
+    opened.message = std::move(attempt.reason);
     return opened;
   }
   if (attempt.outcome == Outcome::Newer) {
@@ -381,20 +416,20 @@ ProgressStore::OpenResult ProgressStore::Open(const std::string& path) {
   std::string error;
   const std::string damaged =
       "The progress file " + Quoted(path) + " cannot be read (" + attempt.reason + ")";
-  if (!SetAside(path, &error)) {
+  const std::string target = SetStoreAside(path, &error);
+  if (target.empty()) {
     opened.message = damaged + " and could not be moved aside: " + error + ".";
     return opened;
   }
   opened.set_aside = true;
   Attempt fresh = Attach(path, true);
   if (fresh.outcome != Outcome::Opened) {
-    opened.message = damaged + ". It was moved to " + Quoted(path + ".damaged") +
+    opened.message = damaged + ". It was moved to " + Quoted(target) +
                      ", but a new one cannot be made: " + fresh.reason + ".";
     return opened;
   }
   opened.store.reset(new ProgressStore(std::move(fresh.connection)));
-  opened.message =
-      damaged + ". It was moved to " + Quoted(path + ".damaged") + " and a new one was begun.";
+  opened.message = damaged + ". It was moved to " + Quoted(target) + " and a new one was begun.";
   return opened;
 }
 
@@ -413,6 +448,7 @@ ProgressStore::OpenResult ProgressStore::OpenForReading(const std::string& path)
   switch (attempt.outcome) {
     case Outcome::Opened:
       opened.store.reset(new ProgressStore(std::move(attempt.connection)));
+      opened.message = std::move(attempt.reason);
       break;
     case Outcome::Newer:
       opened.message = NewerMessage(path, attempt.version);

@@ -65,9 +65,9 @@ std::optional<ReviewSchedule> Reviewed(const std::optional<ReviewSchedule>& befo
   const auto grade = GradeOf(check);
   if (!grade) return before;
   ReviewSchedule after;
-  const std::int64_t day = LocalDay(check.finished_at);
+  const std::int64_t day = LocalDay(ClampedTime(check.finished_at));
   if (before) {
-    const auto elapsed = static_cast<int>(day - LocalDay(before->last_review));
+    const auto elapsed = static_cast<int>(day - LocalDay(ClampedTime(before->last_review)));
     after.memory = model.Next(before->memory, elapsed, *grade);
     after.reviews = before->reviews + 1;
     after.lapses = before->lapses + (*grade == Grade::Again ? 1 : 0);
@@ -75,8 +75,8 @@ std::optional<ReviewSchedule> Reviewed(const std::optional<ReviewSchedule>& befo
     after.memory = model.First(*grade);
     after.reviews = 1;
   }
-  after.last_review = check.finished_at;
-  after.due = StartOfLocalDay(day + model.IntervalDays(after.memory.stability));
+  after.last_review = ClampedTime(check.finished_at);
+  after.due = ClampedTime(StartOfLocalDay(day + model.IntervalDays(after.memory.stability)));
   return after;
 }
 
@@ -89,8 +89,11 @@ std::optional<ReviewSchedule> ScheduleFrom(const std::vector<CheckRecord>& check
 
 ReviewState StateAt(const std::optional<ReviewSchedule>& schedule, std::int64_t now) {
   if (!schedule) return {};
-  const std::int64_t days = LocalDay(schedule->due) - LocalDay(now);
-  if (now >= schedule->due || days <= 0) return {ReviewStatus::Due, 0};
+  // A clock or a store outside the calendar's range is taken at its nearest end.
+  const std::int64_t at = ClampedTime(now);
+  const std::int64_t due = ClampedTime(schedule->due);
+  const std::int64_t days = LocalDay(due) - LocalDay(at);
+  if (at >= due || days <= 0) return {ReviewStatus::Due, 0};
   return {ReviewStatus::Later, static_cast<int>(days)};
 }
 

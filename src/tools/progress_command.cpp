@@ -10,6 +10,10 @@
 namespace versetta {
 namespace {
 
+// A check whose stored time lay outside the calendar's range shows it at the range's
+// nearest end, and says so.
+constexpr const char* kClampedNote = " (stored time out of range)";
+
 std::string Json(const std::string& utf8) { return JsonString(Utf8Codec::Decode(utf8)); }
 
 void WriteTable(const std::vector<TextProgress>& texts, std::ostream& out) {
@@ -18,8 +22,9 @@ void WriteTable(const std::vector<TextProgress>& texts, std::ostream& out) {
   for (const auto& text : texts) {
     const std::string title = TerminalText(text.key.title);
     for (const auto& check : text.checks) {
-      out << title << '\t' << TimeText(check.finished_at, "%Y-%m-%d %H:%M", true) << '\t'
-          << check.asked << '\t' << check.right << '\t' << PercentRight(check) << '\t';
+      out << title << '\t' << TimeText(check.finished_at, "%Y-%m-%d %H:%M", true)
+          << (check.time_clamped ? kClampedNote : "") << '\t' << check.asked << '\t' << check.right
+          << '\t' << PercentRight(check) << '\t';
       for (std::size_t i = 0; i < check.missed.size(); ++i) {
         out << (i ? ", " : "") << TerminalText(check.missed[i].word);
       }
@@ -38,6 +43,7 @@ void WriteJson(const std::vector<TextProgress>& texts, std::ostream& out) {
       const auto& check = text.checks[c];
       out << (c ? ", " : "") << "{\"finished_at\": "
           << JsonString(std::string_view(TimeText(check.finished_at, "%Y-%m-%dT%H:%M:%SZ", false)))
+          << (check.time_clamped ? ", \"time_out_of_range\": true" : "")
           << ", \"mode\": " << check.mode << ", \"amount\": " << check.amount
           << ", \"asked\": " << check.asked << ", \"right\": " << check.right
           << ", \"percent\": " << PercentRight(check)

@@ -40,9 +40,13 @@ class DueCommand : public testing::Test {
   }
   // The tool in UTC at the moment `now` ("2023-11-20 12:00:00").
   Output Due(const std::string& now, const std::string& options = "") const {
+    return Tool("due", now, options);
+  }
+  Output Tool(const std::string& report, const std::string& now,
+              const std::string& options = "") const {
     const auto out = output_ / "stdout.txt";
-    const std::string command = "TZ=UTC0 faketime '" + now + "' '" + VERSETTA_DATA_TOOL +
-                                "' due '" + folder_.Path().string() + "' " + options + " >'" +
+    const std::string command = "TZ=UTC0 faketime '" + now + "' '" + VERSETTA_DATA_TOOL + "' " +
+                                report + " '" + folder_.Path().string() + "' " + options + " >'" +
                                 out.string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out)};
@@ -82,6 +86,33 @@ TEST_F(DueCommand, ListsTheMostUrgentFirstAtTheMomentItRuns) {
   }
   EXPECT_EQ(json.out.find("Drilled"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder_ / "progress.sqlite"), bytes);
+}
+
+// Checks stamped at the ends of the time range are shown at the calendar's ends, and
+// said to be; what is due is counted in days that make sense.
+TEST_F(DueCommand, TimesAtTheEndsOfTheRangeAreShownAtTheCalendarsEnds) {
+  {
+    auto store = ProgressStore::Open((folder_ / "progress.sqlite").string()).store;
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->AddCheck({"Early", "h1"}, {INT64_MIN, 1, 0, 2, 2, 1, {}}));
+    EXPECT_TRUE(store->AddCheck({"Late", "h2"}, {INT64_MAX, 1, 0, 2, 2, 1, {}}));
+  }
+  const auto due = Due("2023-11-20 12:00:00");
+  EXPECT_EQ(due.status, 0) << due.out;
+  EXPECT_NE(due.out.find("Early\t1970-01-09 00:00\tdue\t"), std::string::npos) << due.out;
+  EXPECT_NE(due.out.find("Late\t9999-12-31 23:59\tin 2913215 d\t"), std::string::npos) << due.out;
+  EXPECT_EQ(due.out.find("nan"), std::string::npos) << due.out;
+
+  const auto table = Tool("progress", "2023-11-20 12:00:00");
+  EXPECT_EQ(table.status, 0) << table.out;
+  EXPECT_EQ(table.out,
+            "text\tdate\tasked\tright\tpercent\tmissed\n"
+            "Early\t1970-01-01 00:00 (stored time out of range)\t2\t2\t100\t\n"
+            "Late\t9999-12-31 23:59 (stored time out of range)\t2\t2\t100\t\n");
+  const auto json = Tool("progress", "2023-11-20 12:00:00", "--json");
+  EXPECT_NE(json.out.find("\"finished_at\": \"9999-12-31T23:59:59Z\", \"time_out_of_range\": true"),
+            std::string::npos)
+      << json.out;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,6 +173,22 @@ TEST_F(ProgressScheduleTest, AMigrationIsWholeOrNotAtAll) {
   const auto opened = ProgressStore::Open(Path().string());
   EXPECT_TRUE(opened.set_aside) << opened.message;
   EXPECT_EQ(ReadBytes(Path().string() + ".damaged"), bytes);
+}
+
+// Opening given up (the program closing while it runs) leaves a version-1 store as it
+// was, to be brought up at the next start.
+TEST_F(ProgressScheduleTest, AMigrationGivenUpLeavesTheStoreAsItWas) {
+  WriteVersion1Store(Path());
+  EXPECT_TRUE(ProgressStore::NeedsUpgrade(Path().string()));
+  const std::atomic<bool> stop{true};
+  const auto opened = ProgressStore::OpenUnlessStopped(Path().string(), stop);
+  EXPECT_FALSE(opened.store);
+  EXPECT_FALSE(opened.set_aside);
+  EXPECT_EQ(Sql(Path(), "PRAGMA user_version"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Sql(Path(), "SELECT count(*) FROM checks"), std::vector<std::string>{"5"});
+  EXPECT_FALSE(fs::exists(Path().string() + ".damaged"));
+  EXPECT_EQ(Open()->AllSchedules().size(), 2u);
+  EXPECT_FALSE(ProgressStore::NeedsUpgrade(Path().string()));
 }
 
 TEST_F(ProgressScheduleTest, EachCheckReschedulesADrillDoesNotAndAnEditKeepsTheSchedule) {

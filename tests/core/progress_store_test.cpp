@@ -292,8 +292,11 @@ TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreBegun) {
   ASSERT_TRUE(opened.store) << opened.message;
   EXPECT_TRUE(opened.set_aside);
   EXPECT_NE(opened.message.find("\"" + Path() + "\""), std::string::npos) << opened.message;
-  EXPECT_NE(opened.message.find(".damaged"), std::string::npos) << opened.message;
-  EXPECT_EQ(ReadBytes(Path() + ".damaged"), bytes);
+  // The older damaged file keeps its name; this one takes the next.
+  EXPECT_NE(opened.message.find("\"" + Path() + ".damaged.1\""), std::string::npos)
+      << opened.message;
+  EXPECT_EQ(ReadBytes(Path() + ".damaged"), test::Bytes("an older damaged file"));
+  EXPECT_EQ(ReadBytes(Path() + ".damaged.1"), bytes);
 
   Add(*opened.store, kSonnet, Check(1, 2, {{2, "thee"}}));
   EXPECT_EQ(opened.store->RecentChecks(kSonnet, 5).size(), 1u);

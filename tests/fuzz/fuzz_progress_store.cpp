@@ -9,7 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "recall/due_list.h"
 #include "recall/progress_store.h"
+#include "recall/review_schedule.h"
 
 namespace {
 
@@ -24,6 +26,18 @@ struct ScratchFolder {
     fs::remove_all(Path, error);
   }
 };
+
+// Whatever the store holds, every figure of what is due is a number within its range,
+// at any moment.
+void CheckDueFigures(const versetta::ProgressStore& store) {
+  using namespace versetta;
+  for (const std::int64_t now : {INT64_MIN, std::int64_t{1'700'000'000}, INT64_MAX}) {
+    for (const DueText& text : DueList(store.AllSchedules(), now, store.Model())) {
+      if (!(text.retrievability >= 0 && text.retrievability <= 1)) __builtin_trap();
+      if (StateAt(text.schedule, now).days < 0) __builtin_trap();
+    }
+  }
+}
 
 const fs::path& FolderPath() {
   static const ScratchFolder folder;
@@ -45,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& text : reading.store->AllTexts()) {
       reading.store->RecentChecks(text.key, 3);
     }
+    CheckDueFigures(*reading.store);
   } else if (reading.message.empty()) {
     __builtin_trap();
   }
@@ -67,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   }
   opened.store->AllTexts();
+  CheckDueFigures(*opened.store);
   return 0;
 }

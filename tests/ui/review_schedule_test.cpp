@@ -1,12 +1,16 @@
 // What to practise today, in the real window under a clock the test moves: the
 // browser's state of each text and its "Due first" sort, the summary's next review,
-// the title bar's mark, drills and peeks, and the solid bars of a check.
+// the title bar's mark, drills and peeks, the solid bars of a check, and a store of
+// the old format with a long history brought up while the window goes on answering.
 #include "recall/review_schedule.h"
+
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "browser/review_state_delegate.h"
 #include "browser/title_list_model.h"
@@ -45,6 +49,59 @@ struct Moment {
   std::int64_t now = kNow;
 };
 
+// Runs SQL on a file of the test's own; the first column of the last row, as a number.
+std::int64_t Sql(const std::filesystem::path& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::int64_t value = -1;
+  const char* rest = sql.c_str();
+  while (rest && *rest) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, rest, -1, &statement, &rest) != SQLITE_OK) {
+      qWarning("%s: %s", sql.c_str(), sqlite3_errmsg(db));
+      break;
+    }
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+      value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close_v2(db);
+  return value;
+}
+
+// A store as the first format wrote it: a thousand texts of a thousand checks each, and
+// one check of "Alpha" a month ago.
+void WriteVersion1Store(const std::filesystem::path& path, const std::string& alpha_hash) {
+  Sql(path,
+      "PRAGMA journal_mode = WAL;"
+      "CREATE TABLE texts(id INTEGER PRIMARY KEY, title TEXT NOT NULL, body_hash TEXT NOT NULL,"
+      " UNIQUE(title, body_hash));"
+      "CREATE TABLE checks(id INTEGER PRIMARY KEY, text_id INTEGER NOT NULL REFERENCES texts(id),"
+      " finished_at INTEGER NOT NULL, mode INTEGER NOT NULL, amount INTEGER NOT NULL,"
+      " asked INTEGER NOT NULL, right_count INTEGER NOT NULL, seconds REAL NOT NULL);"
+      "CREATE INDEX checks_by_text ON checks(text_id, finished_at, id);"
+      "CREATE TABLE missed(check_id INTEGER NOT NULL REFERENCES checks(id),"
+      " position INTEGER NOT NULL, number INTEGER NOT NULL, word TEXT NOT NULL,"
+      " PRIMARY KEY(check_id, position)) WITHOUT ROWID;"
+      "BEGIN;"
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999)"
+      " INSERT INTO texts(id, title, body_hash) SELECT i + 1, 'Text ' || i, 'h' FROM n;"
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999)"
+      " INSERT INTO checks(text_id, finished_at, mode, amount, asked, right_count, seconds)"
+      " SELECT 1 + i % 1000, " +
+          std::to_string(kNow - 400 * kDay) +
+          " + i * 30, 3, 7, 10, 10 - i % 3, 20.0 FROM n;"
+          "INSERT INTO texts(id, title, body_hash) VALUES(1001, 'Alpha', '" +
+          alpha_hash +
+          "');"
+          "INSERT INTO checks(text_id, finished_at, mode, amount, asked, right_count, seconds)"
+          " VALUES(1001, " +
+          std::to_string(kNow - 30 * kDay) +
+          ", 3, 7, 10, 10, 20.0);"
+          "COMMIT; PRAGMA user_version = 1;");
+}
+
 }  // namespace
 
 class ReviewScheduleTest : public QObject {
@@ -58,6 +115,7 @@ class ReviewScheduleTest : public QObject {
   void OnlyALookMeantCountsAsAPeek_data();
   void OnlyALookMeantCountsAsAPeek();
   void TheMarkComesOnAsTheDayStartsWithTheProgramOpen();
+  void AStoreOfTheOldFormatIsBroughtUpWithTheWindowAnswering();
 };
 
 void ReviewScheduleTest::TheBrowserShowsEachStateAndPutsTheDueFirst() {
@@ -377,6 +435,35 @@ void ReviewScheduleTest::TheMarkComesOnAsTheDayStartsWithTheProgramOpen() {
   f.Session().UpdateDueMark();
   QVERIFY(!mark->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(mark->isVisible(), 10000);
+}
+
+// A million checks take seconds to schedule: the browser that asks for them opens at
+// once, and shows them when they are ready. Nothing is lost on the way.
+void ReviewScheduleTest::AStoreOfTheOldFormatIsBroughtUpWithTheWindowAnswering() {
+  Fixture f({{"Alpha", "first body"}, {"Bravo", "second body"}});
+  Moment moment;
+  f.Session().SetClock([&moment] { return moment.now; });
+  const auto path = f.Folder() / "progress.sqlite";
+  WriteVersion1Store(path, BodyHash(u"first body"));
+  QCOMPARE(Sql(path, "SELECT count(*) FROM checks"), 1'000'001);
+
+  // The browser asks for the schedules as it opens. The event loop's next turn finds
+  // the store not yet brought up: opening it did not hold the window up.
+  f.OpenBrowser();
+  std::int64_t format_seen = -1;
+  QTimer::singleShot(0, [&] { format_seen = Sql(path, "PRAGMA user_version"); });
+  QTRY_VERIFY(format_seen != -1);
+  QCOMPARE(format_seen, 1);
+  auto* model = f.List()->model();
+  const auto alpha = [&] {
+    return model->index(0, 0).data(versetta::ReviewStateDelegate::kCaptionRole).toString();
+  };
+  QTRY_COMPARE_WITH_TIMEOUT(alpha(), QStringLiteral("due"), 600'000);
+
+  QCOMPARE(Sql(path, "PRAGMA user_version"), 2);
+  QCOMPARE(Sql(path, "SELECT count(*) FROM checks"), 1'000'001);
+  QCOMPARE(Sql(path, "SELECT count(*) FROM schedules"), 1001);
+  QCOMPARE(Sql(path, "SELECT sum(reviews) FROM schedules"), 1'000'001);
 }
 
 QTEST_MAIN(ReviewScheduleTest)
