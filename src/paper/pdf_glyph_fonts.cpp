@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "paper/font_table.h"
+#include "paper/font_character_map.h"
 
 namespace versetta {
 namespace {
@@ -14,16 +14,6 @@ constexpr std::size_t kCodesPerFont = 256;
 // Glyph space: a thousandth of the font's size, as the font matrix says.
 constexpr double kUnitsPerSize = 1000;
 constexpr int kBfCharsPerBlock = 100;  // the most a CMap's bfchar block may hold
-
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
-// Characters kept for older encodings, which a font maps to the glyph of the character
-// they stand for: a radical drawn as the ideograph, a presentation form of a letter.
-bool IsCompatibility(char32_t c) {
-  return (c >= 0x2E80 && c < 0x2FE0) || (c >= 0xF900 && c < 0xFB00) ||
-         (c >= 0xFB00 && c < 0xFE00) || (c >= 0xFE70 && c < 0xFF00) ||
-         (c >= 0x2F800 && c < 0x2FA20);
-}
 
 void AppendHex(std::string& out, std::uint32_t value, int digits) {
   char buffer[12];
@@ -309,73 +299,6 @@ std::string PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
   return "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
          " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
          " 0 R] /ToUnicode " + std::to_string(to_unicode) + " 0 R >>";
-}
-
-std::vector<char32_t> CharactersOfGlyphs(const QByteArray& cmap, std::size_t glyph_count) {
-  std::vector<char32_t> characters(glyph_count, 0);
-  const auto put = [&](char32_t c, std::uint32_t glyph) {
-    if (glyph == 0 || glyph >= glyph_count || IsControl(c)) return;
-    char32_t& known = characters[glyph];
-    const bool better =
-        IsCompatibility(known) != IsCompatibility(c) ? !IsCompatibility(c) : c < known;
-    if (known == 0 || better) known = c;
-  };
-
-  // The subtable that covers the most: Unicode in full, else Unicode's first plane.
-  qsizetype best = -1;
-  int best_rank = 0;
-  const std::uint32_t records = TableU16(cmap, 2);
-  for (std::uint32_t i = 0; i < records; ++i) {
-    const qsizetype record = 4 + 8 * static_cast<qsizetype>(i);
-    const std::uint32_t platform = TableU16(cmap, record);
-    const std::uint32_t encoding = TableU16(cmap, record + 2);
-    const qsizetype at = TableU32(cmap, record + 4);
-    const std::uint32_t format = TableU16(cmap, at);
-    const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
-    const int rank = !unicode ? 0 : format == 12 ? 2 : format == 4 ? 1 : 0;
-    if (rank > best_rank) {
-      best_rank = rank;
-      best = at;
-    }
-  }
-  if (best_rank == 2) {
-    const std::uint32_t groups = TableU32(cmap, best + 12);
-    for (std::uint32_t i = 0; i < groups && TableHas(cmap, best + 16 + 12 * qsizetype{i}, 12);
-         ++i) {
-      const qsizetype group = best + 16 + 12 * qsizetype{i};
-      const std::uint32_t first = TableU32(cmap, group);
-      const std::uint32_t glyph = TableU32(cmap, group + 8);
-      if (glyph >= glyph_count) continue;
-      // Only as far as glyphs in use: the glyphs of a group rise with its characters.
-      const std::uint32_t last =
-          std::min({TableU32(cmap, group + 4), std::uint32_t{0x10FFFF},
-                    first + static_cast<std::uint32_t>(glyph_count - 1 - glyph)});
-      for (std::uint32_t c = first; c <= last; ++c) put(c, glyph + (c - first));
-    }
-  } else if (best_rank == 1) {
-    const std::uint32_t segments = TableU16(cmap, best + 6) / 2;
-    const qsizetype ends = best + 14;
-    const qsizetype starts = ends + 2 * qsizetype{segments} + 2;
-    const qsizetype deltas = starts + 2 * qsizetype{segments};
-    const qsizetype ranges = deltas + 2 * qsizetype{segments};
-    for (std::uint32_t s = 0; s < segments; ++s) {
-      const std::uint32_t last = std::min<std::uint32_t>(TableU16(cmap, ends + 2 * s), 0xFFFE);
-      const std::uint32_t first = TableU16(cmap, starts + 2 * s);
-      const std::uint32_t delta = TableU16(cmap, deltas + 2 * s);
-      const std::uint32_t range = TableU16(cmap, ranges + 2 * s);
-      for (std::uint32_t c = first; c <= last; ++c) {
-        std::uint32_t glyph = 0;
-        if (range == 0) {
-          glyph = (c + delta) & 0xFFFF;
-        } else {
-          glyph = TableU16(cmap, ranges + 2 * s + range + 2 * (c - first));
-          if (glyph != 0) glyph = (glyph + delta) & 0xFFFF;
-        }
-        put(c, glyph);
-      }
-    }
-  }
-  return characters;
 }
 
 }  // namespace versetta

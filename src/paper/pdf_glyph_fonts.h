@@ -64,10 +64,4 @@ class PdfGlyphFonts {
   std::vector<Font> fonts_;
 };
 
-// The character each of the first `glyph_count` glyphs of a font stands for, from the
-// font's character map (its "cmap" table), by glyph; 0 where none. Where several characters share a
-// glyph, one kept only for older encodings (a radical, a presentation form) gives way to the
-// character itself, and the lowest is taken among the rest (a space rather than a no-break space).
-std::vector<char32_t> CharactersOfGlyphs(const QByteArray& cmap, std::size_t glyph_count);
-
 }  // namespace versetta
