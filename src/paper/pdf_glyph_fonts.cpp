@@ -21,14 +21,8 @@ void AppendHex(std::string& out, std::uint32_t value, int digits) {
   out += buffer;
 }
 
-void AppendUtf16Hex(std::string& out, char32_t c) {
-  if (c < 0x10000) {
-    AppendHex(out, c, 4);
-  } else {
-    const char32_t v = c - 0x10000;
-    AppendHex(out, 0xD800 + (v >> 10), 4);
-    AppendHex(out, 0xDC00 + (v & 0x3FF), 4);
-  }
+void AppendUtf16Hex(std::string& out, const QString& text) {
+  for (const QChar unit : text) AppendHex(out, unit.unicode(), 4);
 }
 
 // The glyph's outline in glyph space (y up), and the box it fills.
@@ -72,40 +66,6 @@ std::string GlyphProcedure(const QRawFont& raw, quint32 glyph, double width, QRe
     }
   }
   out += "f\n";
-  return out;
-}
-
-// `glyphs` by code, one byte a code or two (where the code is the glyph).
-std::string ToUnicodeMap(const std::vector<quint32>& glyphs, bool wide,
-                         const std::vector<char32_t>& characters) {
-  std::vector<std::pair<std::size_t, char32_t>> known;
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    const quint32 glyph = glyphs[i];
-    if (glyph < characters.size() && characters[glyph] != 0) {
-      known.emplace_back(wide ? glyph : i, characters[glyph]);
-    }
-  }
-  std::sort(known.begin(), known.end());
-  const int digits = wide ? 4 : 2;
-  std::string out =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
-  out += wide ? "<0000> <FFFF>" : "<00> <FF>";
-  out += "\nendcodespacerange\n";
-  for (std::size_t first = 0; first < known.size(); first += kBfCharsPerBlock) {
-    const std::size_t last = std::min(known.size(), first + kBfCharsPerBlock);
-    out += std::to_string(last - first) + " beginbfchar\n";
-    for (std::size_t i = first; i < last; ++i) {
-      out += '<';
-      AppendHex(out, static_cast<std::uint32_t>(known[i].first), digits);
-      out += "> <";
-      AppendUtf16Hex(out, known[i].second);
-      out += ">\n";
-    }
-    out += "endbfchar\n";
-  }
-  out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
   return out;
 }
 
@@ -195,30 +155,75 @@ PdfGlyphFonts::Code PdfGlyphFonts::CodeOf(int face, quint32 glyph) {
   font.glyphs.push_back(glyph);
   slot = static_cast<std::int32_t>(codes_.size());
   codes_.push_back(code);
+  texts_.emplace_back();
   return code;
 }
 
+bool PdfGlyphFonts::StandsFor(int face, quint32 glyph, const QString& text) {
+  if (glyph > 0xFFFF) glyph = 0;
+  const std::vector<std::int32_t>& slot_of_glyph =
+      faces_[static_cast<std::size_t>(face)].slot_of_glyph;
+  if (glyph >= slot_of_glyph.size() || slot_of_glyph[glyph] < 0 || text.isEmpty()) return false;
+  QString& known = texts_[static_cast<std::size_t>(slot_of_glyph[glyph])];
+  if (known.isEmpty()) known = text;
+  return known == text;
+}
+
+std::string PdfGlyphFonts::ToUnicodeMap(const Font& font, bool wide) const {
+  const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
+  std::vector<char32_t> mapped;  // the face's own map, read only where a glyph was given no text
+  std::vector<std::pair<std::size_t, QString>> known;
+  for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+    const quint32 glyph = font.glyphs[i];
+    QString text = texts_[static_cast<std::size_t>(face.slot_of_glyph[glyph])];
+    if (text.isEmpty()) {
+      if (mapped.empty())
+        mapped = CharactersOfGlyphs(face.raw.fontTable("cmap"), face.slot_of_glyph.size());
+      if (mapped[glyph] == 0) continue;
+      const char32_t c = mapped[glyph];
+      text = QString::fromUcs4(&c, 1);
+    }
+    known.emplace_back(wide ? glyph : i, std::move(text));
+  }
+  std::sort(known.begin(), known.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  const int digits = wide ? 4 : 2;
+  std::string out =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
+  out += wide ? "<0000> <FFFF>" : "<00> <FF>";
+  out += "\nendcodespacerange\n";
+  for (std::size_t first = 0; first < known.size(); first += kBfCharsPerBlock) {
+    const std::size_t last = std::min(known.size(), first + kBfCharsPerBlock);
+    out += std::to_string(last - first) + " beginbfchar\n";
+    for (std::size_t i = first; i < last; ++i) {
+      out += '<';
+      AppendHex(out, static_cast<std::uint32_t>(known[i].first), digits);
+      out += "> <";
+      AppendUtf16Hex(out, known[i].second);
+      out += ">\n";
+    }
+    out += "endbfchar\n";
+  }
+  out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return out;
+}
+
 std::string PdfGlyphFonts::Write(PdfFile& file) const {
-  std::vector<std::vector<char32_t>> characters(faces_.size());
   std::string resources;
   for (std::size_t index = 0; index < fonts_.size(); ++index) {
     const Font& font = fonts_[index];
     const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
-    std::vector<char32_t>& chars = characters[static_cast<std::size_t>(font.face)];
-    if (chars.empty()) {
-      chars = CharactersOfGlyphs(face.raw.fontTable("cmap"), face.slot_of_glyph.size());
-    }
-    const std::string dictionary = face.truetype
-                                       ? WriteTrueType(file, font, chars, static_cast<int>(index))
-                                       : WriteType3(file, font, chars);
+    const std::string dictionary =
+        face.truetype ? WriteTrueType(file, font, static_cast<int>(index)) : WriteType3(file, font);
     const int object = file.Add(dictionary);
     resources += "/T" + std::to_string(index) + ' ' + std::to_string(object) + " 0 R ";
   }
   return resources;
 }
 
-std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
-                                      const std::vector<char32_t>& characters) const {
+std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font) const {
   const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
   std::string procs = "<< ";
   std::string names = "[0";
@@ -239,7 +244,7 @@ std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
   procs += ">>";
   names += ']';
   widths += ']';
-  const int to_unicode = file.AddStream("", ToUnicodeMap(font.glyphs, false, characters));
+  const int to_unicode = file.AddStream("", ToUnicodeMap(font, false));
 
   std::string dictionary = "<< /Type /Font /Subtype /Type3 /FontBBox [";
   for (const double v : {font_box.left(), font_box.top(), font_box.right(), font_box.bottom()}) {
@@ -254,8 +259,7 @@ std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
   return dictionary;
 }
 
-std::string PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
-                                         const std::vector<char32_t>& characters, int index) const {
+std::string PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font, int index) const {
   const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
   const TrueTypeFace& truetype = *face.truetype;
   const QByteArray subset = truetype.Subset(font.glyphs);
@@ -295,7 +299,7 @@ std::string PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
       " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
       " /FontDescriptor " +
       std::to_string(descriptor_object) + " 0 R /W " + widths + " /CIDToGIDMap /Identity >>");
-  const int to_unicode = file.AddStream("", ToUnicodeMap(glyphs, true, characters));
+  const int to_unicode = file.AddStream("", ToUnicodeMap(font, true));
   return "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
          " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
          " 0 R] /ToUnicode " + std::to_string(to_unicode) + " 0 R >>";

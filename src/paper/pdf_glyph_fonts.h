@@ -1,6 +1,7 @@
 // The glyphs a PDF document draws, gathered face by face and embedded at its end, so
-// the page looks the same on any machine, with the character each glyph stands for,
-// so text copied out of the document reads as it was set.
+// the page looks the same on any machine, with the characters each glyph was shaped
+// from, so text copied out of the document reads as it was written. A glyph that was
+// given none stands for what the face's character map says.
 //
 // A TrueType face drawn as it is goes in as itself, cut down to the glyphs in use
 // (a Type 0 font whose codes are the face's glyph indexes). Any other (CFF outlines,
@@ -10,10 +11,12 @@
 //   PdfGlyphFonts fonts;
 //   const int face = fonts.Face(raw_font);
 //   const PdfGlyphFonts::Code code = fonts.CodeOf(face, glyph);   // "/T<font>", <code>
+//   if (!fonts.StandsFor(face, glyph, u"a")) { /* the text goes beside the glyph */ }
 //   std::string resources = fonts.Write(file);   // "/T0 7 0 R /T1 9 0 R"
 #pragma once
 
 #include <QRawFont>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +40,9 @@ class PdfGlyphFonts {
   // The size to set the face's glyphs at, in the units of the face's pixels.
   double Size(int face) const { return faces_[static_cast<std::size_t>(face)].raw.pixelSize(); }
   Code CodeOf(int face, quint32 glyph);
+  // Whether the code of `glyph` (given by CodeOf) stands for `text` in the document: a
+  // code stands for the first text it is given, and for no other.
+  bool StandsFor(int face, quint32 glyph, const QString& text);
 
   // Writes every font to `file`; the entries of a resource dictionary's /Font.
   std::string Write(PdfFile& file) const;
@@ -54,13 +60,14 @@ class PdfGlyphFonts {
   };
 
   // The font's dictionary; what it refers to is added to `file`.
-  std::string WriteType3(PdfFile& file, const Font& font,
-                         const std::vector<char32_t>& characters) const;
-  std::string WriteTrueType(PdfFile& file, const Font& font,
-                            const std::vector<char32_t>& characters, int index) const;
+  std::string WriteType3(PdfFile& file, const Font& font) const;
+  std::string WriteTrueType(PdfFile& file, const Font& font, int index) const;
+  // The map from `font`'s codes to the characters they stand for.
+  std::string ToUnicodeMap(const Font& font, bool wide) const;
 
   std::vector<FaceGlyphs> faces_;
   std::vector<Code> codes_;
+  std::vector<QString> texts_;  // by slot, as codes_: what each stands for, empty for none yet
   std::vector<Font> fonts_;
 };
 

@@ -391,7 +391,7 @@ void PdfPartsTest::FaceWithAHostileMapIsDrawnFromItsOutlines() {
   versetta::PdfCanvas canvas(QSizeF(595, 842), QPointF(36, 36), 72);
   QList<QPointF> places;
   for (int i = 0; i < letters.size(); ++i) places.append(QPointF(10 + 60 * i, 100));
-  canvas.DrawGlyphs(hostile, letters, places, Qt::black);
+  canvas.DrawGlyphs(hostile, letters, places, Qt::black, {});
   const QByteArray pdf = canvas.Finish(QStringLiteral("Hostile"));
   QVERIFY(pdf.contains("/Subtype /Type3"));
   QVERIFY(!pdf.contains("/FontFile2"));
