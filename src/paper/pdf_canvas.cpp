@@ -193,20 +193,22 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
   qsizetype cluster = 0;
   for (qsizetype i = 0; i < count;) {
     qsizetype length = 1;  // glyphs in the cluster
-    QString characters;
+    QStringView characters;
     if (text.clusters.isEmpty()) {
-      characters = text.characters.mid(i, 1);
+      if (i < text.characters.size()) characters = QStringView(text.characters).mid(i, 1);
     } else if (cluster < text.clusters.size()) {
       const GlyphText::Cluster& c = text.clusters[cluster++];
       length = std::clamp<qsizetype>(c.glyphs, 1, count - i);
-      characters = text.characters.mid(c.from, c.length);
+      characters = QStringView(text.characters).mid(c.from, c.length);
     } else {
       length = count - i;
     }
     // One glyph for one character goes in the font's map, where its code stands for no
     // other text yet; anything else carries its text beside its glyphs. A cluster's
     // glyphs met again stand for nothing more.
-    if (length == 1 && QStringView(characters).toUcs4().size() == 1) {
+    const bool one_character =
+        characters.size() == 1 || (characters.size() == 2 && characters[0].isHighSurrogate());
+    if (length == 1 && one_character) {
       fonts_.CodeOf(face, glyphs[i]);
       if (fonts_.StandsFor(face, glyphs[i], characters)) {
         put(i++);
@@ -248,7 +250,7 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
     } else {
       std::iter_swap(order.end() - 1, last);
     }
-    page_ += "/Span << /ActualText " + PdfTextString(characters) + " >> BDC\n";
+    page_ += "/Span << /ActualText " + PdfTextString(characters.toString()) + " >> BDC\n";
     for (const qsizetype g : order) put(g);
     close();
     page_ += "EMC\n";

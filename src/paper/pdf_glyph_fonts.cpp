@@ -1,5 +1,8 @@
 #include "paper/pdf_glyph_fonts.h"
 
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,8 @@ constexpr std::size_t kCodesPerFont = 256;
 // Glyph space: a thousandth of the font's size, as the font matrix says.
 constexpr double kUnitsPerSize = 1000;
 constexpr int kBfCharsPerBlock = 100;  // the most a CMap's bfchar block may hold
+// Pixels an em, for a glyph drawn as a picture.
+constexpr double kPictureSize = 64;
 
 void AppendHex(std::string& out, std::uint32_t value, int digits) {
   char buffer[12];
@@ -94,6 +99,66 @@ bool DrawsOwnOutlines(const QRawFont& font, const TrueTypeFace& face) {
          std::abs(drawn.bottom() + own.top() * scale) <= tolerance;
 }
 
+// A glyph of a colour bitmap face (emoji) as a picture in glyph space, drawn as Qt
+// draws it, its see-through parts kept by a soft mask; the picture goes into `pictures`
+// (the entries of the font's /XObject) as "/G<code>".
+std::string PictureProcedure(PdfFile& file, const QRawFont& face, quint32 glyph, double width,
+                             std::size_t code, QRectF& box, std::string& pictures) {
+  // Qt draws colour bitmaps only up to a size, larger ones as outlines they do not have;
+  // the picture is taken at the size of the face's bitmaps.
+  QRawFont raw = face;
+  raw.setPixelSize(std::min(face.pixelSize(), kPictureSize));
+  QRectF pixels = raw.boundingRect(glyph);
+  if (pixels.isEmpty()) {
+    pixels = QRectF(0, -raw.ascent(), width * raw.pixelSize() / kUnitsPerSize,
+                    raw.ascent() + raw.descent());
+  }
+  const QSize size(std::clamp(static_cast<int>(std::ceil(pixels.width())), 1, 1024),
+                   std::clamp(static_cast<int>(std::ceil(pixels.height())), 1, 1024));
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({-pixels.topLeft()});
+    painter.drawGlyphRun(QPointF(0, 0), run);
+  }
+  std::string colour;
+  std::string alpha;
+  for (int y = 0; y < size.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < size.width(); ++x) {
+      for (const int channel : {qRed(line[x]), qGreen(line[x]), qBlue(line[x])}) {
+        colour += static_cast<char>(channel);
+      }
+      alpha += static_cast<char>(qAlpha(line[x]));
+    }
+  }
+  const std::string entries = "/Type /XObject /Subtype /Image /Width " +
+                              std::to_string(size.width()) + " /Height " +
+                              std::to_string(size.height()) + " /BitsPerComponent 8";
+  const int mask = file.AddStream(entries + " /ColorSpace /DeviceGray", alpha);
+  const int picture = file.AddStream(
+      entries + " /ColorSpace /DeviceRGB /SMask " + std::to_string(mask) + " 0 R", colour);
+  pictures += "/G" + std::to_string(code) + ' ' + std::to_string(picture) + " 0 R ";
+
+  const double k = kUnitsPerSize / raw.pixelSize();
+  box = QRectF(QPointF(pixels.left() * k, -pixels.bottom() * k),
+               QPointF(pixels.right() * k, -pixels.top() * k));
+  // d0: the picture keeps its own colours.
+  std::string out;
+  AppendPdfNumber(out, width);
+  out += " 0 d0\nq ";
+  for (const double v : {box.width(), 0.0, 0.0, box.height(), box.left(), box.top()}) {
+    AppendPdfNumber(out, v, 1);
+    out += ' ';
+  }
+  out += "cm /G" + std::to_string(code) + " Do Q\n";
+  return out;
+}
+
 // The six capitals that mark a font as a subset, different for each font of the document.
 std::string SubsetTag(int index) {
   std::string tag = "VAAAAA";
@@ -125,7 +190,9 @@ int PdfGlyphFonts::Face(const QRawFont& font) {
   if (found == faces_.end()) {
     std::optional<TrueTypeFace> truetype = TrueTypeFace::Read(font);
     if (truetype && !DrawsOwnOutlines(font, *truetype)) truetype.reset();
-    faces_.push_back({font, std::move(truetype), {}});
+    // Colour bitmaps have no outline to give: their glyphs go in as pictures.
+    const bool pictures = !font.fontTable("CBDT").isEmpty() || !font.fontTable("sbix").isEmpty();
+    faces_.push_back({font, std::move(truetype), {}, -1, pictures});
     found = faces_.end() - 1;
   }
   return static_cast<int>(found - faces_.begin());
@@ -159,13 +226,13 @@ PdfGlyphFonts::Code PdfGlyphFonts::CodeOf(int face, quint32 glyph) {
   return code;
 }
 
-bool PdfGlyphFonts::StandsFor(int face, quint32 glyph, const QString& text) {
+bool PdfGlyphFonts::StandsFor(int face, quint32 glyph, QStringView text) {
   if (glyph > 0xFFFF) glyph = 0;
   const std::vector<std::int32_t>& slot_of_glyph =
       faces_[static_cast<std::size_t>(face)].slot_of_glyph;
   if (glyph >= slot_of_glyph.size() || slot_of_glyph[glyph] < 0 || text.isEmpty()) return false;
   QString& known = texts_[static_cast<std::size_t>(slot_of_glyph[glyph])];
-  if (known.isEmpty()) known = text;
+  if (known.isEmpty()) known = text.toString();
   return known == text;
 }
 
@@ -226,6 +293,7 @@ std::string PdfGlyphFonts::Write(PdfFile& file) const {
 std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font) const {
   const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
   std::string procs = "<< ";
+  std::string pictures;
   std::string names = "[0";
   std::string widths = "[";
   QRectF font_box;
@@ -233,7 +301,10 @@ std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font) const {
     const quint32 glyph = font.glyphs[code];
     const double width = codes_[static_cast<std::size_t>(face.slot_of_glyph[glyph])].width;
     QRectF box;
-    const int proc = file.AddStream("", GlyphProcedure(face.raw, glyph, width, box));
+    const int proc =
+        file.AddStream("", face.pictures && face.raw.pathForGlyph(glyph).isEmpty()
+                               ? PictureProcedure(file, face.raw, glyph, width, code, box, pictures)
+                               : GlyphProcedure(face.raw, glyph, width, box));
     if (!box.isEmpty()) font_box = font_box.isNull() ? box : font_box.united(box);
     const std::string name = "/g" + std::to_string(code);
     procs += name + ' ' + std::to_string(proc) + " 0 R ";
@@ -255,7 +326,8 @@ std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font) const {
   dictionary += " /Encoding << /Type /Encoding /Differences " + names + " >>";
   dictionary += " /FirstChar 0 /LastChar " + std::to_string(font.glyphs.size() - 1);
   dictionary += " /Widths " + widths;
-  dictionary += " /ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << >> >>";
+  dictionary += " /ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << /XObject << " +
+                pictures + ">> >> >>";
   return dictionary;
 }
 

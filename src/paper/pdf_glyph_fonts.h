@@ -6,7 +6,8 @@
 // A TrueType face drawn as it is goes in as itself, cut down to the glyphs in use
 // (a Type 0 font whose codes are the face's glyph indexes). Any other (CFF outlines,
 // a face Qt slants or thickens because it lacks the italic or bold asked for) goes in
-// as Type 3 fonts of the outlines exactly as they are drawn, 256 glyphs to a font.
+// as Type 3 fonts of the outlines exactly as they are drawn, 256 glyphs to a font; a
+// face of colour bitmaps (emoji) as Type 3 fonts of the pictures Qt draws.
 //
 //   PdfGlyphFonts fonts;
 //   const int face = fonts.Face(raw_font);
@@ -42,7 +43,7 @@ class PdfGlyphFonts {
   Code CodeOf(int face, quint32 glyph);
   // Whether the code of `glyph` (given by CodeOf) stands for `text` in the document: a
   // code stands for the first text it is given, and for no other.
-  bool StandsFor(int face, quint32 glyph, const QString& text);
+  bool StandsFor(int face, quint32 glyph, QStringView text);
 
   // Writes every font to `file`; the entries of a resource dictionary's /Font.
   std::string Write(PdfFile& file) const;
@@ -53,6 +54,7 @@ class PdfGlyphFonts {
     std::optional<TrueTypeFace> truetype;     // where the face goes in as itself
     std::vector<std::int32_t> slot_of_glyph;  // into codes_, -1 for a glyph not yet used
     int open_font = -1;                       // into fonts_: the font taking new glyphs
+    bool pictures = false;                    // colour bitmaps, drawn as pictures
   };
   struct Font {
     int face = 0;

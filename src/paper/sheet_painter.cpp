@@ -28,6 +28,13 @@ const QColor kHeaderColor(0x40, 0x40, 0x40);
 // row is as wide as its characters' advances (kerning is off, as in the view).
 constexpr char16_t kSimpleScriptsEnd = 0x0300;
 
+// The practice font as the sheet sets it: a run of text as wide as its advances, as
+// the view measures and paints it.
+QFont SheetFont(QFont font) {
+  font.setKerning(false);
+  return font;
+}
+
 QColor FromCode(std::int32_t code) {
   const Rgb rgb = RgbFromColorCode(static_cast<std::uint32_t>(code));
   return {rgb.red, rgb.green, rgb.blue};
@@ -147,9 +154,10 @@ int Digits(int number) {
 }  // namespace
 
 SheetPainter::SheetPainter(const PaperSheet& sheet, QPagedPaintDevice& device)
-    : sheet_(sheet), device_(device), font_(sheet.Font), header_font_(QStringLiteral("Arial")) {
-  // As the view measures and paints: a run of text is as wide as its advances.
-  font_.setKerning(false);
+    : sheet_(sheet),
+      device_(device),
+      font_(SheetFont(sheet.Font)),
+      header_font_(QStringLiteral("Arial")) {
   header_font_.setPointSizeF(kHeaderPoints);
   const QSizeF paint_size(device.width(), device.height());
   inset_ = kTextInsetInches * device.logicalDpiX();
@@ -206,9 +214,7 @@ int SheetPainter::TextWidth() const {
 }
 
 WidthFunction SheetPainter::Measure() const {
-  QFont natural = sheet_.Font;
-  natural.setKerning(false);
-  return [metrics = QFontMetricsF(natural, &device_)](std::u16string_view text) {
+  return [metrics = QFontMetricsF(SheetFont(sheet_.Font), &device_)](std::u16string_view text) {
     return static_cast<int>(std::ceil(metrics.horizontalAdvance(Stripped(text))));
   };
 }

@@ -203,8 +203,9 @@ TEST_F(SheetCommand, WrongUsageAndMissingFiles) {
 
 TEST_F(SheetCommand, PdfTextCopiesOutAsWritten) {
   // Letters in joined forms of their own (Syriac), conjuncts and a vowel drawn before
-  // its consonant (Devanagari), tone marks (Thai), and an ideograph whose glyph also
-  // draws a radical, each typed both ways (Chinese).
+  // its consonant (Devanagari), tone marks (Thai), emoji sequences (a family, a flag),
+  // and an ideograph whose glyph also draws a radical, each typed both
+  // ways (Chinese).
   const std::pair<const char*, std::string> cases[] = {
       {"syriac", "\u072b\u0720\u0721\u0710 \u0725\u0720\u0721\u0710 \u071f\u072c\u0712\u0710\n"},
       {"devanagari",
@@ -213,6 +214,9 @@ TEST_F(SheetCommand, PdfTextCopiesOutAsWritten) {
       {"thai",
        "\u0e44\u0e21\u0e48 \u0e44\u0e14\u0e49 \u0e19\u0e49\u0e33 "
        "\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\n"},
+      {"emoji",
+       "a \U0001f468\u200d\U0001f469\u200d\U0001f467 \U0001f436 "
+       "\U0001f1e9\U0001f1ea \U0001f389\n"},
       {"chinese", "\u2fc3\u9ce5 \u9ce5\u2fc3 \u4e2d\u6587\n"},
   };
   for (const auto& [name, text] : cases) {
@@ -225,6 +229,37 @@ TEST_F(SheetCommand, PdfTextCopiesOutAsWritten) {
     const std::vector<std::string> expected = SortedWords(text + " " + name);
     EXPECT_EQ(SortedWords(copied.out), expected) << name;
   }
+}
+
+// The pixels of a page pdftoppm drew (a PPM picture) whose colour is far from grey.
+int ColourfulPixels(const std::string& ppm) {
+  std::istringstream in(ppm);
+  std::string magic;
+  int width = 0;
+  int height = 0;
+  int top = 0;
+  in >> magic >> width >> height >> top;
+  in.get();
+  if (magic != "P6" || top != 255) return -1;
+  int colourful = 0;
+  for (int i = 0; i < width * height; ++i) {
+    const int r = in.get();
+    const int g = in.get();
+    const int b = in.get();
+    if (!in) return -1;
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++colourful;
+  }
+  return colourful;
+}
+
+TEST_F(SheetCommand, PdfDrawsEmojiInColour) {
+  const auto file = File("emoji.txt", "\U0001f436 \U0001f389 \U0001f44d\U0001f3fd\n");
+  const std::string pdf = (folder_ / "emoji.pdf").string();
+  ASSERT_EQ(Sheet("--mode 1 --pdf " + pdf + " " + file).status, 0);
+  const SheetRun page = RunCommand("pdftoppm -r 100 -f 1 -l 1 " + pdf);
+  ASSERT_EQ(page.status, 0);
+  // Three emoji about a sixth of an inch across, drawn in their colours.
+  EXPECT_GT(ColourfulPixels(page.out), 40);
 }
 
 }  // namespace
