@@ -1,5 +1,6 @@
 #include "paper/shaped_runs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -65,6 +66,15 @@ QList<ShapedRun> ShapedRuns(const QTextLayout& layout, int from, int length) {
   QList<ShapedRun> out;
   const QList<QGlyphRun> runs = layout.glyphRuns(from, length);
   if (runs.isEmpty() || length <= 0) return out;
+  // Latin and its signs, in one run of a glyph for each character, need no asking: a
+  // header's title and page number are set this way on every page.
+  const QStringView characters = QStringView(layout.text()).mid(from, length);
+  if (runs.size() == 1 && !runs[0].isRightToLeft() && runs[0].glyphIndexes().size() == length &&
+      std::all_of(characters.begin(), characters.end(),
+                  [](QChar c) { return c.unicode() >= u' ' && c.unicode() < 0x0300; })) {
+    out.append({runs[0], {characters.toString(), {}}});
+    return out;
+  }
   // Each glyph drawn, numbered through the runs.
   std::map<GlyphKey, int> numbers;
   std::vector<int> first_of_run;
