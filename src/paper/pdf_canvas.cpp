@@ -156,8 +156,7 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
     if (open) page_ += "> Tj\n";
     open = false;
   };
-  const auto put = [&](qsizetype i) {
-    const PdfGlyphFonts::Code code = fonts_.CodeOf(face, glyphs[i]);
+  const auto put = [&](qsizetype i, const PdfGlyphFonts::Code& code) {
     const QPointF place = places[i];
     if (!placed || std::abs(place.x() - pen_x) > kPlaceTolerance ||
         std::abs(place.y() - pen_y) > kPlaceTolerance) {
@@ -187,7 +186,6 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
     page_ += kHex[(code.code >> 4) & 0xF];
     page_ += kHex[code.code & 0xF];
     pen_x += code.width * size / 1000;
-    return code;
   };
 
   qsizetype cluster = 0;
@@ -209,14 +207,14 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
     const bool one_character =
         characters.size() == 1 || (characters.size() == 2 && characters[0].isHighSurrogate());
     if (length == 1 && one_character) {
-      fonts_.CodeOf(face, glyphs[i]);
+      const PdfGlyphFonts::Code code = fonts_.CodeOf(face, glyphs[i]);
       if (fonts_.StandsFor(face, glyphs[i], characters)) {
-        put(i++);
+        put(i++, code);
         continue;
       }
     }
     if (characters.isEmpty() && text.clusters.isEmpty()) {
-      while (length-- > 0) put(i++);
+      for (; length > 0; --length, ++i) put(i, fonts_.CodeOf(face, glyphs[i]));
       continue;
     }
     // A reader takes the text to span from the first glyph's place to the last one's
@@ -243,7 +241,8 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
     close();
     if (last == order.begin() && length > 1) {
       page_ += "/Span << /ActualText <FEFF> >> BDC\n";
-      for (auto g = order.begin() + 1; g != order.end(); ++g) put(*g);
+      for (auto g = order.begin() + 1; g != order.end(); ++g)
+        put(*g, fonts_.CodeOf(face, glyphs[*g]));
       close();
       page_ += "EMC\n";
       order.resize(1);
@@ -251,7 +250,7 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
       std::iter_swap(order.end() - 1, last);
     }
     page_ += "/Span << /ActualText " + PdfTextString(characters.toString()) + " >> BDC\n";
-    for (const qsizetype g : order) put(g);
+    for (const qsizetype g : order) put(g, fonts_.CodeOf(face, glyphs[g]));
     close();
     page_ += "EMC\n";
     i += length;
