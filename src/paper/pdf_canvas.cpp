@@ -2,7 +2,10 @@
 
 #include <QDateTime>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace versetta {
 namespace {
@@ -136,7 +139,8 @@ void PdfCanvas::FillPicture(const QRectF& box, const QColor& background, const Q
 }
 
 void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
-                           const QList<QPointF>& places, const QColor& colour) {
+                           const QList<QPointF>& places, const QColor& colour,
+                           const GlyphText& text) {
   const qsizetype count = std::min(glyphs.size(), places.size());
   if (count == 0) return;
   const int face = fonts_.Face(font);
@@ -152,8 +156,7 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
     if (open) page_ += "> Tj\n";
     open = false;
   };
-  for (qsizetype i = 0; i < count; ++i) {
-    const PdfGlyphFonts::Code code = fonts_.CodeOf(face, glyphs[i]);
+  const auto put = [&](qsizetype i, const PdfGlyphFonts::Code& code) {
     const QPointF place = places[i];
     if (!placed || std::abs(place.x() - pen_x) > kPlaceTolerance ||
         std::abs(place.y() - pen_y) > kPlaceTolerance) {
@@ -183,6 +186,74 @@ void PdfCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
     page_ += kHex[(code.code >> 4) & 0xF];
     page_ += kHex[code.code & 0xF];
     pen_x += code.width * size / 1000;
+  };
+
+  qsizetype cluster = 0;
+  for (qsizetype i = 0; i < count;) {
+    qsizetype length = 1;  // glyphs in the cluster
+    QStringView characters;
+    if (text.clusters.isEmpty()) {
+      if (i < text.characters.size()) characters = QStringView(text.characters).mid(i, 1);
+    } else if (cluster < text.clusters.size()) {
+      const GlyphText::Cluster& c = text.clusters[cluster++];
+      length = std::clamp<qsizetype>(c.glyphs, 1, count - i);
+      characters = QStringView(text.characters).mid(c.from, c.length);
+    } else {
+      length = count - i;
+    }
+    // One glyph for one character goes in the font's map, where its code stands for no
+    // other text yet; anything else carries its text beside its glyphs. A cluster's
+    // glyphs met again stand for nothing more.
+    const bool one_character =
+        characters.size() == 1 || (characters.size() == 2 && characters[0].isHighSurrogate());
+    if (length == 1 && one_character) {
+      const PdfGlyphFonts::Code code = fonts_.CodeOf(face, glyphs[i]);
+      if (fonts_.StandsFor(face, glyphs[i], characters)) {
+        put(i++, code);
+        continue;
+      }
+    }
+    if (characters.isEmpty() && text.clusters.isEmpty()) {
+      for (; length > 0; --length, ++i) put(i, fonts_.CodeOf(face, glyphs[i]));
+      continue;
+    }
+    // A reader takes the text to span from the first glyph's place to the last one's
+    // end, and parts words where that end stands far from the next glyph: the leftmost
+    // glyph first, and last the one whose end is nearest where the cluster ends. Where
+    // that is the leftmost glyph too (a letter with its marks), the others go before
+    // it, standing for nothing.
+    std::vector<qsizetype> order(static_cast<std::size_t>(length));
+    std::iota(order.begin(), order.end(), i);
+    const auto end_of = [&](qsizetype g) {
+      return places[g].x() + fonts_.CodeOf(face, glyphs[g]).width * size / 1000;
+    };
+    std::iter_swap(order.begin(), std::min_element(order.begin(), order.end(), [&](auto a, auto b) {
+                     return places[a].x() < places[b].x();
+                   }));
+    double cluster_end = end_of(order.front());
+    for (const qsizetype g : order) cluster_end = std::max(cluster_end, end_of(g));
+    if (i + length < count && places[i + length].x() > places[order.front()].x()) {
+      cluster_end = places[i + length].x();
+    }
+    const auto last = std::min_element(order.begin(), order.end(), [&](auto a, auto b) {
+      return std::abs(end_of(a) - cluster_end) < std::abs(end_of(b) - cluster_end);
+    });
+    close();
+    if (last == order.begin() && length > 1) {
+      page_ += "/Span << /ActualText <FEFF> >> BDC\n";
+      for (auto g = order.begin() + 1; g != order.end(); ++g)
+        put(*g, fonts_.CodeOf(face, glyphs[*g]));
+      close();
+      page_ += "EMC\n";
+      order.resize(1);
+    } else {
+      std::iter_swap(order.end() - 1, last);
+    }
+    page_ += "/Span << /ActualText " + PdfTextString(characters.toString()) + " >> BDC\n";
+    for (const qsizetype g : order) put(g, fonts_.CodeOf(face, glyphs[g]));
+    close();
+    page_ += "EMC\n";
+    i += length;
   }
   close();
   page_ += "ET\n";

@@ -32,7 +32,7 @@ class PdfCanvas final : public SheetCanvas {
   void FillPicture(const QRectF& box, const QColor& background, const QImage& picture,
                    double pixel) override;
   void DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs, const QList<QPointF>& places,
-                  const QColor& colour) override;
+                  const QColor& colour, const GlyphText& text) override;
 
   // The document, with `title` as its own.
   QByteArray Finish(const QString& title);

@@ -1,11 +1,14 @@
 #include "paper/pdf_glyph_fonts.h"
 
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "paper/font_table.h"
+#include "paper/font_character_map.h"
 
 namespace versetta {
 namespace {
@@ -14,16 +17,8 @@ constexpr std::size_t kCodesPerFont = 256;
 // Glyph space: a thousandth of the font's size, as the font matrix says.
 constexpr double kUnitsPerSize = 1000;
 constexpr int kBfCharsPerBlock = 100;  // the most a CMap's bfchar block may hold
-
-bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
-// Characters kept for older encodings, which a font maps to the glyph of the character
-// they stand for: a radical drawn as the ideograph, a presentation form of a letter.
-bool IsCompatibility(char32_t c) {
-  return (c >= 0x2E80 && c < 0x2FE0) || (c >= 0xF900 && c < 0xFB00) ||
-         (c >= 0xFB00 && c < 0xFE00) || (c >= 0xFE70 && c < 0xFF00) ||
-         (c >= 0x2F800 && c < 0x2FA20);
-}
+// Pixels an em, for a glyph drawn as a picture.
+constexpr double kPictureSize = 64;
 
 void AppendHex(std::string& out, std::uint32_t value, int digits) {
   char buffer[12];
@@ -31,14 +26,8 @@ void AppendHex(std::string& out, std::uint32_t value, int digits) {
   out += buffer;
 }
 
-void AppendUtf16Hex(std::string& out, char32_t c) {
-  if (c < 0x10000) {
-    AppendHex(out, c, 4);
-  } else {
-    const char32_t v = c - 0x10000;
-    AppendHex(out, 0xD800 + (v >> 10), 4);
-    AppendHex(out, 0xDC00 + (v & 0x3FF), 4);
-  }
+void AppendUtf16Hex(std::string& out, const QString& text) {
+  for (const QChar unit : text) AppendHex(out, unit.unicode(), 4);
 }
 
 // The glyph's outline in glyph space (y up), and the box it fills.
@@ -85,40 +74,6 @@ std::string GlyphProcedure(const QRawFont& raw, quint32 glyph, double width, QRe
   return out;
 }
 
-// `glyphs` by code, one byte a code or two (where the code is the glyph).
-std::string ToUnicodeMap(const std::vector<quint32>& glyphs, bool wide,
-                         const std::vector<char32_t>& characters) {
-  std::vector<std::pair<std::size_t, char32_t>> known;
-  for (std::size_t i = 0; i < glyphs.size(); ++i) {
-    const quint32 glyph = glyphs[i];
-    if (glyph < characters.size() && characters[glyph] != 0) {
-      known.emplace_back(wide ? glyph : i, characters[glyph]);
-    }
-  }
-  std::sort(known.begin(), known.end());
-  const int digits = wide ? 4 : 2;
-  std::string out =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
-  out += wide ? "<0000> <FFFF>" : "<00> <FF>";
-  out += "\nendcodespacerange\n";
-  for (std::size_t first = 0; first < known.size(); first += kBfCharsPerBlock) {
-    const std::size_t last = std::min(known.size(), first + kBfCharsPerBlock);
-    out += std::to_string(last - first) + " beginbfchar\n";
-    for (std::size_t i = first; i < last; ++i) {
-      out += '<';
-      AppendHex(out, static_cast<std::uint32_t>(known[i].first), digits);
-      out += "> <";
-      AppendUtf16Hex(out, known[i].second);
-      out += ">\n";
-    }
-    out += "endbfchar\n";
-  }
-  out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-  return out;
-}
-
 // Whether `font` draws `face`'s own outlines. Qt slants or thickens a face that lacks
 // the italic or bold asked for; the face's outlines would then not be what the view
 // shows. Told by the tallest of the first glyphs, where a slant shows most.
@@ -142,6 +97,66 @@ bool DrawsOwnOutlines(const QRawFont& font, const TrueTypeFace& face) {
          std::abs(drawn.right() - own.right() * scale) <= tolerance &&
          std::abs(drawn.top() + own.bottom() * scale) <= tolerance &&
          std::abs(drawn.bottom() + own.top() * scale) <= tolerance;
+}
+
+// A glyph of a colour bitmap face (emoji) as a picture in glyph space, drawn as Qt
+// draws it, its see-through parts kept by a soft mask; the picture goes into `pictures`
+// (the entries of the font's /XObject) as "/G<code>".
+std::string PictureProcedure(PdfFile& file, const QRawFont& face, quint32 glyph, double width,
+                             std::size_t code, QRectF& box, std::string& pictures) {
+  // Qt draws colour bitmaps only up to a size, larger ones as outlines they do not have;
+  // the picture is taken at the size of the face's bitmaps.
+  QRawFont raw = face;
+  raw.setPixelSize(std::min(face.pixelSize(), kPictureSize));
+  QRectF pixels = raw.boundingRect(glyph);
+  if (pixels.isEmpty()) {
+    pixels = QRectF(0, -raw.ascent(), width * raw.pixelSize() / kUnitsPerSize,
+                    raw.ascent() + raw.descent());
+  }
+  const QSize size(std::clamp(static_cast<int>(std::ceil(pixels.width())), 1, 1024),
+                   std::clamp(static_cast<int>(std::ceil(pixels.height())), 1, 1024));
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({-pixels.topLeft()});
+    painter.drawGlyphRun(QPointF(0, 0), run);
+  }
+  std::string colour;
+  std::string alpha;
+  for (int y = 0; y < size.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < size.width(); ++x) {
+      for (const int channel : {qRed(line[x]), qGreen(line[x]), qBlue(line[x])}) {
+        colour += static_cast<char>(channel);
+      }
+      alpha += static_cast<char>(qAlpha(line[x]));
+    }
+  }
+  const std::string entries = "/Type /XObject /Subtype /Image /Width " +
+                              std::to_string(size.width()) + " /Height " +
+                              std::to_string(size.height()) + " /BitsPerComponent 8";
+  const int mask = file.AddStream(entries + " /ColorSpace /DeviceGray", alpha);
+  const int picture = file.AddStream(
+      entries + " /ColorSpace /DeviceRGB /SMask " + std::to_string(mask) + " 0 R", colour);
+  pictures += "/G" + std::to_string(code) + ' ' + std::to_string(picture) + " 0 R ";
+
+  const double k = kUnitsPerSize / raw.pixelSize();
+  box = QRectF(QPointF(pixels.left() * k, -pixels.bottom() * k),
+               QPointF(pixels.right() * k, -pixels.top() * k));
+  // d0: the picture keeps its own colours.
+  std::string out;
+  AppendPdfNumber(out, width);
+  out += " 0 d0\nq ";
+  for (const double v : {box.width(), 0.0, 0.0, box.height(), box.left(), box.top()}) {
+    AppendPdfNumber(out, v, 1);
+    out += ' ';
+  }
+  out += "cm /G" + std::to_string(code) + " Do Q\n";
+  return out;
 }
 
 // The six capitals that mark a font as a subset, different for each font of the document.
@@ -175,7 +190,9 @@ int PdfGlyphFonts::Face(const QRawFont& font) {
   if (found == faces_.end()) {
     std::optional<TrueTypeFace> truetype = TrueTypeFace::Read(font);
     if (truetype && !DrawsOwnOutlines(font, *truetype)) truetype.reset();
-    faces_.push_back({font, std::move(truetype), {}});
+    // Colour bitmaps have no outline to give: their glyphs go in as pictures.
+    const bool pictures = !font.fontTable("CBDT").isEmpty() || !font.fontTable("sbix").isEmpty();
+    faces_.push_back({font, std::move(truetype), {}, -1, pictures});
     found = faces_.end() - 1;
   }
   return static_cast<int>(found - faces_.begin());
@@ -205,32 +222,78 @@ PdfGlyphFonts::Code PdfGlyphFonts::CodeOf(int face, quint32 glyph) {
   font.glyphs.push_back(glyph);
   slot = static_cast<std::int32_t>(codes_.size());
   codes_.push_back(code);
+  texts_.emplace_back();
   return code;
 }
 
+bool PdfGlyphFonts::StandsFor(int face, quint32 glyph, QStringView text) {
+  if (glyph > 0xFFFF) glyph = 0;
+  const std::vector<std::int32_t>& slot_of_glyph =
+      faces_[static_cast<std::size_t>(face)].slot_of_glyph;
+  if (glyph >= slot_of_glyph.size() || slot_of_glyph[glyph] < 0 || text.isEmpty()) return false;
+  QString& known = texts_[static_cast<std::size_t>(slot_of_glyph[glyph])];
+  if (known.isEmpty()) known = text.toString();
+  return known == text;
+}
+
+std::string PdfGlyphFonts::ToUnicodeMap(const Font& font, bool wide) const {
+  const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
+  std::vector<char32_t> mapped;  // the face's own map, read only where a glyph was given no text
+  std::vector<std::pair<std::size_t, QString>> known;
+  for (std::size_t i = 0; i < font.glyphs.size(); ++i) {
+    const quint32 glyph = font.glyphs[i];
+    QString text = texts_[static_cast<std::size_t>(face.slot_of_glyph[glyph])];
+    if (text.isEmpty()) {
+      if (mapped.empty())
+        mapped = CharactersOfGlyphs(face.raw.fontTable("cmap"), face.slot_of_glyph.size());
+      if (mapped[glyph] == 0) continue;
+      const char32_t c = mapped[glyph];
+      text = QString::fromUcs4(&c, 1);
+    }
+    known.emplace_back(wide ? glyph : i, std::move(text));
+  }
+  std::sort(known.begin(), known.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  const int digits = wide ? 4 : 2;
+  std::string out =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
+  out += wide ? "<0000> <FFFF>" : "<00> <FF>";
+  out += "\nendcodespacerange\n";
+  for (std::size_t first = 0; first < known.size(); first += kBfCharsPerBlock) {
+    const std::size_t last = std::min(known.size(), first + kBfCharsPerBlock);
+    out += std::to_string(last - first) + " beginbfchar\n";
+    for (std::size_t i = first; i < last; ++i) {
+      out += '<';
+      AppendHex(out, static_cast<std::uint32_t>(known[i].first), digits);
+      out += "> <";
+      AppendUtf16Hex(out, known[i].second);
+      out += ">\n";
+    }
+    out += "endbfchar\n";
+  }
+  out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return out;
+}
+
 std::string PdfGlyphFonts::Write(PdfFile& file) const {
-  std::vector<std::vector<char32_t>> characters(faces_.size());
   std::string resources;
   for (std::size_t index = 0; index < fonts_.size(); ++index) {
     const Font& font = fonts_[index];
     const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
-    std::vector<char32_t>& chars = characters[static_cast<std::size_t>(font.face)];
-    if (chars.empty()) {
-      chars = CharactersOfGlyphs(face.raw.fontTable("cmap"), face.slot_of_glyph.size());
-    }
-    const std::string dictionary = face.truetype
-                                       ? WriteTrueType(file, font, chars, static_cast<int>(index))
-                                       : WriteType3(file, font, chars);
+    const std::string dictionary =
+        face.truetype ? WriteTrueType(file, font, static_cast<int>(index)) : WriteType3(file, font);
     const int object = file.Add(dictionary);
     resources += "/T" + std::to_string(index) + ' ' + std::to_string(object) + " 0 R ";
   }
   return resources;
 }
 
-std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
-                                      const std::vector<char32_t>& characters) const {
+std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font) const {
   const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
   std::string procs = "<< ";
+  std::string pictures;
   std::string names = "[0";
   std::string widths = "[";
   QRectF font_box;
@@ -238,7 +301,10 @@ std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
     const quint32 glyph = font.glyphs[code];
     const double width = codes_[static_cast<std::size_t>(face.slot_of_glyph[glyph])].width;
     QRectF box;
-    const int proc = file.AddStream("", GlyphProcedure(face.raw, glyph, width, box));
+    const int proc =
+        file.AddStream("", face.pictures && face.raw.pathForGlyph(glyph).isEmpty()
+                               ? PictureProcedure(file, face.raw, glyph, width, code, box, pictures)
+                               : GlyphProcedure(face.raw, glyph, width, box));
     if (!box.isEmpty()) font_box = font_box.isNull() ? box : font_box.united(box);
     const std::string name = "/g" + std::to_string(code);
     procs += name + ' ' + std::to_string(proc) + " 0 R ";
@@ -249,7 +315,7 @@ std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
   procs += ">>";
   names += ']';
   widths += ']';
-  const int to_unicode = file.AddStream("", ToUnicodeMap(font.glyphs, false, characters));
+  const int to_unicode = file.AddStream("", ToUnicodeMap(font, false));
 
   std::string dictionary = "<< /Type /Font /Subtype /Type3 /FontBBox [";
   for (const double v : {font_box.left(), font_box.top(), font_box.right(), font_box.bottom()}) {
@@ -260,12 +326,12 @@ std::string PdfGlyphFonts::WriteType3(PdfFile& file, const Font& font,
   dictionary += " /Encoding << /Type /Encoding /Differences " + names + " >>";
   dictionary += " /FirstChar 0 /LastChar " + std::to_string(font.glyphs.size() - 1);
   dictionary += " /Widths " + widths;
-  dictionary += " /ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << >> >>";
+  dictionary += " /ToUnicode " + std::to_string(to_unicode) + " 0 R /Resources << /XObject << " +
+                pictures + ">> >> >>";
   return dictionary;
 }
 
-std::string PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
-                                         const std::vector<char32_t>& characters, int index) const {
+std::string PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font, int index) const {
   const FaceGlyphs& face = faces_[static_cast<std::size_t>(font.face)];
   const TrueTypeFace& truetype = *face.truetype;
   const QByteArray subset = truetype.Subset(font.glyphs);
@@ -305,77 +371,10 @@ std::string PdfGlyphFonts::WriteTrueType(PdfFile& file, const Font& font,
       " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
       " /FontDescriptor " +
       std::to_string(descriptor_object) + " 0 R /W " + widths + " /CIDToGIDMap /Identity >>");
-  const int to_unicode = file.AddStream("", ToUnicodeMap(glyphs, true, characters));
+  const int to_unicode = file.AddStream("", ToUnicodeMap(font, true));
   return "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
          " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
          " 0 R] /ToUnicode " + std::to_string(to_unicode) + " 0 R >>";
-}
-
-std::vector<char32_t> CharactersOfGlyphs(const QByteArray& cmap, std::size_t glyph_count) {
-  std::vector<char32_t> characters(glyph_count, 0);
-  const auto put = [&](char32_t c, std::uint32_t glyph) {
-    if (glyph == 0 || glyph >= glyph_count || IsControl(c)) return;
-    char32_t& known = characters[glyph];
-    const bool better =
-        IsCompatibility(known) != IsCompatibility(c) ? !IsCompatibility(c) : c < known;
-    if (known == 0 || better) known = c;
-  };
-
-  // The subtable that covers the most: Unicode in full, else Unicode's first plane.
-  qsizetype best = -1;
-  int best_rank = 0;
-  const std::uint32_t records = TableU16(cmap, 2);
-  for (std::uint32_t i = 0; i < records; ++i) {
-    const qsizetype record = 4 + 8 * static_cast<qsizetype>(i);
-    const std::uint32_t platform = TableU16(cmap, record);
-    const std::uint32_t encoding = TableU16(cmap, record + 2);
-    const qsizetype at = TableU32(cmap, record + 4);
-    const std::uint32_t format = TableU16(cmap, at);
-    const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
-    const int rank = !unicode ? 0 : format == 12 ? 2 : format == 4 ? 1 : 0;
-    if (rank > best_rank) {
-      best_rank = rank;
-      best = at;
-    }
-  }
-  if (best_rank == 2) {
-    const std::uint32_t groups = TableU32(cmap, best + 12);
-    for (std::uint32_t i = 0; i < groups && TableHas(cmap, best + 16 + 12 * qsizetype{i}, 12);
-         ++i) {
-      const qsizetype group = best + 16 + 12 * qsizetype{i};
-      const std::uint32_t first = TableU32(cmap, group);
-      const std::uint32_t glyph = TableU32(cmap, group + 8);
-      if (glyph >= glyph_count) continue;
-      // Only as far as glyphs in use: the glyphs of a group rise with its characters.
-      const std::uint32_t last =
-          std::min({TableU32(cmap, group + 4), std::uint32_t{0x10FFFF},
-                    first + static_cast<std::uint32_t>(glyph_count - 1 - glyph)});
-      for (std::uint32_t c = first; c <= last; ++c) put(c, glyph + (c - first));
-    }
-  } else if (best_rank == 1) {
-    const std::uint32_t segments = TableU16(cmap, best + 6) / 2;
-    const qsizetype ends = best + 14;
-    const qsizetype starts = ends + 2 * qsizetype{segments} + 2;
-    const qsizetype deltas = starts + 2 * qsizetype{segments};
-    const qsizetype ranges = deltas + 2 * qsizetype{segments};
-    for (std::uint32_t s = 0; s < segments; ++s) {
-      const std::uint32_t last = std::min<std::uint32_t>(TableU16(cmap, ends + 2 * s), 0xFFFE);
-      const std::uint32_t first = TableU16(cmap, starts + 2 * s);
-      const std::uint32_t delta = TableU16(cmap, deltas + 2 * s);
-      const std::uint32_t range = TableU16(cmap, ranges + 2 * s);
-      for (std::uint32_t c = first; c <= last; ++c) {
-        std::uint32_t glyph = 0;
-        if (range == 0) {
-          glyph = (c + delta) & 0xFFFF;
-        } else {
-          glyph = TableU16(cmap, ranges + 2 * s + range + 2 * (c - first));
-          if (glyph != 0) glyph = (glyph + delta) & 0xFFFF;
-        }
-        put(c, glyph);
-      }
-    }
-  }
-  return characters;
 }
 
 }  // namespace versetta

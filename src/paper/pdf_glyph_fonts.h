@@ -1,19 +1,23 @@
 // The glyphs a PDF document draws, gathered face by face and embedded at its end, so
-// the page looks the same on any machine, with the character each glyph stands for,
-// so text copied out of the document reads as it was set.
+// the page looks the same on any machine, with the characters each glyph was shaped
+// from, so text copied out of the document reads as it was written. A glyph that was
+// given none stands for what the face's character map says.
 //
 // A TrueType face drawn as it is goes in as itself, cut down to the glyphs in use
 // (a Type 0 font whose codes are the face's glyph indexes). Any other (CFF outlines,
 // a face Qt slants or thickens because it lacks the italic or bold asked for) goes in
-// as Type 3 fonts of the outlines exactly as they are drawn, 256 glyphs to a font.
+// as Type 3 fonts of the outlines exactly as they are drawn, 256 glyphs to a font; a
+// face of colour bitmaps (emoji) as Type 3 fonts of the pictures Qt draws.
 //
 //   PdfGlyphFonts fonts;
 //   const int face = fonts.Face(raw_font);
 //   const PdfGlyphFonts::Code code = fonts.CodeOf(face, glyph);   // "/T<font>", <code>
+//   if (!fonts.StandsFor(face, glyph, u"a")) { /* the text goes beside the glyph */ }
 //   std::string resources = fonts.Write(file);   // "/T0 7 0 R /T1 9 0 R"
 #pragma once
 
 #include <QRawFont>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +41,9 @@ class PdfGlyphFonts {
   // The size to set the face's glyphs at, in the units of the face's pixels.
   double Size(int face) const { return faces_[static_cast<std::size_t>(face)].raw.pixelSize(); }
   Code CodeOf(int face, quint32 glyph);
+  // Whether the code of `glyph` (given by CodeOf) stands for `text` in the document: a
+  // code stands for the first text it is given, and for no other.
+  bool StandsFor(int face, quint32 glyph, QStringView text);
 
   // Writes every font to `file`; the entries of a resource dictionary's /Font.
   std::string Write(PdfFile& file) const;
@@ -47,6 +54,7 @@ class PdfGlyphFonts {
     std::optional<TrueTypeFace> truetype;     // where the face goes in as itself
     std::vector<std::int32_t> slot_of_glyph;  // into codes_, -1 for a glyph not yet used
     int open_font = -1;                       // into fonts_: the font taking new glyphs
+    bool pictures = false;                    // colour bitmaps, drawn as pictures
   };
   struct Font {
     int face = 0;
@@ -54,20 +62,15 @@ class PdfGlyphFonts {
   };
 
   // The font's dictionary; what it refers to is added to `file`.
-  std::string WriteType3(PdfFile& file, const Font& font,
-                         const std::vector<char32_t>& characters) const;
-  std::string WriteTrueType(PdfFile& file, const Font& font,
-                            const std::vector<char32_t>& characters, int index) const;
+  std::string WriteType3(PdfFile& file, const Font& font) const;
+  std::string WriteTrueType(PdfFile& file, const Font& font, int index) const;
+  // The map from `font`'s codes to the characters they stand for.
+  std::string ToUnicodeMap(const Font& font, bool wide) const;
 
   std::vector<FaceGlyphs> faces_;
   std::vector<Code> codes_;
+  std::vector<QString> texts_;  // by slot, as codes_: what each stands for, empty for none yet
   std::vector<Font> fonts_;
 };
-
-// The character each of the first `glyph_count` glyphs of a font stands for, from the
-// font's character map (its "cmap" table), by glyph; 0 where none. Where several characters share a
-// glyph, one kept only for older encodings (a radical, a presentation form) gives way to the
-// character itself, and the lowest is taken among the rest (a space rather than a no-break space).
-std::vector<char32_t> CharactersOfGlyphs(const QByteArray& cmap, std::size_t glyph_count);
 
 }  // namespace versetta

@@ -23,7 +23,8 @@ void PainterCanvas::FillPicture(const QRectF& box, const QColor& background, con
 }
 
 void PainterCanvas::DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
-                               const QList<QPointF>& places, const QColor& colour) {
+                               const QList<QPointF>& places, const QColor& colour,
+                               const GlyphText& /*text*/) {
   QGlyphRun run;
   run.setRawFont(font);
   run.setGlyphIndexes(glyphs);

@@ -9,11 +9,27 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 class QPagedPaintDevice;
 
 namespace versetta {
+
+// The characters a list of glyphs was shaped from, so that text copied out of the sheet
+// reads as it was written.
+struct GlyphText {
+  // A cluster: the next `glyphs` glyphs drawn stand together for `length` characters
+  // from `from`.
+  struct Cluster {
+    int glyphs = 0;
+    int from = 0;
+    int length = 0;
+  };
+  QString characters;
+  // Empty: a glyph for each character, in the order drawn.
+  QList<Cluster> clusters;
+};
 
 class SheetCanvas {
  public:
@@ -26,9 +42,11 @@ class SheetCanvas {
   // pixel of the picture `pixel` units wide.
   virtual void FillPicture(const QRectF& box, const QColor& background, const QImage& picture,
                            double pixel) = 0;
-  // Glyphs of `font` in `colour`, each with its origin (on the baseline) at its place.
+  // Glyphs of `font` in `colour`, each with its origin (on the baseline) at its place,
+  // standing for `text`.
   virtual void DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs,
-                          const QList<QPointF>& places, const QColor& colour) = 0;
+                          const QList<QPointF>& places, const QColor& colour,
+                          const GlyphText& text) = 0;
 };
 
 class PainterCanvas final : public SheetCanvas {
@@ -42,7 +60,7 @@ class PainterCanvas final : public SheetCanvas {
   void FillPicture(const QRectF& box, const QColor& background, const QImage& picture,
                    double pixel) override;
   void DrawGlyphs(const QRawFont& font, const QList<quint32>& glyphs, const QList<QPointF>& places,
-                  const QColor& colour) override;
+                  const QColor& colour, const GlyphText& text) override;
 
  private:
   QPainter& painter_;

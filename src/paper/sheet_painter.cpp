@@ -12,6 +12,7 @@
 
 #include "engine/color_code.h"
 #include "engine/cover_mark.h"
+#include "paper/shaped_runs.h"
 #include "paper/sheet_canvas.h"
 
 namespace versetta {
@@ -26,6 +27,13 @@ const QColor kHeaderColor(0x40, 0x40, 0x40);
 // Latin and its signs, below the combining marks: no joining, no reordering, so a
 // row is as wide as its characters' advances (kerning is off, as in the view).
 constexpr char16_t kSimpleScriptsEnd = 0x0300;
+
+// The practice font as the sheet sets it: a run of text as wide as its advances, as
+// the view measures and paints it.
+QFont SheetFont(QFont font) {
+  font.setKerning(false);
+  return font;
+}
 
 QColor FromCode(std::int32_t code) {
   const Rgb rgb = RgbFromColorCode(static_cast<std::uint32_t>(code));
@@ -85,10 +93,10 @@ QString Stripped(std::u16string_view text) {
 }
 
 // The glyphs of `run`, laid out from `origin`.
-void DrawRun(SheetCanvas& canvas, QPointF origin, const QGlyphRun& run, const QColor& colour) {
-  QList<QPointF> places = run.positions();
+void DrawRun(SheetCanvas& canvas, QPointF origin, const ShapedRun& run, const QColor& colour) {
+  QList<QPointF> places = run.glyphs.positions();
   for (QPointF& place : places) place += origin;
-  canvas.DrawGlyphs(run.rawFont(), run.glyphIndexes(), places, colour);
+  canvas.DrawGlyphs(run.glyphs.rawFont(), run.glyphs.glyphIndexes(), places, colour, run.text);
 }
 
 // A line of text laid out whole in a font, never wrapped, as drawText would set it;
@@ -118,11 +126,15 @@ class LaidOutLine {
   QList<QGlyphRun> Runs(int from = -1, int length = -1) const {
     return layout_.glyphRuns(from, length);
   }
+  // The same, with the characters each glyph stands for.
+  QList<ShapedRun> Shaped(int from, int length) const { return ShapedRuns(layout_, from, length); }
   // Paints the line in the middle of `box`, its left at `left`.
   void Paint(SheetCanvas& canvas, double left, const QRectF& box, const QColor& colour) const {
     if (!line_.isValid()) return;
     const QPointF origin(left, box.top() + (box.height() - line_.height()) / 2);
-    for (const QGlyphRun& run : Runs()) DrawRun(canvas, origin, run, colour);
+    for (const ShapedRun& run : Shaped(0, static_cast<int>(layout_.text().size()))) {
+      DrawRun(canvas, origin, run, colour);
+    }
   }
 
  private:
@@ -142,9 +154,10 @@ int Digits(int number) {
 }  // namespace
 
 SheetPainter::SheetPainter(const PaperSheet& sheet, QPagedPaintDevice& device)
-    : sheet_(sheet), device_(device), font_(sheet.Font), header_font_(QStringLiteral("Arial")) {
-  // As the view measures and paints: a run of text is as wide as its advances.
-  font_.setKerning(false);
+    : sheet_(sheet),
+      device_(device),
+      font_(SheetFont(sheet.Font)),
+      header_font_(QStringLiteral("Arial")) {
   header_font_.setPointSizeF(kHeaderPoints);
   const QSizeF paint_size(device.width(), device.height());
   inset_ = kTextInsetInches * device.logicalDpiX();
@@ -201,9 +214,7 @@ int SheetPainter::TextWidth() const {
 }
 
 WidthFunction SheetPainter::Measure() const {
-  QFont natural = sheet_.Font;
-  natural.setKerning(false);
-  return [metrics = QFontMetricsF(natural, &device_)](std::u16string_view text) {
+  return [metrics = QFontMetricsF(SheetFont(sheet_.Font), &device_)](std::u16string_view text) {
     return static_cast<int>(std::ceil(metrics.horizontalAdvance(Stripped(text))));
   };
 }
@@ -271,9 +282,10 @@ struct SheetPainter::Ink {
   int font = -1;
   QList<quint32> glyphs;
   QList<QPointF> places;
+  GlyphText text;  // a character for each glyph
 
   void Put(SheetCanvas& canvas, const CharGlyphs& fonts, const QColor& glyph_colour,
-           const CharGlyphs::Glyph& glyph, double x, double baseline) {
+           const CharGlyphs::Glyph& glyph, char16_t unit, double x, double baseline) {
     if (glyph_colour != colour || glyph.font != font) {
       Paint(canvas, fonts);
       colour = glyph_colour;
@@ -281,13 +293,15 @@ struct SheetPainter::Ink {
     }
     glyphs.append(glyph.index);
     places.append(QPointF(x, baseline));
+    text.characters.append(QChar(unit == u'\t' ? u' ' : unit));
   }
 
   void Paint(SheetCanvas& canvas, const CharGlyphs& fonts) {
     if (glyphs.isEmpty()) return;
-    canvas.DrawGlyphs(fonts.Font(font), glyphs, places, colour);
+    canvas.DrawGlyphs(fonts.Font(font), glyphs, places, colour, text);
     glyphs = {};
     places = {};
+    text.characters = {};
   }
 };
 
@@ -372,7 +386,7 @@ void SheetPainter::PaintNumbers(SheetCanvas& canvas, int first, int last,
     const double baseline = top + number_baseline_;
     for (const QChar digit : number) {
       const CharGlyphs::Glyph& glyph = *glyphs.Find(digit.unicode());
-      ink.Put(canvas, glyphs, sheet_.NumberColor, glyph, x, baseline);
+      ink.Put(canvas, glyphs, sheet_.NumberColor, glyph, digit.unicode(), x, baseline);
       x += glyph.advance;
     }
   }
@@ -412,7 +426,7 @@ bool SheetPainter::SetSimpleRow(SheetCanvas& canvas, int row, double top, CharGl
     } else {
       if (bar >= 0) paint_bar();
       const bool digit = unit >= u'0' && unit <= u'9';
-      ink.Put(canvas, glyphs, digit ? digit_colour : sheet_.TextColor, glyph, x, baseline);
+      ink.Put(canvas, glyphs, digit ? digit_colour : sheet_.TextColor, glyph, unit, x, baseline);
     }
     x += glyph.advance;
   }
@@ -435,12 +449,14 @@ void SheetPainter::PaintLaidOutRow(SheetCanvas& canvas, int row, double top) con
   const QPointF origin(left, top + ascent_ - line.Ascent());
 
   for (const RowText::Stretch& stretch : split.stretches) {
-    const QList<QGlyphRun> runs = line.Runs(stretch.begin, stretch.end - stretch.begin);
     if (stretch.kind != Kind::kCovered) {
       const QColor colour = stretch.kind == Kind::kDigit ? FromCode(kDigitColor) : sheet_.TextColor;
-      for (const QGlyphRun& run : runs) DrawRun(canvas, origin, run, colour);
+      for (const ShapedRun& run : line.Shaped(stretch.begin, stretch.end - stretch.begin)) {
+        DrawRun(canvas, origin, run, colour);
+      }
       continue;
     }
+    const QList<QGlyphRun> runs = line.Runs(stretch.begin, stretch.end - stretch.begin);
     // The bar spans the glyphs of the word, wherever the runs put them.
     double low = 0;
     double high = 0;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "paper/font_character_map.h"
 #include "paper/font_table.h"
 
 namespace versetta {
@@ -49,26 +50,40 @@ constexpr std::uint32_t kHaveTwoByTwo = 0x0080;
 }  // namespace
 
 std::optional<TrueTypeFace> TrueTypeFace::Read(const QRawFont& font) {
-  if (!font.isValid() || !font.fontTable("fvar").isEmpty()) return std::nullopt;
+  if (!font.isValid()) return std::nullopt;
+  return Read([&](const char* tag) { return font.fontTable(tag); });
+}
+
+std::optional<TrueTypeFace> TrueTypeFace::Read(
+    const std::function<QByteArray(const char*)>& table) {
+  // A character map out of order could cost a reader of it without end: such a face is
+  // drawn from the outlines Qt gives instead.
+  if (!table("fvar").isEmpty() || !CharacterMapIsSound(table("cmap"))) return std::nullopt;
   TrueTypeFace face;
-  face.head_ = font.fontTable("head");
-  face.hhea_ = font.fontTable("hhea");
-  face.maxp_ = font.fontTable("maxp");
-  face.hmtx_ = font.fontTable("hmtx");
-  face.loca_ = font.fontTable("loca");
-  face.glyf_ = font.fontTable("glyf");
+  face.head_ = table("head");
+  face.hhea_ = table("hhea");
+  face.maxp_ = table("maxp");
+  face.hmtx_ = table("hmtx");
+  face.loca_ = table("loca");
+  face.glyf_ = table("glyf");
   if (face.head_.size() < 54 || face.hhea_.size() < 36 || face.maxp_.size() < 6 ||
       face.hmtx_.isEmpty() || face.loca_.isEmpty() || face.glyf_.isEmpty()) {
     return std::nullopt;
   }
-  face.cvt_ = font.fontTable("cvt ");
-  face.fpgm_ = font.fontTable("fpgm");
-  face.prep_ = font.fontTable("prep");
-  face.post_ = font.fontTable("post");
+  face.cvt_ = table("cvt ");
+  face.fpgm_ = table("fpgm");
+  face.prep_ = table("prep");
+  face.post_ = table("post");
   face.units_per_em_ = static_cast<int>(TableU16(face.head_, 18));
   face.glyph_count_ = static_cast<int>(TableU16(face.maxp_, 4));
   face.long_offsets_ = TableI16(face.head_, 50) == 1;
   if (face.units_per_em_ < 16 || face.glyph_count_ == 0) return std::nullopt;
+  // The metrics go into the document as they are: as many as the face says it holds.
+  const qsizetype metrics = TableU16(face.hhea_, 34);
+  if (metrics == 0 || metrics > face.glyph_count_ ||
+      face.hmtx_.size() < 4 * metrics + 2 * (face.glyph_count_ - metrics)) {
+    return std::nullopt;
+  }
   // Every glyph's outline lies inside glyf, in order.
   const qsizetype entry = face.long_offsets_ ? 4 : 2;
   if (face.loca_.size() < (face.glyph_count_ + 1) * entry) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QRawFont>
 #include <QRectF>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,9 @@ class TrueTypeFace {
   // The face's tables, where it has TrueType outlines and tables that agree with each
   // other; nothing for other outlines (CFF), a variable face, or a damaged one.
   static std::optional<TrueTypeFace> Read(const QRawFont& font);
+  // The same from the tables `table` gives by tag ("glyf"); an empty one for a table
+  // the face lacks.
+  static std::optional<TrueTypeFace> Read(const std::function<QByteArray(const char*)>& table);
 
   int UnitsPerEm() const { return units_per_em_; }
   int GlyphCount() const { return glyph_count_; }

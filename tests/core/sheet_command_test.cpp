@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,10 +17,8 @@ struct SheetRun {
   std::string out;
 };
 
-SheetRun Sheet(const std::string& arguments) {
+SheetRun RunCommand(const std::string& command) {
   SheetRun run;
-  const std::string command =
-      std::string(VERSETTA_DATA_TOOL) + " sheet " + arguments + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
@@ -26,6 +27,25 @@ SheetRun Sheet(const std::string& arguments) {
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+SheetRun Sheet(const std::string& arguments) {
+  return RunCommand(std::string(VERSETTA_DATA_TOOL) + " sheet " + arguments + " 2>/dev/null");
+}
+
+// The words of `text` (UTF-8), sorted, without the marks poppler sets around a
+// right-to-left word, nor a page's number ("1/1").
+std::vector<std::string> SortedWords(std::string text) {
+  for (const char* mark : {"\u200e", "\u200f", "\u202a", "\u202b", "\u202c", "\u202d", "\u202e"}) {
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, 3);
+  }
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) {
+    if (word.find_first_not_of("0123456789/") != std::string::npos) words.push_back(word);
+  }
+  std::sort(words.begin(), words.end());
+  return words;
 }
 
 class SheetCommand : public testing::Test {
@@ -179,6 +199,67 @@ TEST_F(SheetCommand, WrongUsageAndMissingFiles) {
   EXPECT_EQ(Sheet("--bogus " + text).status, 2);
   EXPECT_EQ(Sheet(text + " " + text).status, 2);
   EXPECT_EQ(Sheet((folder_ / "missing.txt").string()).status, 1);
+}
+
+TEST_F(SheetCommand, PdfTextCopiesOutAsWritten) {
+  // Letters in joined forms of their own (Syriac), conjuncts and a vowel drawn before
+  // its consonant (Devanagari), tone marks (Thai), emoji sequences (a family, a flag),
+  // and an ideograph whose glyph also draws a radical, each typed both
+  // ways (Chinese).
+  const std::pair<const char*, std::string> cases[] = {
+      {"syriac", "\u072b\u0720\u0721\u0710 \u0725\u0720\u0721\u0710 \u071f\u072c\u0712\u0710\n"},
+      {"devanagari",
+       "\u0915\u094d\u0937\u0924\u094d\u0930\u093f\u092f "
+       "\u0938\u0902\u0938\u094d\u0915\u0943\u0924 \u0915\u093f\u0924\u093e\u092c\n"},
+      {"thai",
+       "\u0e44\u0e21\u0e48 \u0e44\u0e14\u0e49 \u0e19\u0e49\u0e33 "
+       "\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22\n"},
+      {"emoji",
+       "a \U0001f468\u200d\U0001f469\u200d\U0001f467 \U0001f436 "
+       "\U0001f1e9\U0001f1ea \U0001f389\n"},
+      {"chinese", "\u2fc3\u9ce5 \u9ce5\u2fc3 \u4e2d\u6587\n"},
+  };
+  for (const auto& [name, text] : cases) {
+    const auto file = File(std::string(name) + ".txt", text);
+    const std::string pdf = (folder_ / (std::string(name) + ".pdf")).string();
+    ASSERT_EQ(Sheet("--mode 1 --pdf " + pdf + " " + file).status, 0) << name;
+    const SheetRun copied = RunCommand("pdftotext -enc UTF-8 " + pdf + " -");
+    ASSERT_EQ(copied.status, 0) << name;
+    // The page's header: the file's name and the page number.
+    const std::vector<std::string> expected = SortedWords(text + " " + name);
+    EXPECT_EQ(SortedWords(copied.out), expected) << name;
+  }
+}
+
+// The pixels of a page pdftoppm drew (a PPM picture) whose colour is far from grey.
+int ColourfulPixels(const std::string& ppm) {
+  std::istringstream in(ppm);
+  std::string magic;
+  int width = 0;
+  int height = 0;
+  int top = 0;
+  in >> magic >> width >> height >> top;
+  in.get();
+  if (magic != "P6" || top != 255) return -1;
+  int colourful = 0;
+  for (int i = 0; i < width * height; ++i) {
+    const int r = in.get();
+    const int g = in.get();
+    const int b = in.get();
+    if (!in) return -1;
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++colourful;
+  }
+  return colourful;
+}
+
+TEST_F(SheetCommand, PdfDrawsEmojiInColour) {
+  const auto file = File("emoji.txt", "\U0001f436 \U0001f389 \U0001f44d\U0001f3fd\n");
+  const std::string pdf = (folder_ / "emoji.pdf").string();
+  ASSERT_EQ(Sheet("--mode 1 --pdf " + pdf + " " + file).status, 0);
+  const SheetRun page = RunCommand("pdftoppm -r 100 -f 1 -l 1 " + pdf);
+  ASSERT_EQ(page.status, 0);
+  // Three emoji about a sixth of an inch across, drawn in their colours.
+  EXPECT_GT(ColourfulPixels(page.out), 40);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // The parts of the PDF writer that carry no picture: numbers as a page writes them,
 // the file's table of objects, and the characters a font's map gives its glyphs (on
-// character maps built here, whole and cut short).
+// character maps built here, whole, cut short and hostile).
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTest>
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "paper/font_character_map.h"
+#include "paper/pdf_canvas.h"
 #include "paper/pdf_file.h"
 #include "paper/pdf_glyph_fonts.h"
 #include "paper/truetype_subset.h"
@@ -132,6 +136,9 @@ class PdfPartsTest : public QObject {
   void GlyphsStandForTheirCharacters_data();
   void GlyphsStandForTheirCharacters();
   void DamagedMapGivesWhatItHoldsAndNoMore();
+  void HostileMapIsRefused_data();
+  void HostileMapIsRefused();
+  void FaceWithAHostileMapIsDrawnFromItsOutlines();
   void SubsetKeepsTheGlyphsInUseAndTheirParts();
   void OnlyTrueTypeOutlinesAreReadAsAFace();
 };
@@ -261,6 +268,31 @@ void PdfPartsTest::DamagedMapGivesWhatItHoldsAndNoMore() {
   QCOMPARE(CharactersOfGlyphs(many, 64).size(), std::size_t{64});
 }
 
+void PdfPartsTest::HostileMapIsRefused_data() {
+  QTest::addColumn<QByteArray>("cmap");
+  // Each group would be read in full for every glyph in use, over and over.
+  std::vector<Group> overlapping(2000, Group{0x20, 0x10FFFF, 1});
+  QTest::newRow("format 12, overlapping groups") << Cmap({{3, 10, Format12(overlapping)}});
+  QTest::newRow("format 12, groups out of order")
+      << Cmap({{3, 10, Format12({{0x100, 0x1FF, 5}, {0x41, 0x5A, 10}})}});
+  QTest::newRow("format 12, a group backwards") << Cmap({{3, 10, Format12({{0x5A, 0x41, 10}})}});
+  QTest::newRow("format 12, past the last character")
+      << Cmap({{3, 10, Format12({{0x41, 0x7FFFFFFF, 10}})}});
+  QByteArray counted = Cmap({{3, 10, Format12({{0x41, 0x5A, 10}})}});
+  counted[12 + 12] = char(0x10);  // 0x10000001 groups in a table that holds one
+  QTest::newRow("format 12, more groups than the table holds") << counted;
+  QTest::newRow("format 4, overlapping segments")
+      << Cmap({{3, 1, Format4({{0x41, 0x5A, 10 - 0x41, {}}, {0x50, 0x60, 40 - 0x50, {}}})}});
+  QTest::newRow("format 4, a segment backwards")
+      << Cmap({{3, 1, Format4({{0x5A, 0x41, 10 - 0x41, {}}})}});
+}
+
+void PdfPartsTest::HostileMapIsRefused() {
+  QFETCH(QByteArray, cmap);
+  QVERIFY(!versetta::CharacterMapIsSound(cmap));
+  QCOMPARE(CharactersOfGlyphs(cmap, 0x10000), std::vector<char32_t>(0x10000, 0));
+}
+
 QRawFont RawFont(const QString& family) {
   QFont font(family);
   font.setPixelSize(100);
@@ -308,6 +340,61 @@ void PdfPartsTest::OnlyTrueTypeOutlinesAreReadAsAFace() {
   QCOMPARE(cff.familyName(), QStringLiteral("Noto Sans CJK JP"));
   QVERIFY(!versetta::TrueTypeFace::Read(cff).has_value());
   QVERIFY(!versetta::TrueTypeFace::Read(QRawFont()).has_value());
+}
+
+// A font file of `tables`, by tag, in the order of their tags.
+QByteArray FontFile(const std::map<QByteArray, QByteArray>& tables) {
+  QByteArray out;
+  Put32(out, 0x00010000);
+  Put16(out, static_cast<std::uint32_t>(tables.size()));
+  Put16(out, 0);
+  Put16(out, 0);
+  Put16(out, 0);
+  auto offset = static_cast<std::uint32_t>(12 + 16 * tables.size());
+  for (const auto& [tag, data] : tables) {
+    out.append(tag);
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, static_cast<std::uint32_t>(data.size()));
+    offset += (static_cast<std::uint32_t>(data.size()) + 3) & ~3u;
+  }
+  for (const auto& [tag, data] : tables) {
+    out.append(data);
+    while (out.size() % 4 != 0) out.append('\0');
+  }
+  return out;
+}
+
+void PdfPartsTest::FaceWithAHostileMapIsDrawnFromItsOutlines() {
+  const QRawFont mono = RawFont(QStringLiteral("Liberation Mono"));
+  std::map<QByteArray, QByteArray> tables;
+  for (const char* tag : {"OS/2", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp",
+                          "name", "post", "prep"}) {
+    tables[tag] = mono.fontTable(tag);
+  }
+  // Its own map for the letters, and groups over every character laid on top.
+  const QList<quint32> letters = mono.glyphIndexesForString(QStringLiteral("Sing"));
+  std::vector<Segment> own;
+  for (const QChar c : QStringLiteral("Sing")) {
+    const quint32 glyph = mono.glyphIndexesForString(c).value(0);
+    own.push_back({c.unicode(), c.unicode(), static_cast<int>(glyph) - c.unicode(), {}});
+  }
+  std::sort(own.begin(), own.end(),
+            [](const Segment& a, const Segment& b) { return a.first < b.first; });
+  tables["cmap"] = Cmap({{3, 1, Format4(own)},
+                         {3, 10, Format12(std::vector<Group>(2000, Group{0x20, 0x10FFFF, 1}))}});
+  QRawFont hostile;
+  hostile.loadFromData(FontFile(tables), 100, QFont::PreferDefaultHinting);
+  QVERIFY(hostile.isValid());
+  QVERIFY(!versetta::TrueTypeFace::Read(hostile).has_value());
+
+  versetta::PdfCanvas canvas(QSizeF(595, 842), QPointF(36, 36), 72);
+  QList<QPointF> places;
+  for (int i = 0; i < letters.size(); ++i) places.append(QPointF(10 + 60 * i, 100));
+  canvas.DrawGlyphs(hostile, letters, places, Qt::black, {});
+  const QByteArray pdf = canvas.Finish(QStringLiteral("Hostile"));
+  QVERIFY(pdf.contains("/Subtype /Type3"));
+  QVERIFY(!pdf.contains("/FontFile2"));
 }
 
 QTEST_MAIN(PdfPartsTest)
