@@ -4,16 +4,18 @@
 #include <cctype>
 
 #include "import/fountain_reader.h"
+#include "import/html_reader.h"
 #include "import/import_limits.h"
 #include "import/import_refusal.h"
 #include "import/line_split.h"
+#include "import/markdown_reader.h"
 #include "import/subtitle_reader.h"
 #include "import/text_decoder.h"
 
 namespace versetta {
 namespace {
 
-enum class Format { kUnknown, kPlain, kSubtitles, kFountain };
+enum class Format { kUnknown, kPlain, kSubtitles, kFountain, kMarkdown, kHtml };
 
 std::string_view BaseName(std::string_view file) {
   const std::size_t slash = file.find_last_of('/');
@@ -34,6 +36,8 @@ Format FormatOf(std::string_view file) {
   if (extension == "txt" || extension == "text") return Format::kPlain;
   if (extension == "srt" || extension == "vtt") return Format::kSubtitles;
   if (extension == "fountain" || extension == "spmd") return Format::kFountain;
+  if (extension == "md" || extension == "markdown") return Format::kMarkdown;
+  if (extension == "htm" || extension == "html" || extension == "xhtml") return Format::kHtml;
   return Format::kUnknown;
 }
 
@@ -145,6 +149,12 @@ std::vector<ImportedText> TextImporter::Import(std::string_view file, std::strin
       break;
     case Format::kFountain:
       document = FountainReader::Read(decoded.Utf8);
+      break;
+    case Format::kMarkdown:
+      document = MarkdownReader::Read(decoded.Utf8);
+      break;
+    case Format::kHtml:
+      document = HtmlReader::Read(decoded.Utf8);
       break;
     default:
       document = PlainDocument(decoded.Utf8);
