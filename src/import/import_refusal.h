@@ -14,6 +14,7 @@ enum class RefusalReason {
   kTooLarge,      // the file, or a text from it, is beyond what the collection takes
   kUnknownEncoding,
   kDamaged,  // a broken container or document
+  kZipBomb,  // a zip that would unpack beyond the limits, or holds too many entries
 };
 
 class ImportRefusal : public std::runtime_error {

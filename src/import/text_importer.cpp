@@ -9,13 +9,14 @@
 #include "import/import_refusal.h"
 #include "import/line_split.h"
 #include "import/markdown_reader.h"
+#include "import/office_reader.h"
 #include "import/subtitle_reader.h"
 #include "import/text_decoder.h"
 
 namespace versetta {
 namespace {
 
-enum class Format { kUnknown, kPlain, kSubtitles, kFountain, kMarkdown, kHtml };
+enum class Format { kUnknown, kPlain, kSubtitles, kFountain, kMarkdown, kHtml, kDocx, kOdt, kEpub };
 
 std::string_view BaseName(std::string_view file) {
   const std::size_t slash = file.find_last_of('/');
@@ -37,6 +38,9 @@ Format FormatOf(std::string_view file) {
   if (extension == "srt" || extension == "vtt") return Format::kSubtitles;
   if (extension == "fountain" || extension == "spmd") return Format::kFountain;
   if (extension == "md" || extension == "markdown") return Format::kMarkdown;
+  if (extension == "docx") return Format::kDocx;
+  if (extension == "odt") return Format::kOdt;
+  if (extension == "epub") return Format::kEpub;
   if (extension == "htm" || extension == "html" || extension == "xhtml") return Format::kHtml;
   return Format::kUnknown;
 }
@@ -125,6 +129,21 @@ std::vector<ImportedText> Split(const ImportedDocument& document, std::string_vi
   return texts;
 }
 
+ImportedDocument ReadText(Format format, std::string_view text) {
+  switch (format) {
+    case Format::kSubtitles:
+      return SubtitleReader::Read(text);
+    case Format::kFountain:
+      return FountainReader::Read(text);
+    case Format::kMarkdown:
+      return MarkdownReader::Read(text);
+    case Format::kHtml:
+      return HtmlReader::Read(text);
+    default:
+      return PlainDocument(text);
+  }
+}
+
 }  // namespace
 
 bool TextImporter::Supports(std::string_view file) { return FormatOf(file) != Format::kUnknown; }
@@ -141,23 +160,21 @@ std::vector<ImportedText> TextImporter::Import(std::string_view file, std::strin
   if (bytes.size() > kImportFileLimit) {
     throw ImportRefusal(RefusalReason::kTooLarge, name, "the file is larger than 64 MB");
   }
-  const DecodedText decoded = TextDecoder::Decode(bytes, name, options.Encoding);
+  DecodedText decoded{{}, "UTF-8"};
   ImportedDocument document;
   switch (format) {
-    case Format::kSubtitles:
-      document = SubtitleReader::Read(decoded.Utf8);
+    case Format::kDocx:
+      document = OfficeReader::ReadDocx(bytes, name);
       break;
-    case Format::kFountain:
-      document = FountainReader::Read(decoded.Utf8);
+    case Format::kOdt:
+      document = OfficeReader::ReadOdt(bytes, name);
       break;
-    case Format::kMarkdown:
-      document = MarkdownReader::Read(decoded.Utf8);
-      break;
-    case Format::kHtml:
-      document = HtmlReader::Read(decoded.Utf8);
+    case Format::kEpub:
+      document = OfficeReader::ReadEpub(bytes, name);
       break;
     default:
-      document = PlainDocument(decoded.Utf8);
+      decoded = TextDecoder::Decode(bytes, name, options.Encoding);
+      document = ReadText(format, decoded.Utf8);
       break;
   }
   const std::string fallback = document.Title.empty() ? std::string(Stem(file)) : document.Title;
