@@ -10,13 +10,25 @@
 #include "import/line_split.h"
 #include "import/markdown_reader.h"
 #include "import/office_reader.h"
+#include "import/pdf_reader.h"
 #include "import/subtitle_reader.h"
 #include "import/text_decoder.h"
 
 namespace versetta {
 namespace {
 
-enum class Format { kUnknown, kPlain, kSubtitles, kFountain, kMarkdown, kHtml, kDocx, kOdt, kEpub };
+enum class Format {
+  kUnknown,
+  kPlain,
+  kSubtitles,
+  kFountain,
+  kMarkdown,
+  kHtml,
+  kDocx,
+  kOdt,
+  kEpub,
+  kPdf
+};
 
 std::string_view BaseName(std::string_view file) {
   const std::size_t slash = file.find_last_of('/');
@@ -39,6 +51,7 @@ Format FormatOf(std::string_view file) {
   if (extension == "fountain" || extension == "spmd") return Format::kFountain;
   if (extension == "md" || extension == "markdown") return Format::kMarkdown;
   if (extension == "docx") return Format::kDocx;
+  if (extension == "pdf") return Format::kPdf;
   if (extension == "odt") return Format::kOdt;
   if (extension == "epub") return Format::kEpub;
   if (extension == "htm" || extension == "html" || extension == "xhtml") return Format::kHtml;
@@ -171,6 +184,9 @@ std::vector<ImportedText> TextImporter::Import(std::string_view file, std::strin
       break;
     case Format::kEpub:
       document = OfficeReader::ReadEpub(bytes, name);
+      break;
+    case Format::kPdf:
+      document = PdfReader::Read(bytes, name);
       break;
     default:
       decoded = TextDecoder::Decode(bytes, name, options.Encoding);
