@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -212,10 +213,13 @@ ImportedDocument OfficeReader::ReadEpub(std::string_view bytes, const std::strin
     hrefs[item.attribute("id").value()] = Resolve(folder, item.attribute("href").value());
   }
   ImportedDocument document;
+  // Each chapter is read once, however often the spine names it: the zip's limits
+  // bound what its entries unpack to, once each.
+  std::set<std::string, std::less<>> read;
   for (const pugi::xml_node& ref : package.child("spine").children("itemref")) {
     if (std::string_view(ref.attribute("linear").value()) == "no") continue;
     const auto found = hrefs.find(std::string_view(ref.attribute("idref").value()));
-    if (found == hrefs.end()) continue;
+    if (found == hrefs.end() || !read.insert(found->second).second) continue;
     const std::optional<std::string> page = zip.Read(found->second);
     if (!page) continue;
     // A chapter is one section, named by its first heading; headings within it stay lines.

@@ -117,6 +117,23 @@ TEST(OfficeImportTest, HostileZipsAreRefused) {
                 RefusalReason::kDamaged, "it is damaged");
 }
 
+TEST(OfficeImportTest, AChapterTheSpineNamesOverAndOverIsReadOnce) {
+  test::TempFolder dir;
+  std::string spine;
+  for (int i = 0; i < 300; ++i) spine += "<itemref idref=\"c\"/>";
+  const std::string epub =
+      MakeZip(dir.Path().string(),
+              {{"META-INF/container.xml",
+                "<container><rootfiles><rootfile full-path=\"c.opf\"/></rootfiles></container>"},
+               {"c.opf", "<package><manifest><item id=\"c\" href=\"c.xhtml\"/></manifest><spine>" +
+                             spine + "</spine></package>"},
+               {"c.xhtml", "<html><body><h1>Once</h1><p>only once</p></body></html>"}});
+  const auto texts = TextImporter::Import("loop.epub", epub, {SplitMode::kSections, {}});
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].Title, "Once");
+  EXPECT_EQ(texts[0].Body, "only once");
+}
+
 TEST(OfficeImportTest, EntitiesOfADtdAreNeverExpanded) {
   test::TempFolder dir;
   std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
