@@ -38,6 +38,9 @@ expect_fault() {
 
 expect_fault "src/engine/ includes src/practice/, a layer above it" \
   "engine/a.cpp:practice/b.h" "practice/b.h:engine/a.h"
+# The core never reaches up into the import library, which stands on it.
+expect_fault "src/engine/ includes src/import/, a layer above it" \
+  "engine/a.cpp:import/b.h" "import/b.cpp:storage/a.h"
 expect_fault "src/browser/ and src/editor/ include each other" \
   "browser/a.cpp:editor/b.h" "editor/b.cpp:browser/a.h"
 expect_fault "src/gadgets/ belongs to no layer" "gadgets/a.cpp:engine/a.h"
