@@ -31,6 +31,7 @@
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
 #include "practice/practice_window.h"
+#include "session_window.h"
 #include "view/scroll_bar.h"
 
 using versetta::AboutBox;
@@ -45,14 +46,6 @@ using versetta::ScrollBar;
 using versetta::ShowInfo;
 
 namespace dialogs_test {
-
-inline QtMessageHandler default_handler = nullptr;
-
-inline void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context,
-                             const QString& text) {
-  if (text.contains("does not support setting window masks")) return;
-  default_handler(type, context, text);
-}
 
 // Runs `act` on the first modal widget of type T as soon as it shows, once.
 template <typename T>
@@ -100,10 +93,7 @@ class DialogsFixture {
   QList<QUrl> opened_;
 };
 
-inline void DialogsFixture::InitTestCase() {
-  default_handler = qInstallMessageHandler(DropMaskWarnings);
-  QApplication::setQuitOnLastWindowClosed(false);
-}
+inline void DialogsFixture::InitTestCase() { versetta::test::QuietMaskWarnings(); }
 
 inline void DialogsFixture::Init() {
   data_ = std::make_unique<QTemporaryDir>();

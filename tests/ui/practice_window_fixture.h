@@ -32,6 +32,7 @@
 #include "practice/panel_host.h"
 #include "practice/practice_controller.h"
 #include "practice/practice_window.h"
+#include "session_window.h"
 #include "view/line_number_gutter.h"
 #include "view/practice_view.h"
 #include "view/reveal_box.h"
@@ -58,15 +59,6 @@ constexpr const char* kModeLabelNames[] = {
 constexpr std::uint32_t kProbeSeed = 20261216;
 constexpr std::uint64_t kProbeRange = 1ULL << 40;
 constexpr int kWheelNotch = 120;
-
-inline QtMessageHandler default_handler = nullptr;
-
-// The offscreen platform cannot shape windows and says so on every layout.
-inline void DropMaskWarnings(QtMsgType type, const QMessageLogContext& context,
-                             const QString& text) {
-  if (text.contains("does not support setting window masks")) return;
-  default_handler(type, context, text);
-}
 
 inline QString ToQString(std::u16string_view text) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -242,9 +234,9 @@ class PracticeWindowFixture {
 };
 
 inline void PracticeWindowFixture::InitTestCase() {
-  default_handler = qInstallMessageHandler(DropMaskWarnings);
-  // The tests close and start the window again; the application stays.
-  QApplication::setQuitOnLastWindowClosed(false);
+  // Quiet about window masks; the tests close and start the window again, the
+  // application stays.
+  versetta::test::QuietMaskWarnings();
 }
 
 inline void PracticeWindowFixture::Init() {
