@@ -144,7 +144,14 @@ QStringList PressableAccessible::actionNames() const {
 void PressableAccessible::doAction(const QString& action_name) {
   if (!widget()->isEnabled()) return;
   if (action_name == pressAction() || action_name == toggleAction()) {
-    ClickLikeMouse(*widget());
+    // After the reader's call has its answer: a press that opens a question box
+    // (closing during a check) would otherwise hold the reader until it is answered.
+    QMetaObject::invokeMethod(
+        widget(),
+        [target = QPointer<QWidget>(widget())] {
+          if (target && target->isEnabled()) ClickLikeMouse(*target);
+        },
+        Qt::QueuedConnection);
   } else if (action_name == setFocusAction()) {
     widget()->setFocus(Qt::OtherFocusReason);
   }

@@ -3,7 +3,7 @@
 # read the way a screen reader reads it: the window's tree has the named buttons,
 # the mode radio buttons and the named slider; pressing "Cover text" through its
 # action interface covers the words, and the practice text read back holds none
-# of them, only placeholders; the "Close" button's action ends the program.
+# of them, only placeholders; the "Close" button's action, answered, ends the program.
 #   accessibility_smoke.sh VERSETTA
 set -euo pipefail
 program="$(realpath "$1")"
@@ -160,7 +160,9 @@ asked = spoken(view)
 if ", asked]" not in asked:
     sys.exit(f"the asked word is not marked: {asked!r}")
 
+# Closing while the check asks is a question first; its End button lets the program go.
 press(named(app, pyatspi.ROLE_PUSH_BUTTON, "Close"))
+press(poll(lambda: named(app, pyatspi.ROLE_PUSH_BUTTON, "End"), "the question before closing"))
 READER
 
 # Inside the X display and a D-Bus session of its own.

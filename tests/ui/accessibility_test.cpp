@@ -214,15 +214,16 @@ void AccessibilityTest::ActionsDoWhatAClickDoes() {
   // A mode: made current and told as checked, the one before no longer.
   QAccessibleInterface* show_all = Accessible(Child("showAllLabel"));
   QVERIFY(show_all->state().checked);
+  // A press runs once the reader's call has returned, as a click would.
   press(Child("coverTextLabel"));
-  QCOMPARE(Practice().Mode(), MaskMode::CoverText);
+  QTRY_COMPARE(Practice().Mode(), MaskMode::CoverText);
   QVERIFY(Accessible(Child("coverTextLabel"))->state().checked);
   QVERIFY(!show_all->state().checked);
   // "Spread evenly" switches, and says so.
   QAccessibleInterface* spread = Accessible(Child("spreadEvenlyLabel"));
   QVERIFY(spread->state().checkable && !spread->state().checked);
   press(Child("spreadEvenlyLabel"));
-  QVERIFY(spread->state().checked);
+  QTRY_VERIFY(spread->state().checked);
   // The amount reports its value and takes one.
   QAccessibleValueInterface* amount = Accessible(Child("amountSlider"))->valueInterface();
   QVERIFY(amount != nullptr);
@@ -234,7 +235,7 @@ void AccessibilityTest::ActionsDoWhatAClickDoes() {
   QTRY_VERIFY(PanelOf(Panel::Options)->isVisible());
   QVERIFY(!Practice().OptionOn(versetta::DisplayOption::Bold));
   press(PanelOf(Panel::Options)->findChild<QWidget*>("boldOption"));
-  QVERIFY(Practice().OptionOn(versetta::DisplayOption::Bold));
+  QTRY_VERIFY(Practice().OptionOn(versetta::DisplayOption::Bold));
   QVERIFY(Accessible(PanelOf(Panel::Options)->findChild<QWidget*>("boldOption"))->state().checked);
   // A dialog is named by its message.
   press(Child("collectionButton"));
