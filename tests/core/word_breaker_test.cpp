@@ -104,6 +104,39 @@ TEST(WordBreaker, TheEngineCountsAndCoversSpacelessWords) {
   EXPECT_EQ(hit.left, 2);
 }
 
+// A line of `size` units or more: `unit` repeated, closed by one ideograph so that
+// the word breaker cuts it.
+std::u16string LongLine(std::u16string_view unit, std::size_t size) {
+  std::u16string line;
+  while (line.size() < size) line += unit;
+  return line + u"明";
+}
+
+TEST(WordBreaker, WorkGrowsInStepWithTheLine) {
+  // Lines that once made the breaker look at a run again from its start at every
+  // boundary: words joined by signs that are neither separators nor words.
+  constexpr std::size_t kSize = 20000;
+  for (const std::u16string_view unit :
+       {u"abc—def—", u"abc«def»", u"abc明月def故乡", u"明", u"x.y,"}) {
+    const std::u16string line = LongLine(unit, kSize);
+    std::vector<TokenPlace> places;
+    const std::size_t before = BreakerWork();
+    BreakLine(line, places);
+    EXPECT_LE(BreakerWork() - before, 3 * line.size()) << std::string(unit.begin(), unit.end());
+
+    // The whole road of a text through the engine: scan, wrap, render.
+    RandomSource random(1);
+    PracticeEngine engine(random);
+    const std::size_t engine_before = BreakerWork();
+    engine.SetText(line);
+    engine.Rewrap({}, 60);
+    engine.SetMode(MaskMode::FirstLetter);
+    engine.Render(true);
+    EXPECT_LE(BreakerWork() - engine_before, 16 * line.size())
+        << std::string(unit.begin(), unit.end());
+  }
+}
+
 struct ClusterCase {
   const char* what;
   std::u16string word;
