@@ -328,12 +328,20 @@ void PracticeView::PaintRow(QPainter& painter, int row, std::u16string_view line
   int run_x = x;
   size_t mark = 0;      // the first mark that does not end before the unit
   size_t run_mark = 0;  // the mark of the run being gathered
+  int bar_end = -1;     // where the last bar painted ends
+  // A bar that starts where the last one ended (words with no space between them)
+  // leaves a gap, so that each word is a bar of its own.
+  const auto bar_rect = [&] {
+    const int left = run_x == bar_end && x - run_x > BarGap() ? run_x + BarGap() : run_x;
+    bar_end = x;
+    return QRect(left, top, x - left, measure_->LineHeight());
+  };
 
   const auto flush = [&](size_t end) {
     if (end <= run_start) return;
     if (kind == Run::kBar) {
       // A word asked for shows nothing of itself, not even faintly.
-      painter.fillRect(run_x, top, x - run_x, measure_->LineHeight(), kCoverBackground);
+      painter.fillRect(bar_rect(), kCoverBackground);
       return;
     }
     const bool in_cover = kind == Run::kCovered;
@@ -350,7 +358,7 @@ void PracticeView::PaintRow(QPainter& painter, int row, std::u16string_view line
     // The bar is as wide and as high as what it covers, and nothing of the word
     // shows outside it (marks above a letter, a tall fallback glyph). Pictures keep
     // their own colours whatever the pen, so a bar over one shows none of it.
-    const QRect bar(run_x, top, x - run_x, measure_->LineHeight());
+    const QRect bar = bar_rect();
     painter.fillRect(bar, kCoverBackground);
     if (std::any_of(run.begin(), run.end(), IsHighSurrogate)) return;
     painter.save();
@@ -452,18 +460,31 @@ void PracticeView::PaintRightToLeftRow(QPainter& painter, int row, std::u16strin
     const auto begin = static_cast<size_t>(std::max(0, m.begin));
     const auto end = std::min(line.size(), static_cast<size_t>(std::max(m.begin, m.end)));
     if (m.covered) {
-      add(begin, end, kCoverText, true);
+      // A word asked for shows nothing of itself: its letters are not drawn at all.
+      add(begin, end, Qt::transparent, true);
     } else if (m.text_color.isValid()) {
       add(begin, end, m.text_color, false);
     }
   }
   std::sort(formats.begin(), formats.end(),
             [](const auto& a, const auto& b) { return a.start < b.start; });
+  std::vector<BidiRow::Extent> extents;
   for (const auto& [begin, end] : bars) {
     const BidiRow::Extent extent = bidi.ExtentOf(begin, end);
+    if (!extent.Empty()) extents.push_back(extent);
+  }
+  // As on a left-to-right row, touching bars leave a gap between them.
+  std::sort(extents.begin(), extents.end(),
+            [](const auto& a, const auto& b) { return a.left < b.left; });
+  for (std::size_t k = 1; k < extents.size(); ++k) {
+    BidiRow::Extent& extent = extents[k];
+    if (extent.left <= extents[k - 1].right && extent.Width() > BarGap()) {
+      extent.left = extents[k - 1].right + BarGap();
+    }
+  }
+  for (const BidiRow::Extent& extent : extents) {
     if (!extent.Empty()) {
-      painter.fillRect(kMargin + extent.left, top, extent.right - extent.left, LineHeight(),
-                       kCoverBackground);
+      painter.fillRect(kMargin + extent.left, top, extent.Width(), LineHeight(), kCoverBackground);
     }
   }
   bidi.SetFormats(formats);
@@ -481,6 +502,8 @@ void PracticeView::PaintRightToLeftRow(QPainter& painter, int row, std::u16strin
                      extent.right - extent.left, thickness, m.underline);
   }
 }
+
+int PracticeView::BarGap() const { return std::max(2, LineHeight() / 10); }
 
 BidiRow PracticeView::RowLayout(int row) const {
   const std::u16string_view line = row >= 0 && static_cast<size_t>(row) < lines_.size()
