@@ -49,11 +49,19 @@ bool HoldsSpaceless(std::u16string_view text) {
   return false;
 }
 
-// Whether every unit of `text` is a character of its own: below the combining marks,
-// and no surrogate. Most words of most texts are; they skip ICU.
+// Whether a unit is a character of its own beside any other such unit: below the
+// combining marks, or an ideograph or kana letter (none of them joins a neighbour,
+// takes a mark or is half of a pair).
+constexpr bool StandsAlone(char16_t unit) {
+  return unit < 0x300 || (unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0x3400 && unit <= 0x4DBF) ||
+         (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA);
+}
+
+// Whether every unit of `text` is a character of its own. Most words of most texts
+// are, Chinese and Japanese ones too; they skip ICU.
 bool SimpleUnits(std::u16string_view text) {
   for (const char16_t unit : text) {
-    if (unit >= 0x300) return false;
+    if (!StandsAlone(unit)) return false;
   }
   return true;
 }
@@ -145,7 +153,8 @@ void ClusterStarts(std::u16string_view text, std::vector<std::size_t>& starts) {
 }
 
 std::size_t FirstClusterLength(std::u16string_view text) {
-  if (text.size() <= 1 || (text[1] < 0x300 && !U16_IS_LEAD(text[0]) && text[0] != u'\r')) {
+  if (text.size() <= 1 || (text[1] < 0x300 && !U16_IS_LEAD(text[0]) && text[0] != u'\r') ||
+      (StandsAlone(text[0]) && StandsAlone(text[1]) && text[0] != u'\r')) {
     return text.size() <= 1 ? text.size() : 1;
   }
   UBreakIterator* iterator = IteratorOver(UBRK_CHARACTER, text);

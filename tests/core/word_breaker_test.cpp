@@ -154,6 +154,9 @@ TEST(Clusters, FirstLetterAndBlanksTakeWholeCharacters) {
       {"an emoji sequence with a joiner", u"🐈\u200D⬛cat", u"🐈\u200D⬛", 4},
       {"a flag", u"🇩🇪x", u"🇩🇪", 2},
       {"plain ASCII", u"kingdom", u"k", 7},
+      {"ideographs", u"明月光", u"明", 3},
+      {"kana with a combining voiced mark", u"か\u3099らす", u"か\u3099", 3},
+      {"an ideograph with a variation selector", u"葛\U000E0100城", u"葛\U000E0100", 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FirstLetterTransform(c.word, true, false, false), c.first) << c.what;
