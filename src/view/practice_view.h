@@ -158,8 +158,6 @@ class PracticeView : public QWidget, public ScrollableView {
  private:
   void RequestPaint();
   void PaintRow(QPainter& painter, int row, std::u16string_view line, int top) const;
-  void PaintRightToLeftRow(QPainter& painter, int row, std::u16string_view line, int top) const;
-  void PaintUnderlines(QPainter& painter, std::u16string_view line, int top) const;
   void SetFontStyle(bool bold, bool italic);
 
   ViewRows lines_;
