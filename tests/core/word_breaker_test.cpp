@@ -137,6 +137,48 @@ TEST(WordBreaker, WorkGrowsInStepWithTheLine) {
   }
 }
 
+TEST(WordBreaker, ScrambledSpacelessWordsAlwaysChange) {
+  // A two-character word swapped any number of times comes back half the time: in a
+  // spaceless line every word counted as scrambled shows in a new order.
+  const std::u16string poem = u"床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。\r\n明明3月";
+  for (const MaskMode mode : {MaskMode::ScrambleWords, MaskMode::ScrambleInside}) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      RandomSource random(seed);
+      PracticeEngine engine(random);
+      engine.SetText(poem);
+      engine.Rewrap({}, kNoWrap);
+      engine.SetMode(mode);
+      engine.SetAmount(10);
+      const RenderResult shown = engine.Render(true);
+      std::size_t changed = 0;
+      std::size_t can_change = 0;
+      std::size_t start = 0;
+      for (std::size_t row = 1; row < shown.lines.size(); ++row) {
+        const std::size_t end = std::min(poem.find(u"\r\n", start), poem.size());
+        const std::u16string_view line = std::u16string_view(poem).substr(start, end - start);
+        start = end + 2;
+        std::vector<std::u16string_view> tokens;
+        CutLine(line, tokens);
+        for (const auto token : tokens) {
+          const auto at = static_cast<std::size_t>(token.data() - line.data());
+          const WordSpan word = FindWord(token);
+          const std::u16string_view before = token.substr(word.begin, word.end - word.begin);
+          const std::u16string_view after = shown.lines[row].substr(at + word.begin, before.size());
+          changed += before != after;
+          can_change += before.size() >= 2 && before != u"明明" && before != u"3月";
+        }
+      }
+      EXPECT_EQ(changed, can_change) << seed;
+      // The count: the words changed, and the line breaks, which every amount-10
+      // selection takes as any text's.
+      const std::string count = std::to_string(changed + shown.lines.size() - 1);
+      EXPECT_EQ(shown.word_count_label.substr(shown.word_count_label.find(u'/') + 1),
+                std::u16string(count.begin(), count.end()) + u" ")
+          << seed;
+    }
+  }
+}
+
 struct ClusterCase {
   const char* what;
   std::u16string word;
