@@ -1,8 +1,11 @@
 // A Chinese text against a Latin text of the same number of words: the render of
 // each in "Cover text" and "First letter", on 50,000 words, with a fixed-width measure
 // (60 columns). The Chinese lines are cut into words by the word breaker when they
-// are wrapped; a render must then cost at most 1.5 times the Latin one. The program
-// exits 1 when a ratio is above it.
+// are wrapped; a render must then cost at most 1.5 times the Latin one. And a text of
+// one 1 MB line mixing Latin words, dashes and ideographs, wrapped, against the same
+// text in lines of 60 units: the breaker's work grows with the line's length, so the
+// one long line costs at most 1.5 times the short ones. The program exits 1 when a
+// ratio is above its target.
 //
 //   build/dev/bench/script_bench
 #include <benchmark/benchmark.h>
@@ -70,6 +73,39 @@ void Render(benchmark::State& state, const std::u16string& text) {
   }
 }
 
+// About 1 MB in UTF-8: Latin words joined by dashes (neither separators nor words)
+// between Chinese words, with no separator anywhere.
+std::u16string MixedLine() {
+  std::u16string line;
+  while (line.size() < (1 << 19)) line += u"abc—def—明月故乡";
+  return line;
+}
+
+// The same units in lines of 60.
+std::u16string MixedLines() {
+  const std::u16string line = MixedLine();
+  std::u16string text;
+  for (std::size_t at = 0; at < line.size(); at += 60) {
+    text += std::u16string_view(line).substr(at, 60);
+    text += u"\n";
+  }
+  return text;
+}
+
+// A text handed to the engine and wrapped, as the window does when it opens one.
+void Wrap(benchmark::State& state, const std::u16string& text) {
+  RandomSource random(5);
+  for (auto _ : state) {
+    PracticeEngine engine(random);
+    engine.SetText(text);
+    engine.Rewrap(versetta::CodeUnitWidth, kColumns);
+    benchmark::DoNotOptimize(engine.WordCount());
+  }
+}
+
+void OneLongLine(benchmark::State& state) { Wrap(state, MixedLine()); }
+void ShortLines(benchmark::State& state) { Wrap(state, MixedLines()); }
+
 void ChineseCover(benchmark::State& state) { Render<MaskMode::CoverText>(state, ChineseText()); }
 void LatinCover(benchmark::State& state) { Render<MaskMode::CoverText>(state, LatinText()); }
 void ChineseFirstLetter(benchmark::State& state) {
@@ -83,11 +119,14 @@ BENCHMARK(LatinCover)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChineseCover)->Unit(benchmark::kMillisecond);
 BENCHMARK(LatinFirstLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChineseFirstLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShortLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneLongLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return versetta::bench::RunWithRatios(argc, argv,
                                         {{"ChineseCover", "LatinCover", 1.5, true},
-                                         {"ChineseFirstLetter", "LatinFirstLetter", 1.5, true}});
+                                         {"ChineseFirstLetter", "LatinFirstLetter", 1.5, true},
+                                         {"OneLongLine", "ShortLines", 1.5, true}});
 }

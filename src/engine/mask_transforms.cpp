@@ -1,5 +1,6 @@
 #include "engine/mask_transforms.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/text_model.h"
@@ -139,6 +140,54 @@ void AppendScrambledForm(std::u16string& out, std::u16string_view token, WordSpa
     out.replace(to, character.size(), character);
     to += character.size();
   }
+}
+
+bool AppendSpacelessScrambledForm(std::u16string& out, std::u16string_view token, WordSpan span,
+                                  bool whole, RandomSource& random) {
+  const std::u16string_view word = token.substr(span.begin, span.end - span.begin);
+  out.append(token.substr(0, span.begin));
+  const std::size_t at = out.size();
+  out.append(token.substr(span.begin));
+  for (const char16_t unit : word) {
+    if (unit >= u'0' && unit <= u'9') return false;
+  }
+  thread_local std::vector<std::size_t> starts;
+  starts.clear();
+  ClusterStarts(word, starts);
+  thread_local std::vector<std::u16string_view> characters;
+  characters.clear();
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : word.size();
+    characters.push_back(word.substr(starts[k], end - starts[k]));
+  }
+  const auto all_alike = [&](std::size_t first, std::size_t m) {
+    return std::all_of(characters.begin() + static_cast<std::ptrdiff_t>(first),
+                       characters.begin() + static_cast<std::ptrdiff_t>(first + m),
+                       [&](std::u16string_view c) { return c == characters[first]; });
+  };
+  const std::size_t n = characters.size();
+  std::size_t first = 0;
+  std::size_t m = n;
+  if (!whole && n >= 4 && !all_alike(1, n - 2)) {
+    first = 1;
+    m = n - 2;
+  }
+  if (m < 2 || all_alike(first, m)) return false;
+  const std::vector<std::u16string_view> before = characters;
+  SwapRandomly(characters, first, m, random);
+  // The swaps may have put every character back: a turn by one never does, as the
+  // characters are not all alike.
+  if (characters == before) {
+    std::rotate(characters.begin() + static_cast<std::ptrdiff_t>(first),
+                characters.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                characters.begin() + static_cast<std::ptrdiff_t>(first + m));
+  }
+  std::size_t to = at;
+  for (const auto character : characters) {
+    out.replace(to, character.size(), character);
+    to += character.size();
+  }
+  return true;
 }
 
 std::size_t BeginningsLimit(int amount) {

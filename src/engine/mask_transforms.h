@@ -52,6 +52,13 @@ void AppendCoverForm(std::u16string& out, std::u16string_view token, WordSpan wo
 void AppendScrambledForm(std::u16string& out, std::u16string_view token, WordSpan word,
                          bool flagged, bool whole, RandomSource& random);
 
+// The scramble in a line of a script written without spaces, where most words have
+// two or three characters: the characters are mixed until their order differs (with
+// `whole` false only the inside, where it can change), and a word that cannot change
+// (one character, all alike, or a digit in it) stays. Returns whether it changed.
+bool AppendSpacelessScrambledForm(std::u16string& out, std::u16string_view token, WordSpan word,
+                                  bool whole, RandomSource& random);
+
 // Blanks the word of every token at index `amount` or beyond (amount 30 means no
 // limit: 1000) and returns how many it blanked.
 std::size_t BeginningsTransform(std::vector<std::u16string>& tokens, int amount);

@@ -203,7 +203,13 @@ std::size_t PracticeEngine::WriteRows(ViewRows& rows, MaskMode mode) {
             AppendCoverForm(out, token, word, true);
           }
         } else if (scramble_mode) {
-          if (flagged) {
+          if (flagged && record.first_place != kNoPlaces) {
+            // A word of a spaceless script that cannot change is not scrambled at all.
+            copy_up_to_token();
+            if (!AppendSpacelessScrambledForm(out, token, word, whole_words, *random_)) {
+              flags_[entry - 1] = false;
+            }
+          } else if (flagged) {
             copy_up_to_token();
             AppendScrambledForm(out, token, word, true, whole_words, *random_);
           }

@@ -38,18 +38,30 @@ UBreakIterator* IteratorOver(UBreakIteratorType type, std::u16string_view text) 
 
 bool IsTokenSeparator(char16_t unit) { return IsSeparatorUnit(unit) || IsWidePunctuation(unit); }
 
+// The units the word breaker has looked at on this thread.
+thread_local std::size_t breaker_work = 0;
+
 bool HoldsSpaceless(std::u16string_view text) {
+  breaker_work += text.size();
   for (const char16_t unit : text) {
     if (IsSpacelessUnit(unit)) return true;
   }
   return false;
 }
 
-// Whether every unit of `text` is a character of its own: below the combining marks,
-// and no surrogate. Most words of most texts are; they skip ICU.
+// Whether a unit is a character of its own beside any other such unit: below the
+// combining marks, or an ideograph or kana letter (none of them joins a neighbour,
+// takes a mark or is half of a pair).
+constexpr bool StandsAlone(char16_t unit) {
+  return unit < 0x300 || (unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0x3400 && unit <= 0x4DBF) ||
+         (unit >= 0x3041 && unit <= 0x3096) || (unit >= 0x30A1 && unit <= 0x30FA);
+}
+
+// Whether every unit of `text` is a character of its own. Most words of most texts
+// are, Chinese and Japanese ones too; they skip ICU.
 bool SimpleUnits(std::u16string_view text) {
   for (const char16_t unit : text) {
-    if (unit >= 0x300) return false;
+    if (!StandsAlone(unit)) return false;
   }
   return true;
 }
@@ -78,13 +90,15 @@ void BreakLine(std::u16string_view line, std::vector<TokenPlace>& out) {
     std::size_t at;
     bool ends_word;
   };
-  std::vector<Boundary> bounds;
+  thread_local std::vector<Boundary> bounds;
+  bounds.clear();
   if (UBreakIterator* iterator = IteratorOver(UBRK_WORD, line)) {
     for (int32_t at = ubrk_next(iterator); at != UBRK_DONE; at = ubrk_next(iterator)) {
       bounds.push_back(
           {static_cast<std::size_t>(at), ubrk_getRuleStatus(iterator) >= UBRK_WORD_NONE_LIMIT});
     }
   }
+  breaker_work += line.size();
   const std::size_t size = line.size();
   std::size_t pos = 0;
   while (pos < size && IsTokenSeparator(line[pos])) ++pos;
@@ -93,21 +107,28 @@ void BreakLine(std::u16string_view line, std::vector<TokenPlace>& out) {
   while (pos < size) {
     std::size_t run_end = pos;
     while (run_end < size && !IsTokenSeparator(line[run_end])) ++run_end;
-    // The run of word units [pos, run_end), cut where one word ends and the next starts.
+    // The run of word units [pos, run_end), cut where one word ends and the next
+    // starts. Whether the piece so far holds a spaceless unit is kept as it grows, so
+    // each unit is looked at a bounded number of times however long the run.
     std::size_t piece_begin = pos;
+    std::size_t scanned = pos;  // the piece's units before this are in piece_spaceless
     bool piece_has_word = false;
+    bool piece_spaceless = false;
     while (k < bounds.size() && bounds[k].at <= pos) ++k;
     for (; k < bounds.size() && bounds[k].at < run_end; ++k) {
       const std::size_t at = bounds[k].at;
-      const std::size_t next = k + 1 < bounds.size() ? bounds[k + 1].at : size;
+      const std::size_t next =
+          k + 1 < bounds.size() ? std::min(bounds[k + 1].at, run_end) : run_end;
       piece_has_word = piece_has_word || bounds[k].ends_word;
+      piece_spaceless = piece_spaceless || HoldsSpaceless(line.substr(scanned, at - scanned));
+      scanned = at;
       const bool starts_word = k + 1 < bounds.size() && bounds[k + 1].ends_word;
       if (piece_has_word && starts_word &&
-          (HoldsSpaceless(line.substr(piece_begin, at - piece_begin)) ||
-           HoldsSpaceless(line.substr(at, std::min(next, run_end) - at)))) {
+          (piece_spaceless || HoldsSpaceless(line.substr(at, next - at)))) {
         out.push_back({token_begin, piece_begin, at, at});
         token_begin = piece_begin = at;
         piece_has_word = false;
+        piece_spaceless = false;
       }
     }
     std::size_t separators_end = run_end;
@@ -116,6 +137,8 @@ void BreakLine(std::u16string_view line, std::vector<TokenPlace>& out) {
     token_begin = pos = separators_end;
   }
 }
+
+std::size_t BreakerWork() { return breaker_work; }
 
 void ClusterStarts(std::u16string_view text, std::vector<std::size_t>& starts) {
   UBreakIterator* iterator = SimpleUnits(text) ? nullptr : IteratorOver(UBRK_CHARACTER, text);
@@ -130,7 +153,8 @@ void ClusterStarts(std::u16string_view text, std::vector<std::size_t>& starts) {
 }
 
 std::size_t FirstClusterLength(std::u16string_view text) {
-  if (text.size() <= 1 || (text[1] < 0x300 && !U16_IS_LEAD(text[0]) && text[0] != u'\r')) {
+  if (text.size() <= 1 || (text[1] < 0x300 && !U16_IS_LEAD(text[0]) && text[0] != u'\r') ||
+      (StandsAlone(text[0]) && StandsAlone(text[1]) && text[0] != u'\r')) {
     return text.size() <= 1 ? text.size() : 1;
   }
   UBreakIterator* iterator = IteratorOver(UBRK_CHARACTER, text);

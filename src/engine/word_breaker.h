@@ -67,6 +67,10 @@ struct TokenPlace {
 // the word beside it.
 void BreakLine(std::u16string_view line, std::vector<TokenPlace>& out);
 
+// The units BreakLine has handed to ICU or looked at itself on this thread so far: a
+// count of its work, which grows in step with the length of the lines it breaks.
+std::size_t BreakerWork();
+
 // The characters of a text as a reader sees them (extended grapheme clusters: a
 // letter with its combining marks, an emoji with its modifiers and joiners): appends
 // the offset of each one's first unit to `starts`.

@@ -59,7 +59,9 @@ void AppendDecoded(std::u16string& out, std::string_view bytes) {
     i += extra + 1;
     if (value <= 0xFFFF) {
       out.push_back(static_cast<char16_t>(value));
-    } else if (value <= 0x7FFFFFFF) {
+    } else if (value <= 0x10FFFF) {
+      // Above U+10FFFF there is no surrogate pair: the sequence is replaced whole,
+      // rather than turned into units that are not a pair (or not surrogates at all).
       out.push_back(static_cast<char16_t>(((value - 0x10000) >> 10) + 0xD800));
       out.push_back(static_cast<char16_t>(((value - 0x10000) & 0x3FF) + 0xDC00));
     } else {

@@ -4,7 +4,10 @@
 //
 // Utf8Codec encodes every UTF-16 unit on its own, so a character outside the Basic
 // Multilingual Plane is stored as two three-byte sequences (the data files' form);
-// its decoder reads that form and ordinary four-byte sequences alike.
+// its decoder reads that form and ordinary four-byte sequences alike. The decoder
+// takes the value a sequence's bytes give, without checking its continuation bytes;
+// a sequence cut off by the end of the data, or whose value lies beyond U+10FFFF,
+// gives one U+FFFD.
 // EncodeStandardUtf8 writes a surrogate pair as one four-byte sequence and a lone
 // surrogate, which has no valid UTF-8 form, as U+FFFD.
 #pragma once

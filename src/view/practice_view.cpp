@@ -15,6 +15,7 @@
 #include "view/bidi_row.h"
 #include "view/colour_code.h"
 #include "view/reveal_box.h"
+#include "view/row_painter.h"
 #include "view/text_measure.h"
 
 namespace versetta {
@@ -26,14 +27,6 @@ const QColor PracticeView::kDigitColor = ColorFromCode(versetta::kDigitColor);
 namespace {
 
 constexpr int kWheelNotch = 120;
-
-bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
-QString RawString(std::u16string_view text) {
-  return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()),
-                              static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
@@ -309,178 +302,18 @@ void PracticeView::PaintBackground(QPainter& painter, const QRect& area) const {
 }
 
 void PracticeView::PaintRow(QPainter& painter, int row, std::u16string_view line, int top) const {
+  row_mark_buffer_.clear();
+  if (row_marks_ != nullptr) row_marks_->MarksOn(row, row_mark_buffer_);
+  const RowPainter::Look look{*measure_, text_color_, ClientTextWidth(), width(), BarGap()};
+  RowPainter rows(painter, look);
   if (lines_.RightToLeft(static_cast<size_t>(row))) {
-    PaintRightToLeftRow(painter, row, line, top);
-    return;
-  }
-  // A digit inside a covered word takes the cover's colours like its letters,
-  // so covered numbers stay hidden.
-  enum class Run { kPlain, kDigit, kCovered, kBar, kMarked };
-  std::vector<RowMark>& marks = row_mark_buffer_;
-  marks.clear();
-  if (row_marks_ != nullptr) row_marks_->MarksOn(row, marks);
-  const int baseline = top + measure_->Ascent();
-  const int right_edge = width();
-  int x = kMargin;
-  bool covered = false;
-  Run kind = Run::kPlain;
-  size_t run_start = 0;
-  int run_x = x;
-  size_t mark = 0;      // the first mark that does not end before the unit
-  size_t run_mark = 0;  // the mark of the run being gathered
-
-  const auto flush = [&](size_t end) {
-    if (end <= run_start) return;
-    if (kind == Run::kBar) {
-      // A word asked for shows nothing of itself, not even faintly.
-      painter.fillRect(run_x, top, x - run_x, measure_->LineHeight(), kCoverBackground);
-      return;
-    }
-    const bool in_cover = kind == Run::kCovered;
-    const std::u16string_view run = line.substr(run_start, end - run_start);
-    QColor pen = in_cover ? kCoverText : kind == Run::kDigit ? kDigitColor : text_color_;
-    if (kind == Run::kMarked && marks[run_mark].text_color.isValid()) {
-      pen = marks[run_mark].text_color;
-    }
-    painter.setPen(pen);
-    if (!in_cover) {
-      painter.drawText(QPoint(run_x, baseline), RawString(run));
-      return;
-    }
-    // The bar is as wide and as high as what it covers, and nothing of the word
-    // shows outside it (marks above a letter, a tall fallback glyph). Pictures keep
-    // their own colours whatever the pen, so a bar over one shows none of it.
-    const QRect bar(run_x, top, x - run_x, measure_->LineHeight());
-    painter.fillRect(bar, kCoverBackground);
-    if (std::any_of(run.begin(), run.end(), IsHighSurrogate)) return;
-    painter.save();
-    painter.setClipRect(bar, Qt::IntersectClip);
-    painter.drawText(QPoint(run_x, baseline), RawString(run));
-    painter.restore();
-  };
-
-  for (size_t i = 0; i < line.size() && run_x < right_edge;) {
-    const char16_t unit = line[i];
-    if (unit < u' ') {
-      // Formatting codes have no width and are not drawn; the cover mark
-      // switches the covered look on and off.
-      flush(i);
-      if (unit == kCoverMark16) covered = !covered;
-      x += measure_->Advance(unit);
-      run_start = i + 1;
-      run_x = x;
-      ++i;
-      continue;
-    }
-    while (mark < marks.size() && static_cast<size_t>(marks[mark].end) <= i) ++mark;
-    const bool marked = mark < marks.size() && static_cast<size_t>(marks[mark].begin) <= i;
-    Run unit_kind = covered ? Run::kCovered : IsDigit(unit) ? Run::kDigit : Run::kPlain;
-    if (marked) unit_kind = marks[mark].covered ? Run::kBar : Run::kMarked;
-    if (unit_kind != kind || (marked && mark != run_mark)) {
-      flush(i);
-      kind = unit_kind;
-      run_start = i;
-      run_x = x;
-    }
-    if (marked) run_mark = mark;
-    // A character as a reader sees it (a letter with its marks, an emoji sequence)
-    // moves x as far as it is drawn.
-    const size_t end =
-        unit < 0x300 && i + 1 < line.size() && line[i + 1] < 0x300 ? i + 1 : ClusterEnd(line, i);
-    x += end == i + 1 ? measure_->Advance(unit) : measure_->ClusterWidth(line.substr(i, end - i));
-    i = end;
-  }
-  if (run_x < right_edge) flush(line.size());
-  if (!marks.empty()) PaintUnderlines(painter, line, top);
-}
-
-void PracticeView::PaintUnderlines(QPainter& painter, std::u16string_view line, int top) const {
-  const int thickness = std::max(2, LineHeight() / 10);
-  for (const RowMark& mark : row_mark_buffer_) {
-    if (!mark.underline.isValid()) continue;
-    const auto size = static_cast<int>(line.size());
-    const int begin = std::clamp(mark.begin, 0, size);
-    const int end = std::clamp(mark.end, begin, size);
-    const auto at = static_cast<size_t>(begin);
-    const int left = kMargin + measure_->Width(line.substr(0, at));
-    const int span = measure_->Width(line.substr(at, static_cast<size_t>(end - begin)));
-    painter.fillRect(left, top + LineHeight() - thickness, span, thickness, mark.underline);
+    rows.PaintRightToLeft(line, top, row_mark_buffer_);
+  } else {
+    rows.PaintLeftToRight(line, top, row_mark_buffer_);
   }
 }
 
-}  // namespace versetta
-
-namespace versetta {
-
-void PracticeView::PaintRightToLeftRow(QPainter& painter, int row, std::u16string_view line,
-                                       int top) const {
-  // The same colours as a left-to-right row, given to the layout as stretches of its
-  // text; the bars are painted first, each under the letters it covers.
-  std::vector<RowMark>& marks = row_mark_buffer_;
-  marks.clear();
-  if (row_marks_ != nullptr) row_marks_->MarksOn(row, marks);
-  BidiRow bidi(line, measure_->Font(), ClientTextWidth());
-  QList<QTextLayout::FormatRange> formats;
-  std::vector<std::pair<size_t, size_t>> bars;
-  const auto add = [&](size_t begin, size_t end, const QColor& color, bool bar) {
-    if (end <= begin) return;
-    if (bar) bars.emplace_back(begin, end);
-    QTextLayout::FormatRange range;
-    range.start = bidi.LayoutIndex(begin);
-    range.length = bidi.LayoutIndex(end) - range.start;
-    range.format.setForeground(color);
-    if (range.length > 0) formats.append(range);
-  };
-  bool covered = false;
-  size_t cover_start = 0;
-  size_t mark = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char16_t unit = line[i];
-    if (unit == kCoverMark16) {
-      if (covered) add(cover_start, i, kCoverText, true);
-      covered = !covered;
-      cover_start = i + 1;
-      continue;
-    }
-    while (mark < marks.size() && static_cast<size_t>(marks[mark].end) <= i) ++mark;
-    const bool marked = mark < marks.size() && static_cast<size_t>(marks[mark].begin) <= i;
-    if (covered || marked) continue;
-    if (IsDigit(unit)) add(i, i + 1, kDigitColor, false);
-  }
-  if (covered) add(cover_start, line.size(), kCoverText, true);
-  for (const RowMark& m : marks) {
-    const auto begin = static_cast<size_t>(std::max(0, m.begin));
-    const auto end = std::min(line.size(), static_cast<size_t>(std::max(m.begin, m.end)));
-    if (m.covered) {
-      add(begin, end, kCoverText, true);
-    } else if (m.text_color.isValid()) {
-      add(begin, end, m.text_color, false);
-    }
-  }
-  std::sort(formats.begin(), formats.end(),
-            [](const auto& a, const auto& b) { return a.start < b.start; });
-  for (const auto& [begin, end] : bars) {
-    const BidiRow::Extent extent = bidi.ExtentOf(begin, end);
-    if (!extent.Empty()) {
-      painter.fillRect(kMargin + extent.left, top, extent.right - extent.left, LineHeight(),
-                       kCoverBackground);
-    }
-  }
-  bidi.SetFormats(formats);
-  painter.save();
-  painter.setClipRect(QRect(0, top, width(), LineHeight()), Qt::IntersectClip);
-  painter.setPen(text_color_);
-  bidi.Draw(painter, kMargin, top, measure_->Ascent());
-  painter.restore();
-  const int thickness = std::max(2, LineHeight() / 10);
-  for (const RowMark& m : marks) {
-    if (!m.underline.isValid()) continue;
-    const BidiRow::Extent extent = bidi.ExtentOf(static_cast<size_t>(std::max(0, m.begin)),
-                                                 static_cast<size_t>(std::max(m.begin, m.end)));
-    painter.fillRect(kMargin + extent.left, top + LineHeight() - thickness,
-                     extent.right - extent.left, thickness, m.underline);
-  }
-}
+int PracticeView::BarGap() const { return std::max(2, LineHeight() / 10); }
 
 BidiRow PracticeView::RowLayout(int row) const {
   const std::u16string_view line = row >= 0 && static_cast<size_t>(row) < lines_.size()

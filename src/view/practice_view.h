@@ -76,6 +76,8 @@ class PracticeView : public QWidget, public ScrollableView {
   // The place of text_width pixels of text starting text_x pixels into a row,
   // in view coordinates.
   QRect TextRect(int row, int text_x, int text_width) const;
+  // The gap between two bars that would touch (words with no space between them).
+  int BarGap() const;
 
   // Look. The font is always measured and painted fully hinted.
   void SetFontSize(int points);
@@ -156,8 +158,6 @@ class PracticeView : public QWidget, public ScrollableView {
  private:
   void RequestPaint();
   void PaintRow(QPainter& painter, int row, std::u16string_view line, int top) const;
-  void PaintRightToLeftRow(QPainter& painter, int row, std::u16string_view line, int top) const;
-  void PaintUnderlines(QPainter& painter, std::u16string_view line, int top) const;
   void SetFontStyle(bool bold, bool italic);
 
   ViewRows lines_;

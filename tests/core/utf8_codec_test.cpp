@@ -85,7 +85,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8CodecDecode,
                              // A sequence cut off by the end never reads past it.
                              DecodeCase{"CutOffAtEnd", "a\xE2\x82", u"a\uFFFD"},
                              // Six-byte forms beyond 0x7FFFFFFF become the replacement character.
-                             DecodeCase{"SixByteTooLarge", "\xFE\xBF\xBF\xBF\xBF\xBF", u"\uFFFD"}),
+                             DecodeCase{"SixByteTooLarge", "\xFE\xBF\xBF\xBF\xBF\xBF", u"\uFFFD"},
+                             // Values beyond U+10FFFF have no UTF-16 form: one replacement
+                             // character for the whole sequence, never a lone surrogate.
+                             DecodeCase{"BeyondLastCodePoint", "\xF4\x90\x80\x80x", u"\uFFFDx"},
+                             DecodeCase{"FourByteLargest", "\xF7\xBF\xBF\xBF", u"\uFFFD"},
+                             DecodeCase{"FiveByte", "\xF8\x88\x80\x80\x80!", u"\uFFFD!"},
+                             DecodeCase{"SixByteLargest", "\xFD\xBF\xBF\xBF\xBF\xBF", u"\uFFFD"},
+                             // The offsets give a short form's value, as the files have it.
+                             DecodeCase{"ShortFormByItsOffsets", "\xC0\xAF", u"/"}),
                          [](const auto& info) { return info.param.name; });
 
 // The render's allocation-free decoder must read everything as Utf8Codec::Decode

@@ -104,6 +104,81 @@ TEST(WordBreaker, TheEngineCountsAndCoversSpacelessWords) {
   EXPECT_EQ(hit.left, 2);
 }
 
+// A line of `size` units or more: `unit` repeated, closed by one ideograph so that
+// the word breaker cuts it.
+std::u16string LongLine(std::u16string_view unit, std::size_t size) {
+  std::u16string line;
+  while (line.size() < size) line += unit;
+  return line + u"明";
+}
+
+TEST(WordBreaker, WorkGrowsInStepWithTheLine) {
+  // Lines that once made the breaker look at a run again from its start at every
+  // boundary: words joined by signs that are neither separators nor words.
+  constexpr std::size_t kSize = 20000;
+  for (const std::u16string_view unit :
+       {u"abc—def—", u"abc«def»", u"abc明月def故乡", u"明", u"x.y,"}) {
+    const std::u16string line = LongLine(unit, kSize);
+    std::vector<TokenPlace> places;
+    const std::size_t before = BreakerWork();
+    BreakLine(line, places);
+    EXPECT_LE(BreakerWork() - before, 3 * line.size()) << std::string(unit.begin(), unit.end());
+
+    // The whole road of a text through the engine: scan, wrap, render.
+    RandomSource random(1);
+    PracticeEngine engine(random);
+    const std::size_t engine_before = BreakerWork();
+    engine.SetText(line);
+    engine.Rewrap({}, 60);
+    engine.SetMode(MaskMode::FirstLetter);
+    engine.Render(true);
+    EXPECT_LE(BreakerWork() - engine_before, 16 * line.size())
+        << std::string(unit.begin(), unit.end());
+  }
+}
+
+TEST(WordBreaker, ScrambledSpacelessWordsAlwaysChange) {
+  // A two-character word swapped any number of times comes back half the time: in a
+  // spaceless line every word counted as scrambled shows in a new order.
+  const std::u16string poem = u"床前明月光，疑是地上霜。\r\n举头望明月，低头思故乡。\r\n明明3月";
+  for (const MaskMode mode : {MaskMode::ScrambleWords, MaskMode::ScrambleInside}) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      RandomSource random(seed);
+      PracticeEngine engine(random);
+      engine.SetText(poem);
+      engine.Rewrap({}, kNoWrap);
+      engine.SetMode(mode);
+      engine.SetAmount(10);
+      const RenderResult shown = engine.Render(true);
+      std::size_t changed = 0;
+      std::size_t can_change = 0;
+      std::size_t start = 0;
+      for (std::size_t row = 1; row < shown.lines.size(); ++row) {
+        const std::size_t end = std::min(poem.find(u"\r\n", start), poem.size());
+        const std::u16string_view line = std::u16string_view(poem).substr(start, end - start);
+        start = end + 2;
+        std::vector<std::u16string_view> tokens;
+        CutLine(line, tokens);
+        for (const auto token : tokens) {
+          const auto at = static_cast<std::size_t>(token.data() - line.data());
+          const WordSpan word = FindWord(token);
+          const std::u16string_view before = token.substr(word.begin, word.end - word.begin);
+          const std::u16string_view after = shown.lines[row].substr(at + word.begin, before.size());
+          changed += before != after;
+          can_change += before.size() >= 2 && before != u"明明" && before != u"3月";
+        }
+      }
+      EXPECT_EQ(changed, can_change) << seed;
+      // The count: the words changed, and the line breaks, which every amount-10
+      // selection takes as any text's.
+      const std::string count = std::to_string(changed + shown.lines.size() - 1);
+      EXPECT_EQ(shown.word_count_label.substr(shown.word_count_label.find(u'/') + 1),
+                std::u16string(count.begin(), count.end()) + u" ")
+          << seed;
+    }
+  }
+}
+
 struct ClusterCase {
   const char* what;
   std::u16string word;
@@ -121,6 +196,9 @@ TEST(Clusters, FirstLetterAndBlanksTakeWholeCharacters) {
       {"an emoji sequence with a joiner", u"🐈\u200D⬛cat", u"🐈\u200D⬛", 4},
       {"a flag", u"🇩🇪x", u"🇩🇪", 2},
       {"plain ASCII", u"kingdom", u"k", 7},
+      {"ideographs", u"明月光", u"明", 3},
+      {"kana with a combining voiced mark", u"か\u3099らす", u"か\u3099", 3},
+      {"an ideograph with a variation selector", u"葛\U000E0100城", u"葛\U000E0100", 2},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FirstLetterTransform(c.word, true, false, false), c.first) << c.what;

@@ -7,6 +7,7 @@
 #include "engine/practice_engine.h"
 #include "view/bidi_row.h"
 #include "view/practice_view.h"
+#include "view/row_marks.h"
 #include "view/text_measure.h"
 
 using namespace versetta;
@@ -25,6 +26,39 @@ std::vector<std::size_t> TokenEnds(std::u16string_view line) {
   return ends;
 }
 
+// The words of a line, [begin, end) each.
+std::vector<std::pair<std::size_t, std::size_t>> Words(std::u16string_view line) {
+  std::vector<std::pair<std::size_t, std::size_t>> words;
+  std::size_t begin = 0;
+  std::vector<std::u16string_view> tokens;
+  CutLine(line, tokens);
+  for (const auto token : tokens) {
+    const WordSpan word = FindWord(token);
+    words.emplace_back(begin + word.begin, begin + word.end);
+    begin += token.size();
+  }
+  return words;
+}
+
+// Asks for every word of row 1, as a check does with the words still to come.
+class EveryWordAsked : public RowMarks {
+ public:
+  explicit EveryWordAsked(std::u16string line) : line_(std::move(line)) {}
+  void MarksOn(int row, std::vector<RowMark>& out) const override {
+    if (row != 1) return;
+    for (const auto& [begin, end] : Words(line_)) {
+      RowMark mark;
+      mark.begin = static_cast<int>(begin);
+      mark.end = static_cast<int>(end);
+      mark.covered = true;
+      out.push_back(mark);
+    }
+  }
+
+ private:
+  std::u16string line_;
+};
+
 QFont ViewFont() { return TextMeasure::HintedFont(QFont(QStringLiteral("Courier New"), 14)); }
 
 }  // namespace
@@ -38,6 +72,8 @@ class EveryScriptTest : public QObject {
   void EngineMarksRowsByFirstStrongCharacter();
   void CoverBarIsExactlyTheCharacter_data();
   void CoverBarIsExactlyTheCharacter();
+  void AskedWordsAreSolidBars_data();
+  void AskedWordsAreSolidBars();
 };
 
 void EveryScriptTest::RightToLeftRows_data() {
@@ -148,6 +184,88 @@ void EveryScriptTest::CoverBarIsExactlyTheCharacter() {
     for (int x = 0; x < image.width(); ++x) {
       const bool in_bar = x >= bar_left && x < bar_right && y <= bottom;
       if (!in_bar) QCOMPARE(QColor(image.pixel(x, y)), QColor(Qt::white));
+    }
+  }
+}
+
+void EveryScriptTest::AskedWordsAreSolidBars_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<bool>("cover_text");  // "Cover text" instead of a check's bars
+  const QString hebrew = QStringLiteral("דוד קנה 120 ספרים מ John Smith היום");
+  const QString arabic = QStringLiteral("بسم الله الرحمن الرحيم 42");
+  const QString chinese = QStringLiteral("床前明月光疑是地上霜");
+  const QString thai = QStringLiteral("ภาษาไทยง่าย");
+  QTest::newRow("Hebrew, a number and a Latin name") << hebrew << false;
+  QTest::newRow("Arabic and a number") << arabic << false;
+  QTest::newRow("Chinese") << chinese << false;
+  QTest::newRow("Thai") << thai << false;
+  QTest::newRow("Chinese in Cover text") << chinese << true;
+  QTest::newRow("Thai in Cover text") << thai << true;
+}
+
+void EveryScriptTest::AskedWordsAreSolidBars() {
+  QFETCH(QString, line);
+  QFETCH(bool, cover_text);
+  const std::u16string plain(reinterpret_cast<const char16_t*>(line.utf16()),
+                             static_cast<std::size_t>(line.size()));
+  const auto words = Words(plain);
+  QVERIFY(words.size() >= 3);
+  // The row as the view gets it: in "Cover text" each word framed by cover marks.
+  std::u16string row;
+  std::vector<std::pair<std::size_t, std::size_t>> places;  // of the words in `row`
+  std::size_t done = 0;
+  for (const auto& [begin, end] : words) {
+    row += plain.substr(done, begin - done);
+    if (cover_text) row += u'\x03';
+    places.emplace_back(row.size(), row.size() + end - begin);
+    row += plain.substr(begin, end - begin);
+    if (cover_text) row += u'\x03';
+    done = end;
+  }
+  row += plain.substr(done);
+  PracticeView view;
+  view.resize(700, 120);
+  view.SetBackgroundColor(Qt::white);
+  view.SetFontSize(20);
+  const EveryWordAsked asked(row);
+  if (!cover_text) view.SetRowMarks(&asked);
+  // The rows as the engine hands them over, the second right to left where it starts so.
+  ViewRows rows;
+  rows.AddRow(u"");
+  rows.AddRow(row);
+  if (StartsRightToLeft(row)) rows.SetRightToLeft(1);
+  view.SetLines(std::move(rows));
+  const QImage image = view.grab().toImage();
+  const int top = view.LineHeight();
+  const int bottom = top + view.LineHeight();
+  const bool right_to_left = StartsRightToLeft(plain);
+  const BidiRow bidi = view.RowLayout(1);
+  std::vector<BidiRow::Extent> extents;
+  for (const auto& [begin, end] : places) {
+    if (right_to_left) {
+      extents.push_back(bidi.ExtentOf(begin, end));
+    } else {
+      const std::u16string_view shown(row);
+      extents.push_back(
+          {view.TextWidth(shown.substr(0, begin)), view.TextWidth(shown.substr(0, end))});
+    }
+  }
+  std::sort(extents.begin(), extents.end(),
+            [](const auto& a, const auto& b) { return a.left < b.left; });
+  for (std::size_t k = 0; k < extents.size(); ++k) {
+    const int left = PracticeView::kMargin + extents[k].left;
+    const int right = PracticeView::kMargin + extents[k].right;
+    // Words with nothing between them: a gap of the background between their bars.
+    const bool touching = k > 0 && extents[k].left <= extents[k - 1].right;
+    if (touching) {
+      QCOMPARE(image.pixelColor(left, (top + bottom) / 2), QColor(Qt::white));
+    }
+    if (cover_text) continue;  // "Cover text" shows its letters faintly, by design
+    // Not one pixel of an asked word's letters, beside the gap.
+    for (int x = left + (touching ? view.BarGap() : 0); x < right; ++x) {
+      for (int y = top; y < bottom; ++y) {
+        QCOMPARE(image.pixelColor(x, y), PracticeView::kCoverBackground);
+      }
     }
   }
 }
