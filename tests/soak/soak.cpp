@@ -155,9 +155,15 @@ class Soak : public QObject {
       return;
     }
     if (step >= steps_) {
+      // Closing may ask first (typing in the editor, a check under way): the question
+      // is answered like any other box, and closing is tried again until the window goes.
+      if (window_.isVisible()) {
+        Beat();
+        window_.close();
+        return;
+      }
       stepper_.stop();
       answerer_.stop();
-      window_.close();
       QApplication::quit();
       return;
     }
