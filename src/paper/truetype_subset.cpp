@@ -157,6 +157,9 @@ QByteArray TrueTypeFace::Subset(const std::vector<quint32>& glyphs) const {
     while (glyf.size() % 4 != 0) glyf.append('\0');
   }
   Put32(loca, static_cast<std::uint32_t>(glyf.size()));
+  // Glyphs without outlines only (spaces): the table stays, empty glyphs pointing at
+  // its start, so the face reads as whole.
+  if (glyf.isEmpty()) glyf.append(4, '\0');
   QByteArray head = head_;
   Set32(head, 8, 0);  // the whole file's check sum goes here last
   Set16(head, 50, 1);
