@@ -101,15 +101,22 @@ read -r -a place <<<"$(box)"
 if [[ "$round" == first ]]; then
   # A press on the top margin hands the move to the compositor; the pointer
   # drags the window on in a few steps.
+  # A press that reaches the window before the compositor has told it the pointer is
+  # there starts no move: as a person would, the drag is tried again while the window
+  # has not moved at all.
   drag() {
-    local x=$1 y=$2 dx=$3 dy=$4 step
-    xdotool mousemove "$x" "$y" mousedown 1
-    for step in 1 2 3 4; do
-      xdotool mousemove $((x + dx * step / 4)) $((y + dy * step / 4))
+    local x=$1 y=$2 dx=$3 dy=$4 step attempt
+    for attempt in 1 2 3; do
+      xdotool mousemove $((x - 1)) "$y"
+      xdotool mousemove "$x" "$y" mousedown 1
+      for step in 1 2 3 4; do
+        xdotool mousemove $((x + dx * step / 4)) $((y + dy * step / 4))
+      done
+      poll moved_to "${expected[@]}" || true
+      xdotool mouseup 1
+      xdotool mousemove 1390 1090
+      [[ "$(box)" == "${place[*]}" ]] || return 0
     done
-    poll moved_to "${expected[@]}" || true
-    xdotool mouseup 1
-    xdotool mousemove 1390 1090
   }
   expected=($((place[0] + 100)) $((place[1] + 60)) 800 600 round)
   drag $((place[0] + 100)) $((place[1] + 20)) 100 60
