@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "import/line_collector.h"
 #include "import/line_split.h"
 
 namespace versetta {
@@ -41,10 +42,8 @@ bool IsHeading(std::string_view name) {
   return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
 }
 
-class Builder {
+class Builder : LineCollector {
  public:
-  Builder() { document_.Sections.emplace_back(); }
-
   void AddText(std::string_view raw, bool preformatted) {
     const std::string text = DecodeEntities(raw);
     for (const char c : text) {
@@ -68,10 +67,7 @@ class Builder {
         EndLine();
         in_heading_ = true;
       } else if (in_heading_) {
-        in_heading_ = false;
-        ImportedSection& section = document_.Sections.emplace_back();
-        section.Heading = TrimBlanks(line_);
-        line_.clear();
+        EndHeading();
       }
       return;
     }
@@ -88,29 +84,8 @@ class Builder {
 
   ImportedDocument Finish() {
     in_heading_ = false;
-    EndLine();
-    for (ImportedSection& section : document_.Sections) {
-      while (!section.Lines.empty() && section.Lines.back().empty()) section.Lines.pop_back();
-    }
-    return std::move(document_);
+    return TakeDocument();
   }
-
- private:
-  void EndLine() {
-    if (in_heading_) return;
-    const std::string_view kept = TrimBlanks(line_);
-    if (!kept.empty()) document_.Sections.back().Lines.emplace_back(kept);
-    line_.clear();
-  }
-
-  void BlankLine() {
-    auto& lines = document_.Sections.back().Lines;
-    if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
-  }
-
-  ImportedDocument document_;
-  std::string line_;
-  bool in_heading_ = false;
 };
 
 // Finds `needle` in `text` from `from` without regard to ASCII case.

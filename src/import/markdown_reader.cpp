@@ -4,15 +4,14 @@
 
 #include <string>
 
+#include "import/line_collector.h"
 #include "import/line_split.h"
 
 namespace versetta {
 namespace {
 
-class Collector {
+class Collector : LineCollector {
  public:
-  Collector() { document_.Sections.emplace_back(); }
-
   static int EnterBlock(MD_BLOCKTYPE type, void*, void* self) {
     auto& collector = *static_cast<Collector*>(self);
     collector.EndLine();
@@ -23,10 +22,7 @@ class Collector {
   static int LeaveBlock(MD_BLOCKTYPE type, void*, void* self) {
     auto& collector = *static_cast<Collector*>(self);
     if (type == MD_BLOCK_H) {
-      collector.in_heading_ = false;
-      ImportedSection& section = collector.document_.Sections.emplace_back();
-      section.Heading = TrimBlanks(collector.line_);
-      collector.line_.clear();
+      collector.EndHeading();
       return 0;
     }
     if (type == MD_BLOCK_TD || type == MD_BLOCK_TH) {
@@ -78,30 +74,7 @@ class Collector {
     return 0;
   }
 
-  ImportedDocument Finish() {
-    EndLine();
-    for (ImportedSection& section : document_.Sections) {
-      while (!section.Lines.empty() && section.Lines.back().empty()) section.Lines.pop_back();
-    }
-    return std::move(document_);
-  }
-
- private:
-  void EndLine() {
-    if (in_heading_) return;
-    const std::string_view kept = TrimBlanks(line_);
-    if (!kept.empty()) document_.Sections.back().Lines.emplace_back(kept);
-    line_.clear();
-  }
-
-  void BlankLine() {
-    auto& lines = document_.Sections.back().Lines;
-    if (!lines.empty() && !lines.back().empty()) lines.emplace_back();
-  }
-
-  ImportedDocument document_;
-  std::string line_;
-  bool in_heading_ = false;
+  ImportedDocument Finish() { return TakeDocument(); }
 };
 
 }  // namespace

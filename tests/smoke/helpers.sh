@@ -32,15 +32,12 @@ poll() {
   return 1
 }
 
-# Runs the command after the first argument until it succeeds, for up to that many
-# seconds by the clock.
+# Runs the command after the first argument until it succeeds, for up to about that
+# many seconds.
 wait_for() {
-  local deadline=$((SECONDS + $1))
+  local seconds=$1
   shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.05
-  done
+  poll_tries=$((seconds * 20)) poll_pause=0.05 poll "$@"
 }
 
 # Whether the process has ended.
